@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/session/programsession.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/support/scripted_prompter.h"
@@ -41,8 +42,8 @@ class CollectionFileCommandsTest : public ::testing::Test {
 TEST_F(CollectionFileCommandsTest, WritesTheInventoryTableOfTheSessionsCollection) {
   ASSERT_EQ(session.collection.openFile(base + ".var"), 0);
   std::filesystem::remove(base + ".inv");
-  ASSERT_TRUE(commands.handles(40501));
-  commands.run(40501);
+  ASSERT_TRUE(commands.handles(cmd::InventoryTable));
+  commands.run(cmd::InventoryTable);
   ASSERT_TRUE(std::filesystem::exists(base + ".inv"));
   EXPECT_NE(readFile(base + ".inv").find("A24"), std::string::npos) << "the cruise of the three stations";
   EXPECT_EQ(prompts.lastText(), "Inventory table written to: " + base + ".inv");
@@ -50,10 +51,10 @@ TEST_F(CollectionFileCommandsTest, WritesTheInventoryTableOfTheSessionsCollectio
 
 TEST_F(CollectionFileCommandsTest, HandsTheCompanionFilesToTheViewer) {
   ASSERT_EQ(session.collection.openFile(base + ".var"), 0);
-  commands.run(40506);
-  commands.run(40507);
+  commands.run(cmd::ViewLogFile);
+  commands.run(cmd::ViewInventoryFile);
   EXPECT_EQ(shown, (std::vector<std::string>{base + ".log", base + ".inv"}));
-  EXPECT_FALSE(commands.handles(40001)) << "File > New is the window's";
+  EXPECT_FALSE(commands.handles(cmd::NewCollection)) << "File > New is the window's";
 }
 
 }  // namespace

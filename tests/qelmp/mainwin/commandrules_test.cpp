@@ -1,5 +1,6 @@
 // The command rules as a table: which commands may run for a given state of
 // the window, the collection, the views and the files beside the collection.
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/files/apppaths.h"
@@ -24,20 +25,60 @@ namespace {
 
 // Every id a menu item carries, with Open netCDF over the network (no item).
 std::set<int> allMenuIds() {
-  std::set<int> ids = {40004};
+  std::set<int> ids = {cmd::OpenRemoteFile};
   for (const MenuDef& def : menuTable())
     for (const MenuEntry& entry : def.entries)
       if (entry.kind == MenuEntry::Command || entry.kind == MenuEntry::Exit) ids.insert(entry.id);
-  for (int id = 40008; id <= 40015; ++id) ids.insert(id);  // recent files
-  for (int id = 40251; id <= 40270; ++id) ids.insert(id);  // Window 1..20
+  for (int id = cmd::RecentFile; id <= cmd::RecentFile + 7; ++id) ids.insert(id);                       // recent files
+  for (int id = cmd::DataWindowProperties; id <= cmd::DataWindowProperties + 19; ++id) ids.insert(id);  // Window 1..20
   return ids;
 }
 
 // Ids without a rule: available in every state.
-const std::set<int> kAlways = {40008, 40009, 40010, 40011, 40012, 40013, 40014, 40015, 40207, 40251, 40252, 40253,
-                               40254, 40255, 40256, 40257, 40258, 40259, 40260, 40261, 40262, 40263, 40264, 40265,
-                               40266, 40267, 40268, 40269, 40270, 40512, 40811, 40821, 40822, 40823, 40824, 40932,
-                               40936, 40946, 40947, 40961, 40962, 40994, 40997, 40998};
+const std::set<int> kAlways = {cmd::RecentFile,
+                               cmd::RecentFile + 1,
+                               cmd::RecentFile + 2,
+                               cmd::RecentFile + 3,
+                               cmd::RecentFile + 4,
+                               cmd::RecentFile + 5,
+                               cmd::RecentFile + 6,
+                               cmd::RecentFile + 7,
+                               cmd::GeneralSettings,
+                               cmd::DataWindowProperties,
+                               cmd::DataWindowProperties + 1,
+                               cmd::DataWindowProperties + 2,
+                               cmd::DataWindowProperties + 3,
+                               cmd::DataWindowProperties + 4,
+                               cmd::DataWindowProperties + 5,
+                               cmd::DataWindowProperties + 6,
+                               cmd::DataWindowProperties + 7,
+                               cmd::DataWindowProperties + 8,
+                               cmd::DataWindowProperties + 9,
+                               cmd::DataWindowProperties + 10,
+                               cmd::DataWindowProperties + 11,
+                               cmd::DataWindowProperties + 12,
+                               cmd::DataWindowProperties + 13,
+                               cmd::DataWindowProperties + 14,
+                               cmd::DataWindowProperties + 15,
+                               cmd::DataWindowProperties + 16,
+                               cmd::DataWindowProperties + 17,
+                               cmd::DataWindowProperties + 18,
+                               cmd::DataWindowProperties + 19,
+                               cmd::ExecuteBatchFile,
+                               cmd::ImportObjects,
+                               cmd::EditObject,
+                               cmd::ExportObject,
+                               cmd::DeleteObject,
+                               cmd::DeleteAllObjects,
+                               cmd::DefineAsFullDomain,
+                               cmd::FullDomain,
+                               cmd::AcceptLayout,
+                               cmd::CancelLayout,
+                               cmd::GlobalMap,
+                               cmd::ClipboardCopy,
+                               cmd::ShowWindowStatistics,
+                               cmd::MacroEditor,
+                               cmd::PaletteEditor};
 
 std::set<int> with(std::set<int> ids, std::initializer_list<int> more) {
   ids.insert(more);
@@ -120,7 +161,8 @@ struct RuleWorld {
 
 TEST(CommandRules, WithoutCollectionOnlyTheFileCommandsExitAndHelpAndIdsWithoutRule) {
   RuleWorld w;
-  expectAvailable(w.available(0), with(kAlways, {40001, 40002, 40003, 40016, 40601, 40602, 40603}));
+  expectAvailable(w.available(0), with(kAlways, {cmd::NewCollection, cmd::OpenCollection, cmd::OpenNetCdfFile,
+                                                 cmd::Exit, cmd::HelpTopics, cmd::Reference, cmd::Version}));
 }
 
 TEST(CommandRules, LongOperationRefusesEvenHelp) {
@@ -128,7 +170,8 @@ TEST(CommandRules, LongOperationRefusesEvenHelp) {
   w.open();
   w.state.runState = kRunLongOperation;
   // What is left needs no run state: the station choice and Edit Header.
-  expectAvailable(w.available(0), with(kAlways, {40929, 40930, 40969}));
+  expectAvailable(w.available(0),
+                  with(kAlways, {cmd::SelectStationByName, cmd::SelectStationByNumber, cmd::EditHeader}));
 }
 
 TEST(CommandRules, LayoutViewOffersTheLayoutCommandsAndRulesWithoutRunState) {
@@ -138,23 +181,77 @@ TEST(CommandRules, LayoutViewOffersTheLayoutCommandsAndRulesWithoutRunState) {
   w.state.runState = kRunLayoutView;
   w.state.windowCount = 3;
   w.station.count[1] = 5;  // Edit Data of variable 1, the context
-  expectAvailable(w.available(1), with(kAlways, {40601, 40602, 40603, 40921, 40922, 40923, 40924, 40944, 40945, 40852,
-                                           40854, 40855, 40929, 40930, 40969, 40970, 40980}));
+  expectAvailable(
+      w.available(1),
+      with(kAlways, {cmd::HelpTopics, cmd::Reference, cmd::Version, cmd::XVariable, cmd::MoveResizeWindow,
+                     cmd::DeleteWindow, cmd::CreateTwin, cmd::YVariable, cmd::ZVariable, cmd::SectionCharacteristics,
+                     cmd::SaveSectionAs, cmd::UndefineSection, cmd::SelectStationByName, cmd::SelectStationByNumber,
+                     cmd::EditHeader, cmd::EditData, cmd::DefinePatch}));
 }
 
 TEST(CommandRules, IdleWithCollectionInMapMode) {
   RuleWorld w;
   w.open();
   w.file(w.collection.basePath + ".log");
-  std::set<int> expected =
-      with(kAlways, {40001, 40002, 40003, 40005, 40006, 40007, 40016, 40101, 40102, 40103, 40104, 40105, 40201,
-                     40202, 40204, 40205, 40208, 40209, 40250, 40305, 40306, 40307, 40308, 40309, 40310, 40311,
-                     40313, 40314, 40315, 40501, 40505, 40506, 40601, 40602, 40603, 40701, 40702, 40703, 40704,
-                     40801, 40802, 40803, 40804, 40805, 40806, 40807, 40809, 40916, 40917, 40918, 40929, 40930,
-                     40937, 40960, 40969, 40999});
-  for (int id = 40220; id <= 40233; ++id)
-    if (id != 40227) expected.insert(id);  // 40227 is on no menu
-  for (int id = 40316; id <= 40335; ++id) expected.insert(id);
+  std::set<int> expected = with(kAlways, {cmd::NewCollection,
+                                          cmd::OpenCollection,
+                                          cmd::OpenNetCdfFile,
+                                          cmd::CloseCollection,
+                                          cmd::Print,
+                                          cmd::SaveAs,
+                                          cmd::Exit,
+                                          cmd::CopyCollection,
+                                          cmd::RenameCollection,
+                                          cmd::DeleteCollection,
+                                          cmd::SortAndCondense,
+                                          cmd::AddDeleteVariables,
+                                          cmd::EditSelectionCriteria,
+                                          cmd::DerivedVariables,
+                                          cmd::GraphicsLayout,
+                                          cmd::VariableSettings,
+                                          cmd::SaveConfigurationAs,
+                                          cmd::LoadConfiguration,
+                                          cmd::WindowProperties,
+                                          cmd::ImportWoa94File,
+                                          cmd::ImportWoa94List,
+                                          cmd::ImportWodFile,
+                                          cmd::ImportWodList,
+                                          cmd::ImportSd2File,
+                                          cmd::ImportSd2List,
+                                          cmd::ImportJoaSpreadsheet,
+                                          cmd::ImportSpreadsheet,
+                                          cmd::ImportQ3xListing,
+                                          cmd::ImportQ4xListing,
+                                          cmd::InventoryTable,
+                                          cmd::AddLogComment,
+                                          cmd::ViewLogFile,
+                                          cmd::HelpTopics,
+                                          cmd::Reference,
+                                          cmd::Version,
+                                          cmd::StationMode,
+                                          cmd::ScatterMode,
+                                          cmd::SectionMode,
+                                          cmd::SurfaceMode,
+                                          cmd::AddAnnotation,
+                                          cmd::AddLine,
+                                          cmd::AddRectangle,
+                                          cmd::AddEllipse,
+                                          cmd::AddPolyline,
+                                          cmd::AddPolygon,
+                                          cmd::AddSymbol,
+                                          cmd::AddSymbolSet,
+                                          cmd::Zoom,
+                                          cmd::SetRanges,
+                                          cmd::FullRange,
+                                          cmd::SelectStationByName,
+                                          cmd::SelectStationByNumber,
+                                          cmd::ZoomOut,
+                                          cmd::DisplayOptions,
+                                          cmd::EditHeader,
+                                          cmd::Redraw});
+  for (int id = cmd::TemplateStation2; id <= cmd::TemplateSurface12; ++id)
+    if (id != cmd::TemplateSection6) expected.insert(id);  // 40227 is on no menu
+  for (int id = cmd::ImportWoceCurrentMeterFile; id <= cmd::ImportWoceProfilingFloatList; ++id) expected.insert(id);
   expectAvailable(w.available(0), expected);
 }
 
@@ -212,139 +309,139 @@ void layoutWith(RuleWorld& w, int windows) {
 
 TEST(CommandRules, CasesOfSingleCommands) {
   const RuleCase cases[] = {
-      {"MAP Mode greyed in MAP", inMode(kViewMap), 40700, 0, false},
-      {"MAP Mode offered in STATION", inMode(kViewStation), 40700, 0, true},
-      {"STATION Mode greyed in STATION", inMode(kViewStation), 40701, 0, false},
-      {"SURFACE Mode offered in MAP", inMode(kViewMap), 40704, 0, true},
-      {"Z-Zoom on dots with Z", window1(kViewScatter, {1, 2, 3, 0, false}), 40919, 1, true},
-      {"Z-Zoom on dots without Z", window1(kViewScatter, {1, 2, 0, 0, false}), 40919, 1, false},
-      {"Z-Zoom on arrows with reversed Z", window1(kViewSection, {1, 2, -3, 6, false}), 40919, 1, true},
-      {"Z-Zoom on a shaded grid", window1(kViewSurface, {1, 2, 3, 1, true}), 40919, 1, true},
-      {"Z-Zoom on a grid without shading", window1(kViewSurface, {1, 2, 3, 2, false}), 40919, 1, false},
-      {"Z-Zoom on a window of numbers", window1(kViewScatter, {1, 2, 3, 3, true}), 40919, 1, false},
-      {"Z-Zoom in STATION", window1(kViewStation, {1, 2, 3, 0, false}), 40919, 1, false},
-      {"Z-Zoom on the map", window1(kViewScatter, {1, 2, 3, 0, false}), 40919, 0, false},
-      {"Color Mapping with Z", window1(kViewScatter, {1, 2, 3, 0, false}), 40959, 1, true},
-      {"Color Mapping without Z", window1(kViewScatter, {1, 2, 0, 0, false}), 40959, 1, false},
-      {"Isopycnals against the identified salinity", isopycnals(3, true), 40986, 1, true},
-      {"Isopycnals on a reversed salinity axis", isopycnals(-3, true), 40986, 1, true},
-      {"Isopycnals against another variable", isopycnals(4, true), 40986, 1, false},
-      {"Isopycnals without identification file", isopycnals(3, false), 40986, 1, false},
+      {"MAP Mode greyed in MAP", inMode(kViewMap), cmd::MapMode, 0, false},
+      {"MAP Mode offered in STATION", inMode(kViewStation), cmd::MapMode, 0, true},
+      {"STATION Mode greyed in STATION", inMode(kViewStation), cmd::StationMode, 0, false},
+      {"SURFACE Mode offered in MAP", inMode(kViewMap), cmd::SurfaceMode, 0, true},
+      {"Z-Zoom on dots with Z", window1(kViewScatter, {1, 2, 3, 0, false}), cmd::ZZoom, 1, true},
+      {"Z-Zoom on dots without Z", window1(kViewScatter, {1, 2, 0, 0, false}), cmd::ZZoom, 1, false},
+      {"Z-Zoom on arrows with reversed Z", window1(kViewSection, {1, 2, -3, 6, false}), cmd::ZZoom, 1, true},
+      {"Z-Zoom on a shaded grid", window1(kViewSurface, {1, 2, 3, 1, true}), cmd::ZZoom, 1, true},
+      {"Z-Zoom on a grid without shading", window1(kViewSurface, {1, 2, 3, 2, false}), cmd::ZZoom, 1, false},
+      {"Z-Zoom on a window of numbers", window1(kViewScatter, {1, 2, 3, 3, true}), cmd::ZZoom, 1, false},
+      {"Z-Zoom in STATION", window1(kViewStation, {1, 2, 3, 0, false}), cmd::ZZoom, 1, false},
+      {"Z-Zoom on the map", window1(kViewScatter, {1, 2, 3, 0, false}), cmd::ZZoom, 0, false},
+      {"Color Mapping with Z", window1(kViewScatter, {1, 2, 3, 0, false}), cmd::ColourMapping, 1, true},
+      {"Color Mapping without Z", window1(kViewScatter, {1, 2, 0, 0, false}), cmd::ColourMapping, 1, false},
+      {"Isopycnals against the identified salinity", isopycnals(3, true), cmd::Isopycnals, 1, true},
+      {"Isopycnals on a reversed salinity axis", isopycnals(-3, true), cmd::Isopycnals, 1, true},
+      {"Isopycnals against another variable", isopycnals(4, true), cmd::Isopycnals, 1, false},
+      {"Isopycnals without identification file", isopycnals(3, false), cmd::Isopycnals, 1, false},
       {"import into a collection not HYD",
        notHydrographic,
-       40305, 0, false},
+       cmd::ImportWoa94File, 0, false},
       {"own formats import into any type",
        notHydrographic,
-       40313, 0, true},
-      {"import of a WHP bottle file into a read-only collection", readOnly, 40324, 0, false},
-      {"import of a spreadsheet into a read-only collection", readOnly, 40313, 0, false},
-      {"import of a listing into a read-only collection", readOnly, 40315, 0, false},
-      {"inventory of a read-only collection", readOnly, 40501, 0, true},
-      {"40312 never", idle, 40312, 0, false},
-      {"40004 never", idle, 40004, 0, false},
+       cmd::ImportSpreadsheet, 0, true},
+      {"import of a WHP bottle file into a read-only collection", readOnly, cmd::ImportWhpBottleFile, 0, false},
+      {"import of a spreadsheet into a read-only collection", readOnly, cmd::ImportSpreadsheet, 0, false},
+      {"import of a listing into a read-only collection", readOnly, cmd::ImportQ4xListing, 0, false},
+      {"inventory of a read-only collection", readOnly, cmd::InventoryTable, 0, true},
+      {"40312 never", idle, cmd::ImportJoaFileList, 0, false},
+      {"40004 never", idle, cmd::OpenRemoteFile, 0, false},
       {"Edit Data of a variable with values",
        [](RuleWorld& w) {
          w.open();
          w.station.count[2] = 7;
        },
-       40970, 2, true},
-      {"Edit Data of a variable without values", idle, 40970, 2, false},
+       cmd::EditData, 2, true},
+      {"Edit Data of a variable without values", idle, cmd::EditData, 2, false},
       {"Edit Data in SURFACE",
        [](RuleWorld& w) {
          w.inMode(kViewSurface);
          w.station.count[2] = 7;
        },
-       40970, 2, false},
+       cmd::EditData, 2, false},
       {"Edit Data beyond the stored variables",
        [](RuleWorld& w) {
          w.open();
          w.station.count[5] = 7;
        },
-       40970, 5, false},
+       cmd::EditData, 5, false},
       {"Define Patch in the layout view",
        [](RuleWorld& w) {
          w.window1(kViewStation, {2, 1, 0, 0, false});
          w.state.runState = kRunLayoutView;
        },
-       40980, 1, true},
-      {"Define Patch on a fixed iso-surface variable", window1(kViewSurface, {3, 5, 0, 0, false}), 40980, 1, false},
-      {"Define Patch on iso-surface variables", window1(kViewSurface, {4, 4, 0, 0, false}), 40980, 1, true},
-      {"Identify Key Variables with .idv", besideCollection(".idv"), 40206, 0, true},
-      {"Identify Key Variables without .idv", idle, 40206, 0, false},
-      {"View inv File with .inv", besideCollection(".inv"), 40507, 0, true},
-      {"View inv File without .inv", idle, 40507, 0, false},
-      {"View info File with .info", besideCollection(".info"), 40511, 0, true},
-      {"View info File without .info", idle, 40511, 0, false},
+       cmd::DefinePatch, 1, true},
+      {"Define Patch on a fixed iso-surface variable", window1(kViewSurface, {3, 5, 0, 0, false}), cmd::DefinePatch, 1, false},
+      {"Define Patch on iso-surface variables", window1(kViewSurface, {4, 4, 0, 0, false}), cmd::DefinePatch, 1, true},
+      {"Identify Key Variables with .idv", besideCollection(".idv"), cmd::IdentifyKeyVariables, 0, true},
+      {"Identify Key Variables without .idv", idle, cmd::IdentifyKeyVariables, 0, false},
+      {"View inv File with .inv", besideCollection(".inv"), cmd::ViewInventoryFile, 0, true},
+      {"View inv File without .inv", idle, cmd::ViewInventoryFile, 0, false},
+      {"View info File with .info", besideCollection(".info"), cmd::ViewInfoFile, 0, true},
+      {"View info File without .info", idle, cmd::ViewInfoFile, 0, false},
       {"Gazetteer with the GEBCO gazetteer",
        [](RuleWorld& w) {
          w.open();
          w.file(w.dir.file("include/gazetteers/GazetteerGEBCO.gzt"));
        },
-       40995, 0, true},
-      {"Gazetteer without it", idle, 40995, 0, false},
+       cmd::GazetteerChoice, 0, true},
+      {"Gazetteer without it", idle, cmd::GazetteerChoice, 0, false},
       {"Copy of a netCDF file",
        netCdfFile,
-       40101, 0, false},
+       cmd::CopyCollection, 0, false},
       {"Sort and Condense of a netCDF file",
        netCdfFile,
-       40104, 0, false},
-      {"Delete Station Subset without selection", idle, 40106, 0, false},
+       cmd::SortAndCondense, 0, false},
+      {"Delete Station Subset without selection", idle, cmd::DeleteStationSubset, 0, false},
       {"Delete Station Subset with selection",
        withSelection,
-       40106, 0, true},
+       cmd::DeleteStationSubset, 0, true},
       {"Export with selection",
        withSelection,
-       40403, 0, true},
-      {"Inventory without stations", [](RuleWorld& w) { w.open(0); }, 40501, 0, false},
-      {"Print on a cleared canvas", clearedStation, 40006, 0, false},
+       cmd::ExportSpreadsheet, 0, true},
+      {"Inventory without stations", [](RuleWorld& w) { w.open(0); }, cmd::InventoryTable, 0, false},
+      {"Print on a cleared canvas", clearedStation, cmd::Print, 0, false},
       {"Print of the map: cleared does not count in MAP",
        [](RuleWorld& w) {
          w.open();
          w.state.canvasCleared = 1;
        },
-       40006, 0, true},
-      {"Save As of the map on a cleared canvas", clearedStation, 40007, 0, true},
-      {"Save As of a window on a cleared canvas", clearedStation, 40007, 1, false},
-      {"Export Plot Values in MAP", idle, 40405, 0, false},
-      {"Export Plot Values in SCATTER", inMode(kViewScatter), 40405, 0, true},
+       cmd::Print, 0, true},
+      {"Save As of the map on a cleared canvas", clearedStation, cmd::SaveAs, 0, true},
+      {"Save As of a window on a cleared canvas", clearedStation, cmd::SaveAs, 1, false},
+      {"Export Plot Values in MAP", idle, cmd::ExportPlotValues, 0, false},
+      {"Export Plot Values in SCATTER", inMode(kViewScatter), cmd::ExportPlotValues, 0, true},
       {"Geostrophic Flows with a section",
        [](RuleWorld& w) {
          w.inMode(kViewSection);
          w.state.sectionReady = true;
        },
-       40508, 0, true},
-      {"Geostrophic Flows without a section", inMode(kViewSection), 40508, 0, false},
-      {"Define Section Spine in SECTION", inMode(kViewSection), 40851, 0, true},
-      {"Load Section in STATION", inMode(kViewStation), 40853, 0, false},
-      {"Undo without a snapshot", idle, 40981, 0, false},
+       cmd::GeostrophicFlows, 0, true},
+      {"Geostrophic Flows without a section", inMode(kViewSection), cmd::GeostrophicFlows, 0, false},
+      {"Define Section Spine in SECTION", inMode(kViewSection), cmd::DefineSectionSpine, 0, true},
+      {"Load Section in STATION", inMode(kViewStation), cmd::LoadSection, 0, false},
+      {"Undo without a snapshot", idle, cmd::UndoLastChange, 0, false},
       {"Undo with a snapshot",
        [](RuleWorld& w) {
          w.open();
          w.state.viewUndoLevel = 0;
        },
-       40981, 0, true},
+       cmd::UndoLastChange, 0, true},
       {"Annotation below the object limit",
        [](RuleWorld& w) {
          w.open();
          w.state.graphicsObjectCount = 999;
        },
-       40801, 0, true},
+       cmd::AddAnnotation, 0, true},
       {"Annotation at the object limit",
        [](RuleWorld& w) {
          w.open();
          w.state.graphicsObjectCount = 1000;
        },
-       40801, 0, false},
-      {"Symbol Set on the background", idle, 40809, -1, false},
-      {"Delete Window of the last window", [](RuleWorld& w) { layoutWith(w, 1); }, 40923, 1, false},
-      {"Delete Window of one of two", [](RuleWorld& w) { layoutWith(w, 2); }, 40923, 1, true},
-      {"Create Twin with 20 windows", [](RuleWorld& w) { layoutWith(w, 20); }, 40924, 1, false},
-      {"Move / Resize of the map", [](RuleWorld& w) { layoutWith(w, 2); }, 40922, 0, true},
-      {"Clear Screen on the background", idle, 40940, -1, true},
-      {"Clear Screen on the map", idle, 40940, 0, false},
-      {"Zoom on the background", idle, 40916, -1, false},
-      {"Iso-Surface Variables in SURFACE", inMode(kViewSurface), 40203, 0, true},
-      {"Iso-Surface Variables in SCATTER", inMode(kViewScatter), 40203, 0, false},
+       cmd::AddAnnotation, 0, false},
+      {"Symbol Set on the background", idle, cmd::AddSymbolSet, -1, false},
+      {"Delete Window of the last window", [](RuleWorld& w) { layoutWith(w, 1); }, cmd::DeleteWindow, 1, false},
+      {"Delete Window of one of two", [](RuleWorld& w) { layoutWith(w, 2); }, cmd::DeleteWindow, 1, true},
+      {"Create Twin with 20 windows", [](RuleWorld& w) { layoutWith(w, 20); }, cmd::CreateTwin, 1, false},
+      {"Move / Resize of the map", [](RuleWorld& w) { layoutWith(w, 2); }, cmd::MoveResizeWindow, 0, true},
+      {"Clear Screen on the background", idle, cmd::ClearScreen, -1, true},
+      {"Clear Screen on the map", idle, cmd::ClearScreen, 0, false},
+      {"Zoom on the background", idle, cmd::Zoom, -1, false},
+      {"Iso-Surface Variables in SURFACE", inMode(kViewSurface), cmd::IsoSurfaceVariables, 0, true},
+      {"Iso-Surface Variables in SCATTER", inMode(kViewScatter), cmd::IsoSurfaceVariables, 0, false},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bromlet/colormap.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/dialogs/selaxvar.h"
 #include "qelmp/views/dialogs/setaxrange.h"
@@ -124,16 +125,16 @@ TEST_F(AxisDialogTest, VariableListsFollowTheAxisAndTheViewMode) {
   collection.isoVarCount = 6;
   for (int j = 0; j < 6; ++j) std::snprintf(collection.isoVars[j].plainLabel, 20, "iso %d", j);
   const ListCase cases[] = {
-      {kViewScatter, 40921, 3, 2, 0, 4, {"Depth [m]"}, 2, {1, 2}},
-      {kViewSection, 40921, 0, 1, 3, 5, {"Section Coordinate", "Depth [m]"}, 0, {0, 1}},
-      {kViewScatter, 40944, 3, 2, 0, 4, {"Depth [m]"}, 1, {1, 2}},
-      {kViewScatter, 40945, 3, 2, 0, 5, {"none", "Depth [m]"}, 0, {0, 1}},
-      {kViewSection, 40945, 4, 1, 3, 5, {"none", "Depth [m]"}, 3, {0, 1}},
-      {kViewSection, 40945, 0, 1, 3, 4, {"Depth [m]"}, 2, {1, 2}},
-      {kViewSurface, 40945, 2, 4, 5, 7, {"none", "iso 0"}, 6, {0, 0}},
-      {kViewSurface, 40945, 0, 1, 5, 6, {"iso 0", "iso 1"}, 5, {0, 1}},
-      {kViewSurface, 40921, 0, 1, 5, 6, {"iso 0"}, 0, {0, 1}},
-      {kViewStation, 40945, 2, -1, 0, 4, {"Depth [m]"}, -1, {1, 2}},
+      {kViewScatter, cmd::XVariable, 3, 2, 0, 4, {"Depth [m]"}, 2, {1, 2}},
+      {kViewSection, cmd::XVariable, 0, 1, 3, 5, {"Section Coordinate", "Depth [m]"}, 0, {0, 1}},
+      {kViewScatter, cmd::YVariable, 3, 2, 0, 4, {"Depth [m]"}, 1, {1, 2}},
+      {kViewScatter, cmd::ZVariable, 3, 2, 0, 5, {"none", "Depth [m]"}, 0, {0, 1}},
+      {kViewSection, cmd::ZVariable, 4, 1, 3, 5, {"none", "Depth [m]"}, 3, {0, 1}},
+      {kViewSection, cmd::ZVariable, 0, 1, 3, 4, {"Depth [m]"}, 2, {1, 2}},
+      {kViewSurface, cmd::ZVariable, 2, 4, 5, 7, {"none", "iso 0"}, 6, {0, 0}},
+      {kViewSurface, cmd::ZVariable, 0, 1, 5, 6, {"iso 0", "iso 1"}, 5, {0, 1}},
+      {kViewSurface, cmd::XVariable, 0, 1, 5, 6, {"iso 0"}, 0, {0, 1}},
+      {kViewStation, cmd::ZVariable, 2, -1, 0, 4, {"Depth [m]"}, -1, {1, 2}},
   };
   for (const ListCase& c : cases) {
     window(c.mode, 1, c.x, c.y, c.z);
@@ -152,7 +153,7 @@ TEST_F(AxisDialogTest, VariableListsFollowTheAxisAndTheViewMode) {
 TEST_F(AxisDialogTest, ReversedAxisShowsTheBoxAndTogglingOnlyReverses) {
   WindowSettings& w = window(kViewScatter, 1, 3, -2, 0);
   block(kViewScatter, 1);
-  DlgParamBlock.mode = 40944;
+  DlgParamBlock.mode = cmd::YVariable;
   RedrawRequest changed;
   {
     selaxvarDlg dialog(viewModel());
@@ -187,7 +188,7 @@ TEST_F(AxisDialogTest, NoneForZDropsTheColourVariableAndItsContours) {
   w.plotMode = 2;
   viewModel().griddingOf(kViewScatter, 1).levelCount = 7;
   block(kViewScatter, 1);
-  DlgParamBlock.mode = 40945;
+  DlgParamBlock.mode = cmd::ZVariable;
   selaxvarDlg dialog(viewModel());
   dialog.ListBox1->setCurrentRow(0);
   dialog.processListBox();
@@ -201,7 +202,7 @@ TEST_F(AxisDialogTest, NoneForZDropsTheColourVariableAndItsContours) {
 TEST_F(AxisDialogTest, WithoutZTheNoneItemIsChosenAndTheBoxStaysOff) {
   WindowSettings& w = window(kViewScatter, 1, 3, 2, 0);
   block(kViewScatter, 1);
-  DlgParamBlock.mode = 40945;
+  DlgParamBlock.mode = cmd::ZVariable;
   selaxvarDlg dialog(viewModel());
   EXPECT_EQ(dialog.ListBox1->currentRow(), 0);
   EXPECT_FALSE(dialog.CheckBox1->isChecked());

@@ -9,6 +9,7 @@
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/map_layer.h"
 #include "qelmp/views/model/map_settings.h"
@@ -157,9 +158,9 @@ TEST_F(DefaultViewTest, PartialResetKeepsDomainPaletteAndLayers) {
 
 TEST_F(DefaultViewTest, LayoutTemplateDependsOnTheDataSource) {
   collection->dataSource = 1;
-  EXPECT_EQ(40221, defaultLayoutTemplate(*collection));
+  EXPECT_EQ(cmd::TemplateStation6, defaultLayoutTemplate(*collection));
   collection->dataSource = 2;
-  EXPECT_EQ(40220, defaultLayoutTemplate(*collection));
+  EXPECT_EQ(cmd::TemplateStation2, defaultLayoutTemplate(*collection));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // how often it replots a screen that still owes a part, the canvas taken as
 // it stands while no collection is open, no file for a window the layout
 // does not have, and its box found without drawing the data.
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/layout_document.h"
@@ -65,7 +66,7 @@ class LayoutDocumentTest : public ViewsTest {
 
 TEST_F(LayoutDocumentTest, PutsBackTheViewStateThatPrintingChanged) {
   openP16C();
-  useTemplate(40221);
+  useTemplate(cmd::TemplateStation6);
   ViewModel& model = viewModel();
   const float mapLength = model.map.xLengthCm;
   const int xVar = model.window(kViewStation, 2).xVar;
@@ -87,7 +88,7 @@ TEST_F(LayoutDocumentTest, MarksTheMapTheWindowsOrOneWindowForRedraw) {
     std::vector<int> windows;
   };
   openP16C();
-  useTemplate(40223);
+  useTemplate(cmd::TemplateScatter6);
   const int mode = viewHost.runStatus().viewMode();
   ASSERT_GE(viewModel().windowCounts[mode], 3);
   for (const Row& row : {Row{-1, true, {1, 2, 3}}, Row{0, true, {}}, Row{2, false, {2}}}) {
@@ -115,7 +116,7 @@ TEST_F(LayoutDocumentTest, ReplotsAScreenThatOwesAPartTwiceAtMost) {
     int replots;
   };
   openP16C();
-  useTemplate(40220);
+  useTemplate(cmd::TemplateStation2);
   for (const Row row : {Row{1, 1}, Row{2, 2}, Row{5, 2}}) {
     SCOPED_TRACE(row.settleAfter);
     settleAfter = row.settleAfter;
@@ -146,7 +147,7 @@ TEST_F(LayoutDocumentTest, WithoutACollectionTheCanvasIsTakenAsItStands) {
 
 TEST_F(LayoutDocumentTest, AWindowTheLayoutDoesNotHaveGivesNoFile) {
   openP16C();
-  useTemplate(40221);
+  useTemplate(cmd::TemplateStation6);
   const std::string file = dir.file("none.eps");
   EXPECT_EQ(writeLayout(file, viewModel().windowCounts[kViewStation] + 1, 0), 0);
   EXPECT_FALSE(std::filesystem::exists(file));
@@ -158,7 +159,7 @@ TEST_F(LayoutDocumentTest, AWindowTheLayoutDoesNotHaveGivesNoFile) {
 // collection would pay for its stations twice.
 TEST_F(LayoutDocumentTest, FindsItsBoxWithoutDrawingTheData) {
   openP16C();
-  useTemplate(40221);
+  useTemplate(cmd::TemplateStation6);
   ASSERT_EQ(writeLayout(dir.file("layout.eps"), -1, 1), 1);
   const auto drawn = [&](const char* pass) { return std::find(calls.begin(), calls.end(), pass) != calls.end(); };
   EXPECT_TRUE(drawn("window extents") && drawn("map extent"));

@@ -3,6 +3,7 @@
 // say (page cm at the canvas's 38 pixels per cm), the layout it keeps on
 // entry and puts back on Cancel, what it asks of the replot driver on the
 // way out, the templates and the deletion of a window with its objects.
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/views/layout_editor.h"
 #include "qelmp/views/model/window_settings.h"
@@ -63,7 +64,7 @@ class LayoutEditorTest : public ViewsTest {
 
 TEST_F(LayoutEditorTest, TheLayoutViewFramesEveryWindowAtItsTemplatePlacement) {
   openP16C();
-  useTemplate(40222);
+  useTemplate(cmd::TemplateScatter2);
   editor.enterLayoutView();
   const QImage image = canvasImage();
   const int mode = viewHost.runStatus().viewMode();
@@ -91,7 +92,7 @@ TEST_F(LayoutEditorTest, CancelPutsBackTheLayoutKeptOnEntryAndAcceptKeepsTheNewO
     SCOPED_TRACE(row.restore);
     collection.close(true);
     openP16C();
-    useTemplate(40221);
+    useTemplate(cmd::TemplateStation6);
     const WindowSettings before = viewModel().window(kViewStation, 1);
     editor.enterLayoutView();
     owe(geometry.setWindowPosition(1, 6.5f, 20.0f, 5.5f, 12.0f));
@@ -106,7 +107,7 @@ TEST_F(LayoutEditorTest, CancelPutsBackTheLayoutKeptOnEntryAndAcceptKeepsTheNewO
 
 TEST_F(LayoutEditorTest, AMovedMapIsDrawnAgainInAFullPassOnTheWayOut) {
   openP16C();
-  useTemplate(40221);
+  useTemplate(cmd::TemplateStation6);
   editor.enterLayoutView();
   owe(geometry.setWindowPosition(0, 12.0f, 2.0f, 8.0f, 3.0f));
   calls.clear();
@@ -117,14 +118,14 @@ TEST_F(LayoutEditorTest, AMovedMapIsDrawnAgainInAFullPassOnTheWayOut) {
 TEST_F(LayoutEditorTest, ATemplateOfAnotherViewModeSwitchesToIt) {
   openP16C();
   ASSERT_EQ(viewHost.runStatus().viewMode(), kViewStation);
-  editor.applyLayoutTemplate(40222);
-  EXPECT_EQ(viewHost.runStatus().viewMode(), layoutTemplateMode(40222));
-  EXPECT_GT(viewModel().windowCounts[layoutTemplateMode(40222)], 0);
+  editor.applyLayoutTemplate(cmd::TemplateScatter2);
+  EXPECT_EQ(viewHost.runStatus().viewMode(), layoutTemplateMode(cmd::TemplateScatter2));
+  EXPECT_GT(viewModel().windowCounts[layoutTemplateMode(cmd::TemplateScatter2)], 0);
 }
 
 TEST_F(LayoutEditorTest, ADeletedWindowTakesItsObjectsAndTheLaterOnesMoveDown) {
   openP16C();
-  useTemplate(40223);
+  useTemplate(cmd::TemplateScatter6);
   const int mode = viewHost.runStatus().viewMode();
   const int count = viewModel().windowCounts[mode];
   ASSERT_GE(count, 3);

@@ -3,6 +3,7 @@
 // canvas pixel, the rectangle of the whole layout and the placements it
 // writes. The expected pixels come from the windows' placements in cm and
 // the canvas's 38 pixels per cm, not from the rectangle code.
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/model/map_settings.h"
@@ -77,7 +78,8 @@ TEST_F(LayoutGeometryTest, FindsTheWindowUnderAPixelOfEachViewMode) {
     int layoutTemplate;
     bool mapShown;
   };
-  for (const Row row : {Row{40220, true}, Row{40221, true}, Row{40222, true}, Row{40230, false}}) {
+  for (const Row row : {Row{cmd::TemplateStation2, true}, Row{cmd::TemplateStation6, true},
+                        Row{cmd::TemplateScatter2, true}, Row{cmd::TemplateSurface4, false}}) {
     SCOPED_TRACE(row.layoutTemplate);
     collection.close(true);
     openP16C();
@@ -105,7 +107,7 @@ TEST_F(LayoutGeometryTest, FindsTheWindowUnderAPixelOfEachViewMode) {
 
 TEST_F(LayoutGeometryTest, ALaterWindowLiesOverAnEarlierOne) {
   openP16C();
-  useTemplate(40222);
+  useTemplate(cmd::TemplateScatter2);
   ASSERT_GE(viewModel().windowCounts[kViewScatter], 2);
   WindowSettings& first = viewModel().window(kViewScatter, 1);
   WindowSettings& second = viewModel().window(kViewScatter, 2);
@@ -125,7 +127,7 @@ TEST_F(LayoutGeometryTest, WithoutACollectionTheLayoutIsTheWholeCanvas) {
 
 TEST_F(LayoutGeometryTest, ANewPlacementGoesToTheTemplateOfTheWindowOrTheMapEntryOfTheMode) {
   openP16C();
-  useTemplate(40221);
+  useTemplate(cmd::TemplateStation6);
   ViewModel& model = viewModel();
   const RedrawRequest mapPlaced = geometry.setWindowPosition(0, 11.0f, 2.0f, 7.0f, 3.0f);
   const int slot = kViewStation + 1;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -37,7 +38,7 @@ class ReplotTest : public ViewsTest {
   // from 20 S to 20 N loaded from its file and set up.
   void sectionAlong152W() {
     clampMapDomain(viewModel(), collection, -170.0f, -25.0f, -130.0f, 25.0f);
-    useTemplate(40225);
+    useTemplate(cmd::TemplateSection3);
     writeFile(dir.file("p16c.sec"), ">P16C\n0 0.32 2 0 8\n-152 -20 \n-152 20 \n");
     SectionDefinition& s = viewModel().section;
     std::snprintf(s.path, sizeof s.path, "%s", dir.file("p16c").c_str());
@@ -86,11 +87,11 @@ struct ReplotRow {
 TEST_F(ReplotTest, OneWindowReplottedEqualsTheWholeStateDrawnAgain) {
   const std::vector<ReplotRow> rows = {
       {"map", [this] { views.switchViewMode(kViewMap); }, 0},
-      {"station-map", [this] { useTemplate(40220); }, 0},
-      {"station", [this] { useTemplate(40221); }, 1},
-      {"scatter", [this] { useTemplate(40222); }, 2},
+      {"station-map", [this] { useTemplate(cmd::TemplateStation2); }, 0},
+      {"station", [this] { useTemplate(cmd::TemplateStation6); }, 1},
+      {"scatter", [this] { useTemplate(cmd::TemplateScatter2); }, 2},
       {"section", [this] { sectionAlong152W(); }, 1},
-      {"surface", [this] { useTemplate(40230); }, 3},
+      {"surface", [this] { useTemplate(cmd::TemplateSurface4); }, 3},
   };
   for (const ReplotRow& row : rows) {
     SCOPED_TRACE(row.name);

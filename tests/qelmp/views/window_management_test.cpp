@@ -5,6 +5,7 @@
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/model/map_settings.h"
@@ -64,9 +65,12 @@ TEST_F(WindowTablesTest, TemplatesSetModeCountsAndNames) {
   const struct {
     int id, mode, count;
     const char* name;
-  } cases[] = {{40220, kViewStation, 2, "/cfg/Atlantic_STATION_2Win"}, {40221, kViewStation, 6, "/cfg/Atlantic"},
-               {40225, kViewSection, 3, "/cfg/Atlantic_SECTION_3Win"}, {40226, kViewSection, 5, "/cfg/Atlantic_SECTION_5Win"},
-               {40232, kViewSurface, 9, "/cfg/Atlantic_SURFACE_9Win"}, {40233, kViewSurface, 12, "/cfg/Atlantic_SURFACE_12Win"}};
+  } cases[] = {{cmd::TemplateStation2, kViewStation, 2, "/cfg/Atlantic_STATION_2Win"},
+               {cmd::TemplateStation6, kViewStation, 6, "/cfg/Atlantic"},
+               {cmd::TemplateSection3, kViewSection, 3, "/cfg/Atlantic_SECTION_3Win"},
+               {cmd::TemplateSection5, kViewSection, 5, "/cfg/Atlantic_SECTION_5Win"},
+               {cmd::TemplateSurface9, kViewSurface, 9, "/cfg/Atlantic_SURFACE_9Win"},
+               {cmd::TemplateSurface12, kViewSurface, 12, "/cfg/Atlantic_SURFACE_12Win"}};
   for (const auto& t : cases) {
     SCOPED_TRACE(t.id);
     EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, t.id, kViewMap).map) << "the map laid out anew";
@@ -75,11 +79,11 @@ TEST_F(WindowTablesTest, TemplatesSetModeCountsAndNames) {
     EXPECT_EQ(viewModel().configuration, t.name);
   }
   // SECTION 3: windows 2 and 3 are the default property windows 5 and 6.
-  EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, 40225, kViewMap).map);
+  EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, cmd::TemplateSection3, kViewMap).map);
   EXPECT_EQ(viewModel().window(kViewSection, 2).xVar, 2);
   EXPECT_FLOAT_EQ(viewModel().window(kViewSection, 3).templateXOffsetCm, 21.8f);
   // With 6 iso-surface variables the later SURFACE windows show the last one.
-  EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, 40233, kViewMap).map);
+  EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, cmd::TemplateSurface12, kViewMap).map);
   EXPECT_EQ(viewModel().window(kViewSurface, 1).zVar, 4);
   EXPECT_EQ(viewModel().window(kViewSurface, 12).zVar, 5);
 }

@@ -1,4 +1,5 @@
 // The program-wide dialog parameter block.
+#include "qelmp/common/menucommand.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST_F(DlgParamBlockTest, ResetClearsEveryField) {
   int record = 0;
   DlgParamBlock.setCaption("caption");
   DlgParamBlock.window = 3;
-  DlgParamBlock.mode = 40921;
+  DlgParamBlock.mode = cmd::XVariable;
   DlgParamBlock.index = 1;
   DlgParamBlock.result = 1;
   DlgParamBlock.fval1 = 1.5f;

@@ -15,6 +15,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/io/import/import_state.h"
 #include "tests/qelmp/io/import/import_fixture.h"
@@ -54,7 +55,7 @@ TEST_F(ImportOptionsTest, KnownNamesAreAssociatedInAdvance) {
 }
 
 TEST_F(ImportOptionsTest, MarksFollowAssociateAndUndo) {
-  ImportOptionsDialog d(*run, 40324);
+  ImportOptionsDialog d(*run, cmd::ImportWhpBottleFile);
   EXPECT_EQ(items(d.sourceList())[0], "* CTDPRS [DBAR]");
   EXPECT_EQ(items(d.sourceList())[3], "  OXYGEN [ML/L]");
   EXPECT_EQ(items(d.targetList())[4], "  Nitrate [umol/kg]");
@@ -72,7 +73,7 @@ TEST_F(ImportOptionsTest, MarksFollowAssociateAndUndo) {
 }
 
 TEST_F(ImportOptionsTest, ConvertStoresTheFactorOfTheChosenConversion) {
-  ImportOptionsDialog d(*run, 40324);
+  ImportOptionsDialog d(*run, cmd::ImportWhpBottleFile);
   d.sourceList()->setCurrentRow(3);  // OXYGEN [ML/L]
   d.targetList()->setCurrentRow(3);  // Oxygen [umol/kg]
   prompts.onDialog([](QDialog& chooser) {
@@ -102,7 +103,7 @@ TEST_F(ImportOptionsTest, ConvertStoresTheFactorOfTheChosenConversion) {
 }
 
 TEST_F(ImportOptionsTest, MergeIntoAnEmptyCollectionIsRefused) {
-  ImportOptionsDialog d(*run, 40324);
+  ImportOptionsDialog d(*run, cmd::ImportWhpBottleFile);
   d.modeBox()->setCurrentIndex(1);
   d.checkBox()->setChecked(false);
   prompts.answer("OK");
@@ -119,7 +120,7 @@ TEST_F(ImportOptionsTest, SourceCruiseLabelGoesToTheSelectedCruise) {
   ASSERT_EQ(collection->writeStation(0, &st, 1), 0);
   collection->checkInventory(1);
   setHeaderText(collection->cruises[0].spareLabel, 21, "OLD");
-  ImportOptionsDialog d(*run, 40324);
+  ImportOptionsDialog d(*run, cmd::ImportWhpBottleFile);
   EXPECT_STREQ(collection->cruises[0].spareLabel, "");  // emptied when the dialog opens
   EXPECT_EQ(items(d.cruiseList()), std::vector<std::string>{"TARGET"});
   d.sourceCruiseEdit()->setText("SOURCE_CRUISE_LABEL_TOO_LONG");
@@ -180,7 +181,7 @@ TEST_F(IdentifyVariableTest, CancelledDialogIdentifiesNothing) {
 TEST_F(ImportOptionsTest, HelpShowsTheTopicOfTheDialog) {
   std::string shown;
   run->showHelpTopic = [&shown](const std::string& topic) { shown = topic; };
-  ImportOptionsDialog d(*run, 40324);
+  ImportOptionsDialog d(*run, cmd::ImportWhpBottleFile);
   d.processHelp();
   EXPECT_EQ(shown, "IDH_IMPDAT_DIALOG");
 }

@@ -12,6 +12,7 @@
 
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 #include "tests/qelmp/collection/collection_fixture.h"
@@ -28,7 +29,7 @@ class StoreStationTest : public ImportTest {
 
   // One run storing the stations with the given mode; the summary answered.
   void storeRun(std::vector<RStation*> stations, int mode, const std::string& summary = "&OK") {
-    ASSERT_GT(run->beginImport(&marker_, &marker_, 0, 40324), 0);
+    ASSERT_GT(run->beginImport(&marker_, &marker_, 0, cmd::ImportWhpBottleFile), 0);
     run->state.mode = mode;
     run->state.checkExisting = 1;
     if (!summary.empty()) prompts.answer(summary);
@@ -294,7 +295,7 @@ TEST_F(StoreStationTest, RunWithoutStationsLogsAnErrorLineAndMissingInputIsSkipp
   EXPECT_TRUE(run->state.problemsOccurred);
   const std::string missing = dir.path() + "/nothing.csv";
   prompts.answer("OK");
-  EXPECT_EQ(run->beginImport(&missing, &missing, 0, 40324), 0);
+  EXPECT_EQ(run->beginImport(&missing, &missing, 0, cmd::ImportWhpBottleFile), 0);
   EXPECT_EQ(prompts.prompts().back().caption, "Error opening file ...");
   EXPECT_NE(prompts.prompts().back().text.find(missing + "\n\nNo such file or directory."), std::string::npos)
       << prompts.prompts().back().text;
@@ -331,7 +332,7 @@ TEST_F(StoreStationTest, ALongRunShowsItsProgressByTheClock) {
   run = std::make_unique<CollectionImport>(*collection);
   int repaints = 0, turns = 0;
   run->repaint = [&] { ++repaints; };
-  ASSERT_GT(run->beginImport(&marker_, &marker_, 0, 40324), 0);
+  ASSERT_GT(run->beginImport(&marker_, &marker_, 0, cmd::ImportWhpBottleFile), 0);
   run->state.fileSize = kStations;
   host->onEvents = [&](int) {
     ++turns;

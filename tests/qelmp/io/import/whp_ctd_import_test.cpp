@@ -218,7 +218,7 @@ TEST(SubsamplingDialogTest, PresetsByCommandAndUnreadableNumbersImportEverything
   state.subsample = 1;
   state.subsampleOffset = 7.0f;
   {
-    SubsamplingDialog d(state, 40326);
+    SubsamplingDialog d(state, cmd::ImportWhpCtdFile);
     EXPECT_TRUE(d.importAllButton()->isChecked());
     EXPECT_EQ(d.offsetEdit()->text().toStdString(), "2");
     EXPECT_EQ(d.factorEdit()->text().toStdString(), "0.001");
@@ -230,7 +230,7 @@ TEST(SubsamplingDialogTest, PresetsByCommandAndUnreadableNumbersImportEverything
   EXPECT_FLOAT_EQ(state.subsampleFactor, 0.001f);
   state.subsample = 1;
   {
-    SubsamplingDialog d(state, 40324);  // no preset: the previous choice stays
+    SubsamplingDialog d(state, cmd::ImportWhpBottleFile);  // no preset: the previous choice stays
     EXPECT_TRUE(d.subsampleButton()->isChecked());
     d.processOK();
   }

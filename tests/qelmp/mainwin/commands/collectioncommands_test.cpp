@@ -3,6 +3,7 @@
 // current, and a comment written into the collection's log.
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/commands/collectioncommands.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST_F(CollectionCommandsTest, DeletingTheCurrentStationMakesTheNextOneCurrent) 
   const int before = c.validCount;
 
   prompter.answer("&Yes");
-  EXPECT_EQ(commands.run(40108), std::nullopt) << "drawn before the next station is made current";
+  EXPECT_EQ(commands.run(cmd::DeleteCurrentStation), std::nullopt) << "drawn before the next station is made current";
   ASSERT_EQ(ui.drawn.size(), 1u);
   EXPECT_TRUE(ui.drawn[0].map);
   EXPECT_EQ(c.validCount, before - 1);
@@ -70,7 +71,7 @@ TEST_F(CollectionCommandsTest, CommentGoesIntoTheCollectionLog) {
     entry.PushButton1->click();
     return 1;
   });
-  EXPECT_EQ(commands.run(40505), std::nullopt);
+  EXPECT_EQ(commands.run(cmd::AddLogComment), std::nullopt);
   const std::vector<std::string> lines = platform::readTextLines(log);
   ASSERT_EQ(lines.size(), linesBefore + 1);
   const std::string comment = " COMMENT bottle 12 leaked";
@@ -80,7 +81,7 @@ TEST_F(CollectionCommandsTest, CommentGoesIntoTheCollectionLog) {
 
 TEST_F(CollectionCommandsTest, CompanionFilesGoToTheViewer) {
   openSample();
-  EXPECT_EQ(commands.run(40506), std::nullopt);
+  EXPECT_EQ(commands.run(cmd::ViewLogFile), std::nullopt);
   EXPECT_EQ(shownFiles, std::vector<std::string>{dir.file("P16C.log")});
 }
 

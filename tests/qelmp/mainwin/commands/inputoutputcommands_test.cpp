@@ -3,6 +3,7 @@
 // user chose, whose folder the next export proposes.
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/commands/inputoutputcommands.h"
 #include "tests/support/test_paths.h"
 
@@ -34,8 +35,8 @@ TEST_F(InputOutputCommandsTest, SpreadsheetExportWritesTheSelectedStations) {
   std::filesystem::create_directories(dir.file("out"));
   const std::string file = dir.file("out/p16c");  // the extension is added
   prompter.chooseFileResult(file);
-  ASSERT_TRUE(commands.handles(40403));
-  EXPECT_EQ(commands.run(40403), std::nullopt) << "an export draws nothing";
+  ASSERT_TRUE(commands.handles(cmd::ExportSpreadsheet));
+  EXPECT_EQ(commands.run(cmd::ExportSpreadsheet), std::nullopt) << "an export draws nothing";
   ASSERT_EQ(prompter.fileRequests().size(), 1u);
   EXPECT_EQ(prompter.fileRequests()[0].fileName.rfind("data_from_P16C.txt"),
             prompter.fileRequests()[0].fileName.size() - 18)

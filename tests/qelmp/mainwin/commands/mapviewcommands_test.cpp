@@ -46,8 +46,8 @@ class MapViewCommandsTest : public CommandGroupsTest {
 TEST_F(MapViewCommandsTest, ScatterModeDrawsEachOfItsWindows) {
   openSample();
   views.redraw({.map = true});
-  ASSERT_TRUE(commands.handles(40702));
-  EXPECT_EQ(commands.run(40702), std::nullopt) << "the view mode is drawn as it is entered";
+  ASSERT_TRUE(commands.handles(cmd::ScatterMode));
+  EXPECT_EQ(commands.run(cmd::ScatterMode), std::nullopt) << "the view mode is drawn as it is entered";
   ASSERT_EQ(viewHost.runStatus().viewMode(), kViewScatter);
   const QImage image = canvasImage();
   const int windows = viewModel().windowCounts[kViewScatter];
@@ -70,7 +70,7 @@ TEST_F(MapViewCommandsTest, RedrawNamesWhatLiesUnderThePointer) {
   for (const RedrawCase& c :
        {RedrawCase{-1, {.allWindows = true}}, RedrawCase{0, {.map = true}}, RedrawCase{2, {.window = 2}}}) {
     ui.window = c.pointerWindow;
-    const std::optional<RedrawRequest> request = commands.run(40999);
+    const std::optional<RedrawRequest> request = commands.run(cmd::Redraw);
     ASSERT_TRUE(request.has_value()) << c.pointerWindow;
     EXPECT_EQ(request->map, c.expected.map) << c.pointerWindow;
     EXPECT_EQ(request->window, c.expected.window) << c.pointerWindow;
@@ -86,7 +86,7 @@ TEST_F(MapViewCommandsTest, GlobalMapChangesTheMapOnce) {
   openSample();
   clampMapDomain(viewModel(), session.collection, -170.0f, -60.0f, -140.0f, 60.0f);
   const int level = views.viewUndo().level();
-  const std::optional<RedrawRequest> first = commands.run(40961);
+  const std::optional<RedrawRequest> first = commands.run(cmd::GlobalMap);
   ASSERT_TRUE(first.has_value());
   EXPECT_TRUE(first->map);
   EXPECT_TRUE(first->layout);
@@ -96,7 +96,7 @@ TEST_F(MapViewCommandsTest, GlobalMapChangesTheMapOnce) {
   EXPECT_EQ(map.lonMax - map.lonMin, 360.0f);
   EXPECT_EQ(map.latMin, -90.0f);
   EXPECT_EQ(map.latMax, 90.0f);
-  EXPECT_EQ(commands.run(40961), std::nullopt);
+  EXPECT_EQ(commands.run(cmd::GlobalMap), std::nullopt);
   EXPECT_EQ(views.viewUndo().level(), level + 1) << "the second snapshot is taken back";
   EXPECT_GT(collectionHost.currentStationShown, shown) << "the current station is shown again";
 }
@@ -104,14 +104,14 @@ TEST_F(MapViewCommandsTest, GlobalMapChangesTheMapOnce) {
 TEST_F(MapViewCommandsTest, CommandsLeftToTheWindowRunThroughItsTable) {
   int ran = 0;
   CommandTable window;
-  window.add({40201}, [&ran](MenuCommandId) -> std::optional<RedrawRequest> {
+  window.add({cmd::EditSelectionCriteria}, [&ran](MenuCommandId) -> std::optional<RedrawRequest> {
     ++ran;
     return RedrawRequest{.window = 1};
   });
   MapViewCommands group{session, views, viewModel(), ui, std::move(window)};
-  EXPECT_TRUE(group.handles(40201));
-  EXPECT_FALSE(group.handles(40001)) << "File > New is another group's";
-  const std::optional<RedrawRequest> request = group.run(40201);
+  EXPECT_TRUE(group.handles(cmd::EditSelectionCriteria));
+  EXPECT_FALSE(group.handles(cmd::NewCollection)) << "File > New is another group's";
+  const std::optional<RedrawRequest> request = group.run(cmd::EditSelectionCriteria);
   EXPECT_EQ(ran, 1);
   ASSERT_TRUE(request.has_value());
   EXPECT_EQ(request->window, 1);

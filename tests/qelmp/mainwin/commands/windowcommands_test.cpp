@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/commands/commandtable.h"
 #include "qelmp/widgets/smalldialogs/qelversion.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
@@ -24,7 +25,7 @@ class WindowCommandsTest : public CommandGroupsTest {
 
 TEST_F(WindowCommandsTest, ReferenceNamesTheProgramAndItsVersion) {
   openSample();
-  EXPECT_EQ(commands.run(40602), std::nullopt);
+  EXPECT_EQ(commands.run(cmd::Reference), std::nullopt);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "QEL Reference ...");
   EXPECT_EQ(prompter.lastText().rfind("Quelmar mp-Version 1.2a - 2002\n\n", 0), 0u) << prompter.lastText();
@@ -37,14 +38,14 @@ TEST_F(WindowCommandsTest, VersionBoxShowsTheRunsStartLogo) {
     picture = dynamic_cast<qelversionDlg&>(d).picture()->pictureFile.toStdString();
     return 1;
   });
-  EXPECT_EQ(commands.run(40603), std::nullopt);
+  EXPECT_EQ(commands.run(cmd::Version), std::nullopt);
   EXPECT_EQ(picture, session.paths.tempDir + "QELmplogo.png");
 }
 
 TEST_F(WindowCommandsTest, PaletteEditorThatCannotStartIsTold) {
   openSample();
   session.paths.programDirShort = dir.file("nowhere/");
-  EXPECT_EQ(commands.run(40998), std::nullopt);
+  EXPECT_EQ(commands.run(cmd::PaletteEditor), std::nullopt);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Palette Editor could not be started ...");
   EXPECT_EQ(prompter.lastText(), "Command:\n" + dir.file("nowhere/") + "Tintra\nfailed!");

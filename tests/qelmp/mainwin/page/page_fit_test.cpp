@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -41,12 +42,12 @@ struct Layout {
 // Each view mode, and the layouts whose bottom row or second window the
 // first views hid.
 constexpr Layout kLayouts[] = {{"MAP Mode", kViewMap, 0},
-                               {"STATION 6 Win", kViewStation, 40221},
-                               {"SCATTER 2 Win", kViewScatter, 40222},
-                               {"SCATTER 6 Win", kViewScatter, 40223},
-                               {"SECTION 2 Win", kViewSection, 40224},
-                               {"SECTION 5 Win", kViewSection, 40226},
-                               {"SURFACE 12 Win", kViewSurface, 40233}};
+                               {"STATION 6 Win", kViewStation, cmd::TemplateStation6},
+                               {"SCATTER 2 Win", kViewScatter, cmd::TemplateScatter2},
+                               {"SCATTER 6 Win", kViewScatter, cmd::TemplateScatter6},
+                               {"SECTION 2 Win", kViewSection, cmd::TemplateSection2},
+                               {"SECTION 5 Win", kViewSection, cmd::TemplateSection5},
+                               {"SURFACE 12 Win", kViewSurface, cmd::TemplateSurface12}};
 
 class PageFitTest : public UserWindowTest {
  protected:
@@ -59,7 +60,8 @@ class PageFitTest : public UserWindowTest {
 
   void useLayout(const Layout& layout) {
     if (window->session().runStatus.viewMode() != layout.mode) {
-      ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {40701 + layout.mode}));
+      ASSERT_TRUE(
+          chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {cmd::StationMode + layout.mode}));
     }
     if (layout.template_ != 0) {
       ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), layout.template_}));

@@ -19,6 +19,7 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/gobjects.h"
@@ -53,8 +54,8 @@ void makeCurrentCollection(const std::string& tempDir, const std::string& base) 
 
 class ArrowComponentsTest : public P16CWindowTest {
  protected:
-  static constexpr int kAddDeleteVariables = 40105;
-  static constexpr int kScatterMode = 40702;
+  static constexpr int kAddDeleteVariables = cmd::AddDeleteVariables;
+  static constexpr int kScatterMode = cmd::ScatterMode;
 
   RCollection& collection() { return window->session().collection; }
   WindowSettings& arrowWindow() { return viewModel().window(kViewScatter, 1); }

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -247,15 +248,15 @@ class AxisLabelSpacingTest : public UserWindowTest, public ::testing::WithParamI
     if (c.viewMode == kViewSection) {
       // SECTION 6 Win: the SECTION mode's own windows, along the loaded section.
       sectionDomain();
-      ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {40703}));
+      ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {cmd::SectionMode}));
       loadSection();
       ASSERT_EQ(viewModel().windowCounts[kViewSection], 6);
     } else {
-      ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), 40221}));
+      ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), cmd::TemplateStation6}));
     }
     ASSERT_EQ(window->session().runStatus.viewMode(), c.viewMode);
     if (c.globalMap) {
-      ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {40961}));
+      ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {cmd::GlobalMap}));
     }
   }
 
@@ -276,7 +277,7 @@ class AxisLabelSpacingTest : public UserWindowTest, public ::testing::WithParamI
       dialog.buttonOk->click();
       return dialog.result();
     });
-    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {40207}));
+    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {cmd::GeneralSettings}));
   }
 
   // A command file run from the File menu.
@@ -284,7 +285,7 @@ class AxisLabelSpacingTest : public UserWindowTest, public ::testing::WithParamI
     const std::string file = root.file("labels.cmd");
     writeFile(file, lines);
     prompter.chooseFileResult(file);
-    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::File, {40512}));
+    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::File, {cmd::ExecuteBatchFile}));
   }
 
   // The screen, the layout's pictures and its EPS page rendered both ways.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "qelmp/common/menucommand.h"
 #include "tests/qelmp/mainwin/window/command_file_runs.h"
 #include "tests/qelmp/mainwin/window/folder_contents.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
@@ -19,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSaveConfigurationAs = 40208;
+constexpr int kSaveConfigurationAs = cmd::SaveConfigurationAs;
 
 class BatchConfigurationTest : public P16CWindowTest {
  protected:

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/menu_choice.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
@@ -22,8 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kNewCollectionMenuItem = 40001;
-constexpr int kSaveAsMenuItem = 40007;
+constexpr int kNewCollectionMenuItem = cmd::NewCollection;
+constexpr int kSaveAsMenuItem = cmd::SaveAs;
 
 class CancelToldTest : public P16CMenuTest {};
 

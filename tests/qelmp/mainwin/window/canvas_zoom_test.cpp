@@ -9,6 +9,7 @@
 #include "bromlet/lifecycle.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
@@ -27,7 +28,7 @@ class CanvasZoomTest : public MapToolsTest {
   void SetUp() override {
     MapToolsTest::SetUp();
     open("ctrl");
-    dispatch(40700);  // MAP mode: the map alone on the page
+    dispatch(cmd::MapMode);  // MAP mode: the map alone on the page
   }
   // The domain position of a map pixel (default projection).
   float lonAt(int px) const {
@@ -71,7 +72,7 @@ TEST_F(CanvasZoomTest, ACtrlDragOnTheMapBecomesItsDomain) {
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   EXPECT_EQ(window->session().currentStation.cursor().index, current) << "the release of a zoom picks nothing";
 
-  dispatch(40981);  // Undo
+  dispatch(cmd::UndoLastChange);  // Undo
   EXPECT_FLOAT_EQ(viewModel().map.lonMin, before.lonMin);
   EXPECT_FLOAT_EQ(viewModel().map.latMax, before.latMax);
 }

@@ -16,6 +16,7 @@
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
@@ -60,7 +61,7 @@ class ClipboardCopyTest : public MainWindowTest {
   void copyWindow(int n) {
     window->pointer().hoverKey = 2;
     window->pointer().hitWindow = n;
-    window->getSelectedID(40962);
+    window->getSelectedID(cmd::ClipboardCopy);
     window->processMenuItem();
   }
   // The identifier dialog answered with id and the missing-value box.
@@ -82,7 +83,7 @@ class ClipboardCopyTest : public MainWindowTest {
   }
   // A SCATTER window of temperature over salinity coloured by depth.
   void scatterWindowWithDepth() {
-    window->getSelectedID(40702);
+    window->getSelectedID(cmd::ScatterMode);
     window->processMenuItem();
     ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
     WindowSettings& w = viewModel().window(kViewScatter, 1);

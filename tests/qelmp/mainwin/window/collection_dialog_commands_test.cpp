@@ -29,6 +29,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
@@ -68,7 +69,7 @@ TEST_F(CollectionDialogCommandTest, EditHeaderWritesLogsAndKeepsAnUnchangedHeade
     return 1;
   });
   const std::string before = log();
-  dispatch(40969);
+  dispatch(cmd::EditHeader);
   EXPECT_EQ(log(), before) << "nothing changed: nothing logged";
 
   prompter.onDialog([](QDialog& d) {
@@ -78,7 +79,7 @@ TEST_F(CollectionDialogCommandTest, EditHeaderWritesLogsAndKeepsAnUnchangedHeade
     dlg.PB_ok->click();
     return 1;
   });
-  dispatch(40969);
+  dispatch(cmd::EditHeader);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   StationHeader h;
   ASSERT_EQ(window->session().collection.readStationHeader(2, &h, nullptr), 0);
@@ -97,7 +98,7 @@ TEST_F(CollectionDialogCommandTest, EditDataFlagsTheCurrentSampleOnDisk) {
     dlg.PushButton1->click();
     return 1;
   });
-  dispatch(40970);
+  dispatch(cmd::EditData);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   EXPECT_EQ(window->session().collection.criteria.qualityLimit, 0) << "the user's criteria come back";
   EXPECT_NE(log().find("EDITFLAGS"), std::string::npos) << log();
@@ -125,7 +126,7 @@ TEST_F(CollectionDialogCommandTest, EditDataOkWithoutAnEditKeepsTheStoredValue) 
     dlg.PushButton1->click();
     return 1;
   });
-  dispatch(40970);
+  dispatch(cmd::EditData);
   EXPECT_EQ(log(), before);
   ASSERT_EQ(window->session().collection.readStation(2, &st, 0), 0);
   EXPECT_EQ(st.getValue(1, 1, 0.0f), 20.123f);
@@ -144,7 +145,7 @@ TEST_F(CollectionDialogCommandTest, EditDataEditsTheSampleTheKeyboardMovedTo) {
     dlg.PushButton1->click();
     return 1;
   });
-  dispatch(40970);
+  dispatch(cmd::EditData);
   RStation st;
   ASSERT_EQ(window->session().collection.readStation(2, &st, 0), 0);
   EXPECT_FLOAT_EQ(st.getValue(2, 0, 0.0f), 6.5f);
@@ -181,7 +182,7 @@ TEST_F(CollectionFailureTest, EditsOnAFullDiskAreToldAndChangeNothing) {
     dlg.PB_ok->click();
     return 1;
   });
-  dispatch(40969);
+  dispatch(cmd::EditHeader);
   EXPECT_NE(prompter.lastText().find(": No space left on device.\n\nNothing was changed: the collection is as it was "
                                      "before."),
             std::string::npos)
@@ -196,7 +197,7 @@ TEST_F(CollectionFailureTest, EditsOnAFullDiskAreToldAndChangeNothing) {
     return 1;
   });
   const size_t told = prompter.prompts().size();
-  dispatch(40970);
+  dispatch(cmd::EditData);
   ASSERT_GT(prompter.prompts().size(), told);
   EXPECT_NE(prompter.lastText().find("No space left on device"), std::string::npos) << prompter.lastText();
 
@@ -220,7 +221,7 @@ TEST_F(CollectionFailureTest, DeletionsOnAFullDiskAreToldOnceAndNotLogged) {
   const std::string before = stationFiles();
   const std::string logBefore = readFile(base + ".log");
   const std::string inventory = readFile(base + ".inv");
-  for (const int command : {40106, 40107, 40108}) {
+  for (const int command : {cmd::DeleteStationSubset, cmd::DeleteEmptyStations, cmd::DeleteCurrentStation}) {
     SCOPED_TRACE(command);
     window->session().currentStation.select(window->session().collection, 1, 0);
     fillTheDisk();
@@ -341,7 +342,7 @@ TEST_F(NetCdfCommandTest, ANewEmulationIsOfferedForSavingAtClose) {
   ASSERT_EQ(viewModel().configChange, ConfigChange::None) << "only the emulation is new";
   prompter.answer("&Yes");
   prompter.chooseFileResult(root.file("data/pair.cfg"));
-  dispatch(40005);  // Close
+  dispatch(cmd::CloseCollection);  // Close
   ASSERT_EQ(prompter.captionCount("Saving Configuration As ..."), 1);
   EXPECT_EQ(window->session().collection.isOpen, 0);
   EXPECT_TRUE(fs::exists(root.file("data/pair.nce")));
@@ -355,7 +356,7 @@ TEST_F(NetCdfCommandTest, ANewEmulationIsOfferedForSavingAtClose) {
   });
   ASSERT_EQ(window->session().collection.openFile(nc), 0);
   expectEmulatedPair();
-  dispatch(40005);
+  dispatch(cmd::CloseCollection);
   EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 1) << "nothing new to save";
 }
 
@@ -368,7 +369,7 @@ TEST_F(NetCdfCommandTest, AnUnpackedCopyGoesWhenItsCollectionCloses) {
   const auto recent = window->session().settings.recentFiles;
   prompter.chooseFileResult(nc + ".gz");
   answerWizard();
-  dispatch(40002);  // Open Collection
+  dispatch(cmd::OpenCollection);  // Open Collection
   expectEmulatedPair();
   RCollection& c = window->session().collection;
   EXPECT_EQ(c.netCdfIsTempCopy, 1);
@@ -376,7 +377,7 @@ TEST_F(NetCdfCommandTest, AnUnpackedCopyGoesWhenItsCollectionCloses) {
   EXPECT_EQ(copy, temp + "pair.nc");
   EXPECT_TRUE(fs::exists(copy));
   EXPECT_EQ(window->session().settings.recentFiles, recent) << "an unpacked copy is no recent file";
-  dispatch(40005);  // Close
+  dispatch(cmd::CloseCollection);  // Close
   EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 0);
   EXPECT_FALSE(fs::exists(copy));
   EXPECT_FALSE(fs::exists(temp + "pair.cfl"));
@@ -410,7 +411,7 @@ TEST_F(NetCdfCommandTest, AFileThatIsNoNetCdfIsToldWithItsNameAndTheLibrarysReas
     SCOPED_TRACE(c.file);
     const size_t told = prompter.prompts().size();
     prompter.chooseFileResult(c.file);
-    chooseFromMenu(*window, MenuKey::File, 40002);  // Open Collection
+    chooseFromMenu(*window, MenuKey::File, cmd::OpenCollection);  // Open Collection
     ASSERT_EQ(prompter.prompts().size(), told + 1);
     EXPECT_EQ(prompter.prompts().back().caption, "Opening .nc file ...");
     EXPECT_EQ(prompter.lastText(), "Could not open file:\n  " + c.file + "\n\n" + c.cause);

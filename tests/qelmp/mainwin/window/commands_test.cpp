@@ -87,16 +87,16 @@ class CommandTest : public MainWindowTest {
 // --- dispatching --------------------------------------------------------------
 
 TEST_F(CommandTest, RefusedCommandKeepsItsIdAndShowsNothing) {
-  dispatch(40005);  // Close without a collection
-  EXPECT_EQ(window->menuState().selectedId, 40005);
+  dispatch(cmd::CloseCollection);  // Close without a collection
+  EXPECT_EQ(window->menuState().selectedId, cmd::CloseCollection);
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
 TEST_F(CommandTest, ResettingIdentificationsWithoutTheirFileIsRefused) {
   openCollection("a24");
   window->menuState().selectedId = 0;
-  dispatch(40206);  // the collection has no .idv file
-  EXPECT_EQ(window->menuState().selectedId, 40206);
+  dispatch(cmd::IdentifyKeyVariables);  // the collection has no .idv file
+  EXPECT_EQ(window->menuState().selectedId, cmd::IdentifyKeyVariables);
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
@@ -119,8 +119,8 @@ TEST_F(CommandTest, ContextIsTheWindowUnderThePointerOnlyWhenItWasOverTheCanvas)
     window->pointer().hitWindow = c.hitWindow;
     window->pointer().hoverVariable = c.hoverVariable;
     window->display().canvasCleared = 0;
-    dispatch(40940);
-    EXPECT_EQ(window->menuState().selectedId, c.dispatched ? kNoCommand : 40940);
+    dispatch(cmd::ClearScreen);
+    EXPECT_EQ(window->menuState().selectedId, c.dispatched ? kNoCommand : cmd::ClearScreen);
     EXPECT_EQ(window->display().canvasCleared, c.dispatched ? 1 : 0) << "Clear Screen ran";
   }
   EXPECT_TRUE(prompter.prompts().empty());
@@ -137,16 +137,22 @@ TEST_F(CommandTest, MenusGreyOutWhatMayNotRunWhenTheyOpen) {
     bool enabled;
   };
   const Case cases[] = {
-      {MenuKey::Coll, 40001, false, true},  {MenuKey::Coll, 40005, false, false},
-      {MenuKey::Coll, 40005, true, true},   {MenuKey::Coll, 40104, true, true},
-      {MenuKey::Coll, 40106, true, true},   // the station map selected every station
-      {MenuKey::File, 40005, false, false}, {MenuKey::File, 40512, false, true},
-      {MenuKey::Util, 40506, true, true},   // the log of its creation
-      {MenuKey::Conf, 40206, true, false},  // no identification file
-      {MenuKey::Util, 40501, true, true},   {importSubMenu(0), 40324, false, false},
-      {importSubMenu(0), 40324, true, true}, {MenuKey::Bckgrd, 40700, true, true},
-      {MenuKey::Bckgrd, 40701, true, false},  // a new collection shows the STATION mode {MenuKey::WinPr, 40250, false, false},
-      {MenuKey::WinPr, 40250, true, true},
+      {MenuKey::Coll, cmd::NewCollection, false, true},
+      {MenuKey::Coll, cmd::CloseCollection, false, false},
+      {MenuKey::Coll, cmd::CloseCollection, true, true},
+      {MenuKey::Coll, cmd::SortAndCondense, true, true},
+      {MenuKey::Coll, cmd::DeleteStationSubset, true, true},  // the station map selected every station
+      {MenuKey::File, cmd::CloseCollection, false, false},
+      {MenuKey::File, cmd::ExecuteBatchFile, false, true},
+      {MenuKey::Util, cmd::ViewLogFile, true, true},            // the log of its creation
+      {MenuKey::Conf, cmd::IdentifyKeyVariables, true, false},  // no identification file
+      {MenuKey::Util, cmd::InventoryTable, true, true},
+      {importSubMenu(0), cmd::ImportWhpBottleFile, false, false},
+      {importSubMenu(0), cmd::ImportWhpBottleFile, true, true},
+      {MenuKey::Bckgrd, cmd::MapMode, true, true},
+      {MenuKey::Bckgrd, cmd::StationMode, true,
+       false},  // a new collection shows the STATION mode {MenuKey::WinPr, 40250, false, false},
+      {MenuKey::WinPr, cmd::WindowProperties, true, true},
   };
   bool open = false;
   for (const Case& c : cases) {
@@ -173,17 +179,17 @@ TEST_F(CommandTest, ContextMenusAskWithTheirWindowOrTheSelectedVariable) {
   QMenu* background = window->menu(MenuKey::Bckgrd);
   window->pointer().menuWindow = -1;
   emit background->aboutToShow();
-  EXPECT_TRUE(findAction(background, 40940)->isEnabled());  // Clear Screen of the background
+  EXPECT_TRUE(findAction(background, cmd::ClearScreen)->isEnabled());  // Clear Screen of the background
   window->pointer().menuWindow = 1;
   emit background->aboutToShow();
-  EXPECT_FALSE(findAction(background, 40940)->isEnabled());
+  EXPECT_FALSE(findAction(background, cmd::ClearScreen)->isEnabled());
 
   QMenu* strip = window->menu(MenuKey::TxtWin);
   for (int variable : {0, 2, 3}) {
     window->viewHooks().selectedStripVariable = [variable] { return variable; };
     emit strip->aboutToShow();
     // Edit Data of a variable the current station holds.
-    EXPECT_EQ(findAction(strip, 40970)->isEnabled(), variable != 0) << variable;
+    EXPECT_EQ(findAction(strip, cmd::EditData)->isEnabled(), variable != 0) << variable;
   }
 }
 
@@ -200,7 +206,7 @@ TEST_F(CommandTest, NewAppendsVarToTheChosenName) {
   DefaultListDialogs dialogs;
   window->session().collection.setDialogs(&dialogs);
   prompter.chooseFileResult(root.file("data/MyCol"), 0);
-  dispatch(40001);
+  dispatch(cmd::NewCollection);
   ASSERT_EQ(prompter.fileRequests().size(), 1u);
   const platform::FileDialogRequest& request = prompter.fileRequests()[0];
   EXPECT_EQ(request.mode, platform::FileDialogRequest::Mode::Save);
@@ -221,7 +227,7 @@ TEST_F(CommandTest, NewStartsBesideTheLastFileAndStopsWhenTheOverwriteQuestionIs
   window->session().settings.recentFiles[0] = collectionBase("a24");
   prompter.chooseFileResult(collectionBase("a24.var"), 0);
   prompter.answer("&No");
-  dispatch(40001);
+  dispatch(cmd::NewCollection);
   EXPECT_EQ(prompter.fileRequests()[0].directory, root.file("data/"));
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Confirm Overwrite ...");
@@ -236,10 +242,10 @@ TEST_F(CommandTest, OpenProposesTheLastFileOrStartsInTheUsersDataFolder) {
     std::string directory, fileName, firstFilter;
   };
   const Case cases[] = {
-      {40002, "", home + "qel_local/data/", "", "Collection Files (*.var)"},
-      {40003, "", home + "qel_local/data/", "", "netCDF Files (*.nc *.cdf)"},
-      {40002, "/data/a24", "", "/data/a24.var", "Collection Files (*.var)"},
-      {40003, "/data/woa.nc", "", "/data/woa.nc", "netCDF Files (*.nc *.cdf)"},
+      {cmd::OpenCollection, "", home + "qel_local/data/", "", "Collection Files (*.var)"},
+      {cmd::OpenNetCdfFile, "", home + "qel_local/data/", "", "netCDF Files (*.nc *.cdf)"},
+      {cmd::OpenCollection, "/data/a24", "", "/data/a24.var", "Collection Files (*.var)"},
+      {cmd::OpenNetCdfFile, "/data/woa.nc", "", "/data/woa.nc", "netCDF Files (*.nc *.cdf)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -265,7 +271,7 @@ TEST_F(CommandTest, RecentItemOpensTheFileOfItsSlotWithoutAsking) {
   window->createMenuBar();
   emit window->menu(MenuKey::File)->aboutToShow();
   ASSERT_EQ(window->menuState().recentMenuCount, 3);
-  findAction(window->menu(MenuKey::File), 40011)->trigger();
+  findAction(window->menu(MenuKey::File), cmd::RecentFile + 3)->trigger();
   EXPECT_TRUE(prompter.fileRequests().empty());
   EXPECT_EQ(window->session().collection.basePath, collectionBase("s04"));
   EXPECT_EQ(window->session().collection.stationCount, 4);
@@ -281,7 +287,7 @@ TEST_F(CommandTest, RecentFilesHoldTheCollectionsOpenedAndCreated) {
   fs::create_directories(temp + "work");
   makeCollection(temp, temp + "work/inside", 2);
   prompter.chooseFileResult(collectionBase("a24.var"));
-  dispatch(40002);  // Open Collection
+  dispatch(cmd::OpenCollection);  // Open Collection
   prompter.chooseFileResult(collectionBase("fresh.var"));
   prompter.onDialog([](QDialog& dialog) {
     auto& d = dynamic_cast<colvarsrcDlg&>(dialog);
@@ -289,10 +295,10 @@ TEST_F(CommandTest, RecentFilesHoldTheCollectionsOpenedAndCreated) {
     d.processOK();
     return 1;
   });
-  dispatch(40001);  // New
+  dispatch(cmd::NewCollection);  // New
   ASSERT_EQ(window->session().collection.basePath, collectionBase("fresh"));
   prompter.chooseFileResult(temp + "work/inside.var");
-  dispatch(40002);
+  dispatch(cmd::OpenCollection);
   ASSERT_EQ(window->session().collection.basePath, temp + "work/inside");
   const std::vector<std::string> expected = {temp + "work/inside", collectionBase("fresh"), collectionBase("a24")};
   EXPECT_EQ(std::vector<std::string>(window->session().settings.recentFiles.begin(), window->session().settings.recentFiles.begin() + 3),
@@ -314,22 +320,22 @@ TEST_F(CommandTest, TheSaveQuestionComesOnlyAfterAChangeAndOnce) {
   makeCollection(temp, collectionBase("s04"), 2);
   openCollection("a24");
   prompter.chooseFileResult(collectionBase("s04.var"));
-  dispatch(40002);
+  dispatch(cmd::OpenCollection);
   ASSERT_EQ(window->session().collection.basePath, collectionBase("s04"));
   EXPECT_EQ(prompter.captionCount(kSave), 0) << "nothing changed";
 
-  dispatch(40222);  // SCATTER 2 Win
-  dispatch(40224);  // SECTION 2 Win
+  dispatch(cmd::TemplateScatter2);  // SCATTER 2 Win
+  dispatch(cmd::TemplateSection2);  // SECTION 2 Win
   EXPECT_EQ(prompter.captionCount(kSave), 0) << "only templates applied";
   viewModel().configChange = ConfigChange::Unsaved;  // the layout changed after its template
   prompter.answer("&No");
-  dispatch(40222);
+  dispatch(cmd::TemplateScatter2);
   EXPECT_EQ(prompter.captionCount(kSave), 1);
 
   viewModel().configChange = ConfigChange::Unsaved;
   prompter.answer("&No");
   prompter.chooseFileResult(collectionBase("a24.var"));
-  dispatch(40002);
+  dispatch(cmd::OpenCollection);
   ASSERT_EQ(window->session().collection.basePath, collectionBase("a24"));
   EXPECT_EQ(prompter.captionCount(kSave), 2) << "asked once";
 
@@ -342,14 +348,14 @@ TEST_F(CommandTest, TheSaveQuestionComesOnlyAfterAChangeAndOnce) {
     d.processOK();
     return 1;
   });
-  dispatch(40001);  // New
+  dispatch(cmd::NewCollection);  // New
   ASSERT_EQ(window->session().collection.basePath, collectionBase("other"));
   EXPECT_EQ(prompter.captionCount(kSave), 3) << "asked once";
 }
 
 TEST_F(CommandTest, CloseShowsTheLogo) {
   openCollection("a24");
-  dispatch(40005);
+  dispatch(cmd::CloseCollection);
   EXPECT_EQ(window->session().collection.isOpen, 0);
   EXPECT_EQ(window->session().runStatus.runState(), kRunNoCollection);
 }
@@ -360,7 +366,7 @@ TEST_F(CommandTest, CopyMakesTheCopyAndReopensTheSource) {
   openCollection("a24");
   viewModel().configChange = ConfigChange::Unsaved;
   prompter.chooseFileResult(collectionBase("twin.var"));
-  dispatch(40101);
+  dispatch(cmd::CopyCollection);
   const platform::FileDialogRequest& request = prompter.fileRequests()[0];
   EXPECT_EQ(request.caption, "Select Target Collection Name ...");
   EXPECT_EQ(request.fileName, collectionBase("copy_of_a24"));
@@ -375,7 +381,7 @@ TEST_F(CommandTest, CopyMakesTheCopyAndReopensTheSource) {
 
 TEST_F(CommandTest, CancelledTargetLeavesTheCollectionOpen) {
   openCollection("a24");
-  for (int id : {40101, 40102}) {
+  for (int id : {cmd::CopyCollection, cmd::RenameCollection}) {
     prompter.chooseFileResult("");
     dispatch(id);
     EXPECT_EQ(window->session().collection.isOpen, 1);
@@ -386,7 +392,7 @@ TEST_F(CommandTest, CancelledTargetLeavesTheCollectionOpen) {
 TEST_F(CommandTest, RenameMovesTheCollection) {
   openCollection("a24");
   prompter.chooseFileResult(collectionBase("a24_1998.var"));
-  dispatch(40102);
+  dispatch(cmd::RenameCollection);
   EXPECT_EQ(prompter.fileRequests()[0].fileName, collectionBase("a24"));
   EXPECT_FALSE(fs::exists(collectionBase("a24.hob")));
   EXPECT_TRUE(fs::exists(collectionBase("a24_1998.hob")));
@@ -397,14 +403,14 @@ TEST_F(CommandTest, RenameMovesTheCollection) {
 TEST_F(CommandTest, DeleteAsksFirst) {
   openCollection("a24");
   prompter.answer("&No");
-  dispatch(40103);
+  dispatch(cmd::DeleteCollection);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Confirm Deletion ...");
   EXPECT_EQ(prompter.prompts()[0].text, "Really want to delete current collection?");
   EXPECT_EQ(window->session().collection.isOpen, 1);
 
   prompter.answer("&Yes");
-  dispatch(40103);
+  dispatch(cmd::DeleteCollection);
   EXPECT_EQ(window->session().collection.isOpen, 0);
   for (const char* ext : {".var", ".hob", ".dob"}) EXPECT_FALSE(fs::exists(collectionBase("a24") + ext)) << ext;
 }
@@ -415,7 +421,7 @@ TEST_F(CommandTest, DeletingStationsResetsThePickedStations) {
     int left;
     bool criteriaReset;
   };
-  const Case cases[] = {{40107, 2, false}, {40106, 0, true}};
+  const Case cases[] = {{cmd::DeleteEmptyStations, 2, false}, {cmd::DeleteStationSubset, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     openCollection("a24", 3, {2});
@@ -433,14 +439,14 @@ TEST_F(CommandTest, DeletingStationsResetsThePickedStations) {
 
 TEST_F(CommandTest, InventoryTableTellsWhereItWentOrThatItCouldNot) {
   openCollection("a24");
-  dispatch(40501);
+  dispatch(cmd::InventoryTable);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Writing Inventory File ...");
   EXPECT_EQ(prompter.prompts()[0].text, "Inventory table written to: " + collectionBase("a24") + ".inv");
   EXPECT_EQ(window->session().collection.cruiseCount, 1);
 
   window->session().collection.writable = 0;  // a write-protected collection keeps its table
-  dispatch(40501);
+  dispatch(cmd::InventoryTable);
   ASSERT_EQ(prompter.prompts().size(), 2u);
   EXPECT_EQ(prompter.prompts()[1].text, "Inventory table could not be written to: " + collectionBase("a24") + ".inv");
 }
@@ -603,7 +609,7 @@ TEST_F(CommandTest, CollectionExportProposesTheNameWithUnderscoresAndKeepsTheCho
     choice.processOK();
     return 1;
   });
-  dispatch(40404);
+  dispatch(cmd::ExportCollection);
   ASSERT_EQ(prompter.fileRequests().size(), 1u);
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Export to QEL Collection ...");
   EXPECT_EQ(prompter.fileRequests()[0].fileName, collectionBase("data_from_a_b"));
@@ -617,13 +623,13 @@ TEST_F(CommandTest, ListingExportsAskTheirQuestionsBeforeTheFile) {
   window->session().collection.name = "a.b";
   prompter.answer("&Yes");
   prompter.answer("&No");
-  dispatch(40401);  // q3x: Yes, then No to the selection question
+  dispatch(cmd::ExportQ3xListing);  // q3x: Yes, then No to the selection question
   EXPECT_TRUE(prompter.fileRequests().empty());
   ASSERT_EQ(prompter.prompts().size(), 2u);
   EXPECT_EQ(prompter.prompts()[1].caption, "Exporting data ...");
 
   prompter.answer("&Yes");
-  dispatch(40402);  // q4x: the file dialog proposes the name with its extension; cancelled
+  dispatch(cmd::ExportQ4xListing);  // q4x: the file dialog proposes the name with its extension; cancelled
   ASSERT_EQ(prompter.fileRequests().size(), 1u);
   EXPECT_EQ(prompter.fileRequests()[0].fileName, collectionBase("data_from_a.b.q4x"));
   EXPECT_EQ(window->session().collection.companionPaths[kExportDirectorySlot], collectionBase(""));
@@ -647,7 +653,7 @@ TEST_F(CommandTest, ExecuteBatchFileAsksForTheCommandFile) {
   makeCollection(temp, collectionBase("a24"), 3);
   writeFile(root.file("open.cmd"), "open_collection " + collectionBase("a24.var") + "\n");
   prompter.chooseFileResult(root.file("open.cmd"));
-  dispatch(40512);
+  dispatch(cmd::ExecuteBatchFile);
   const platform::FileDialogRequest& request = prompter.fileRequests()[0];
   EXPECT_EQ(request.mode, platform::FileDialogRequest::Mode::Open);
   EXPECT_EQ(request.caption, "Select QEL Command File...");

@@ -8,6 +8,7 @@
 
 #include "bromlet/byteorder.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
@@ -45,7 +46,7 @@ void expectSameView(const WindowView& a, const WindowView& b, int n) {
 
 TEST_F(ConfigurationRecordsTest, SavedRecordsLieAtTheirPlacesAndLoadBackTheView) {
   openP16C("p16c");
-  ASSERT_TRUE(fromBar({subMenuStep(MenuKey::Template), 40222}));  // SCATTER, 2 windows
+  ASSERT_TRUE(fromBar({subMenuStep(MenuKey::Template), cmd::TemplateScatter2}));  // SCATTER, 2 windows
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   const ViewModel& model = viewModel();
   const MapSettings map = model.map;
@@ -57,7 +58,7 @@ TEST_F(ConfigurationRecordsTest, SavedRecordsLieAtTheirPlacesAndLoadBackTheView)
 
   const std::string cfg = root.file("scatter.cfg");
   prompter.chooseFileResult(cfg);
-  ASSERT_TRUE(fromBar({40208}));
+  ASSERT_TRUE(fromBar({cmd::SaveConfigurationAs}));
   const std::string file = readFile(cfg);
   ASSERT_GT(file.size(), 43u + 452u);
   const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
@@ -111,11 +112,11 @@ TEST_F(ConfigurationRecordsTest, SavedRecordsLieAtTheirPlacesAndLoadBackTheView)
   EXPECT_EQ(r.i32(at + 392), 0) << "the change marks are saved cleared";
   EXPECT_EQ(r.text(at + 124, 13), std::string(criteria.months));
 
-  ASSERT_TRUE(fromBar({subMenuStep(MenuKey::Template), 40224}));
+  ASSERT_TRUE(fromBar({subMenuStep(MenuKey::Template), cmd::TemplateSection2}));
   ASSERT_NE(window->session().runStatus.viewMode(), kViewScatter);
   prompter.chooseFileResult(cfg);
   prompter.answer("&No");  // the layout changed since the save: not saved again
-  ASSERT_TRUE(fromBar({40209}));
+  ASSERT_TRUE(fromBar({cmd::LoadConfiguration}));
   EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 1);
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   EXPECT_EQ(viewModel().map.lonMin, map.lonMin);

@@ -198,14 +198,14 @@ class ContourLabelTest : public P16CWindowTest {
   // contoured at the levels its properties offer.
   void showContouredSection() {
     prompter.chooseFileResult(copyP16C("labels"));
-    choose(MenuKey::File, 40002);  // Open Collection
+    choose(MenuKey::File, cmd::OpenCollection);  // Open Collection
     ASSERT_GT(window->session().collection.validCount, 30);
-    choose(MenuKey::Template, 40224);  // SECTION 2 Win
+    choose(MenuKey::Template, cmd::TemplateSection2);  // SECTION 2 Win
     ASSERT_EQ(window->session().runStatus.viewMode(), kViewSection);
     const std::string section = root.file("p16c.sec");
     writeFile(section, ">P16C\n0 0.32 2 0 8\n-152 -20 \n-152 20 \n");
     prompter.chooseFileResult(section);
-    choose(MenuKey::Sect, 40853);  // Load Section
+    choose(MenuKey::Sect, cmd::LoadSection);  // Load Section
     ASSERT_TRUE(window->views().sections().ready());
     editLevels([this](doptpropertiesDlg& properties) {
       labelSize = properties.SpinBox1->value();
@@ -251,7 +251,7 @@ class ContourLabelTest : public P16CWindowTest {
       dialog.processOK();
       return 1;
     });
-    choose(MenuKey::DatWinExtras, 40007);
+    choose(MenuKey::DatWinExtras, cmd::SaveAs);
     return QImage(QString::fromStdString(root.file(name))).convertToFormat(QImage::Format_RGB32);
   }
   std::string saveDocument(const std::string& name) {
@@ -261,7 +261,7 @@ class ContourLabelTest : public P16CWindowTest {
       dynamic_cast<pssettingsDlg&>(d).processOK();
       return 1;
     });
-    choose(MenuKey::DatWinExtras, 40007);
+    choose(MenuKey::DatWinExtras, cmd::SaveAs);
     return root.file(name);
   }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
@@ -41,7 +42,7 @@ class CurrentStationDisplayTest : public P16CWindowTest {
   // File > Open Collection of a fresh copy of the section.
   void openFromMenu() {
     prompter.chooseFileResult(copyP16C("p16c"));
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40002));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, cmd::OpenCollection));
     ASSERT_TRUE(window->session().collection.isOpen);
     ASSERT_GT(window->session().collection.validCount, 30);
   }
@@ -90,9 +91,9 @@ TEST_F(CurrentStationDisplayTest, EveryStationWindowShowsTheCurrentStationAtStar
 // Configuration > Use Template.
 TEST_F(CurrentStationDisplayTest, EveryLayoutTemplateShowsTheCurrentStation) {
   ASSERT_NO_FATAL_FAILURE(openFromMenu());
-  for (const int id : {40220, 40221, 40222, 40223}) {
+  for (const int id : {cmd::TemplateStation2, cmd::TemplateStation6, cmd::TemplateScatter2, cmd::TemplateScatter6}) {
     ASSERT_NO_FATAL_FAILURE(useTemplateFromMenu(id));
-    ASSERT_EQ(window->session().runStatus.viewMode(), id <= 40221 ? kViewStation : kViewScatter);
+    ASSERT_EQ(window->session().runStatus.viewMode(), id <= cmd::TemplateStation6 ? kViewStation : kViewScatter);
     expectCurrentStationShown("template " + std::to_string(id));
   }
 }
@@ -133,7 +134,7 @@ TEST_F(CurrentStationDisplayTest, ProfileStaysWhileTheCurrentSampleLiesOutsideTh
     dialog.PushButton1->click();
     return 1;
   });
-  ASSERT_NO_FATAL_FAILURE(chooseFromCanvasMenu(*window, windowMiddle(kOxygenWindow), MenuKey::DatWin, 40917));
+  ASSERT_NO_FATAL_FAILURE(chooseFromCanvasMenu(*window, windowMiddle(kOxygenWindow), MenuKey::DatWin, cmd::SetRanges));
   const WindowSettings& w = viewModel().window(kViewStation, kOxygenWindow);
   ASSERT_EQ(std::max(w.yMin, w.yMax), 1000.0f);
   press(Qt::Key_End);
@@ -159,7 +160,7 @@ TEST_F(CurrentStationDisplayTest, ImportIntoANewCollectionDrawsTheWindows) {
   answerImportOptions(prompter);              // the variables as the import pairs them
   prompter.answer("&OK");                     // the summary
   prompter.answer("&No");                     // no problem report
-  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Imp, importSubMenu(0)}, 40324));
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Imp, importSubMenu(0)}, cmd::ImportWhpBottleFile));
   ASSERT_EQ(window->session().collection.stationCount, 5);
   expectWindowFramesDrawn(grabCanvas());
   expectCurrentStationShown("imported");

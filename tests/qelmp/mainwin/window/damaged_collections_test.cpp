@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/damaged_copies.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
@@ -19,8 +20,8 @@
 namespace qel::test {
 namespace {
 
-constexpr int kCmdOpenCollection = 40002;
-constexpr int kCmdScatterTwoWindows = 40222;
+constexpr int kCmdOpenCollection = cmd::OpenCollection;
+constexpr int kCmdScatterTwoWindows = cmd::TemplateScatter2;
 
 class DamagedCollectionTest : public P16CWindowTest {
  protected:

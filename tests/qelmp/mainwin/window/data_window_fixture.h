@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bromlet/seawater.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -72,7 +73,7 @@ class DataWindowTest : public MainWindowTest {
   // (tsWindow) narrowed to salinities 34.9..35.0 and drawn, the pointer in it.
   WindowSettings& narrowedWindowUnderPointer(const std::string& name) {
     open(name, tsStations());
-    dispatch(40702);
+    dispatch(cmd::ScatterMode);
     WindowSettings& w = tsWindow();
     w.xMin = 34.9f;
     w.xMax = 35.0f;

@@ -23,6 +23,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -52,7 +53,7 @@ namespace fs = std::filesystem;
 
 TEST_F(DataWindowTest, ScatterSamplesLandOnThePixelsOfTheirValues) {
   open("ts", tsStations());
-  dispatch(40702);  // SCATTER Mode
+  dispatch(cmd::ScatterMode);  // SCATTER Mode
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   WindowSettings& w = tsWindow();
   window->views().replot(0);
@@ -69,7 +70,7 @@ TEST_F(DataWindowTest, ScatterSamplesLandOnThePixelsOfTheirValues) {
 
 TEST_F(DataWindowTest, TheIsopycnalOf27RunsWhereSigmaIs27) {
   open("iso", tsStations());
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
   w.isopycnalsOn = 1;
   w.isopycnalRefPressure = 0.0f;
@@ -128,7 +129,7 @@ TEST_F(DataWindowTest, PostScriptOfTheLayoutRendersWithDotsWhereTheScreenHasThem
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   fs::copy_file(sourceDir() + "/data/bin_lx/PSGraph.ps", install + "bin_lx/PSGraph.ps");
   open("psdots", tsStations());
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
   w.isopycnalsOn = 1;
   window->views().replot(0);
@@ -181,7 +182,7 @@ class EveryWindowKindTest : public DataWindowTest {
 TEST_F(EveryWindowKindTest, ScatterWindowsOfEveryPlotMode) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   open("kinds", tsStations());
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   ViewModel& model = viewModel();
   showEveryPlotMode();
   model.griddingOf(kViewScatter, 4).contourLines = 1;
@@ -235,7 +236,7 @@ TEST_F(EveryWindowKindTest, StationProfilesFallWhereTheScreenDrawsThem) {
 TEST_F(EveryWindowKindTest, SurfaceMapWindowsRender) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   open("surface", tsStations());
-  dispatch(40230);  // SURFACE 4 Win
+  dispatch(cmd::TemplateSurface4);  // SURFACE 4 Win
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewSurface);
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(viewModel().window(kViewSurface, n).painted, 1) << n;
   const std::string document = writeAndRender("surface");
@@ -250,7 +251,7 @@ TEST_F(EveryWindowKindTest, SurfaceMapWindowsRender) {
 TEST_F(DataWindowTest, FullRangeCommandWidensTheWindowToItsData) {
   WindowSettings& w = narrowedWindowUnderPointer("full");
   ASSERT_EQ(window->pointer().hitWindow, 1);
-  dispatch(40918);
+  dispatch(cmd::FullRange);
   float sMin = 99, sMax = -99, tMin = 99, tMax = -99;
   for (const ProfileSpec& st : tsStations())
     for (size_t i = 0; i < st.depth.size(); ++i) {
@@ -266,7 +267,7 @@ TEST_F(DataWindowTest, FullRangeCommandWidensTheWindowToItsData) {
   EXPECT_GE(w.yMax, tMax);
   EXPECT_EQ(w.redraw, 0) << "drawn again";
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
-  dispatch(40981);  // Undo last Change
+  dispatch(cmd::UndoLastChange);  // Undo last Change
   EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMin, 34.9f);
   EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMax, 35.0f);
 }
@@ -276,16 +277,16 @@ TEST_F(DataWindowTest, FullRangeCommandWidensTheWindowToItsData) {
 TEST_F(DataWindowTest, AViewChangeWhoseSnapshotFailsAddsNoUndoLevel) {
   narrowedWindowUnderPointer("undo");
   const int level = window->views().viewUndo().level();
-  dispatch(40918);  // Full Range: its snapshot holds the narrow ranges
+  dispatch(cmd::FullRange);  // Full Range: its snapshot holds the narrow ranges
   ASSERT_EQ(window->views().viewUndo().level(), level + 1);
   const float wide = viewModel().window(kViewScatter, 1).xMax;
   // The next snapshot's file name is taken by a folder.
   std::filesystem::create_directories(temp + "undo_" + std::to_string(level + 2) + ".cfg");
   viewModel().window(kViewScatter, 1).xMax = 40.0f;
-  dispatch(40918);
+  dispatch(cmd::FullRange);
   EXPECT_EQ(window->views().viewUndo().level(), level + 1);
   EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMax, wide);
-  dispatch(40981);  // Undo last Change
+  dispatch(cmd::UndoLastChange);  // Undo last Change
   EXPECT_EQ(window->views().viewUndo().level(), level);
   EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMax, 35.0f) << "the narrow ranges of the first snapshot";
 }
@@ -294,7 +295,7 @@ TEST_F(DataWindowTest, AViewChangeWhoseSnapshotFailsAddsNoUndoLevel) {
 // deviation of the samples inside it, computed here from the samples.
 TEST_F(DataWindowTest, StatisticsCommandShowsTheMeansOfTheWindowsSamples) {
   open("stats", tsStations());
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
   w.yMin = 5.0f;  // some samples lie outside
   window->views().replot(0);
@@ -324,7 +325,7 @@ TEST_F(DataWindowTest, StatisticsCommandShowsTheMeansOfTheWindowsSamples) {
     nPts = dialog.findChild<QLineEdit*>("RegN")->text();
     return 1;
   });
-  dispatch(40994);
+  dispatch(cmd::ShowWindowStatistics);
   EXPECT_EQ(caption.toStdString(), "Window 1 Statistics");
   EXPECT_NEAR(xMean.toDouble(), mean(s), 1e-4);
   EXPECT_NEAR(xSDev.toDouble(), sdev, 1e-4);
@@ -339,7 +340,7 @@ TEST_F(DataWindowTest, StatisticsOfEqualValuesShowTheDeviationZero) {
   std::vector<ProfileSpec> stations = tsStations();
   for (ProfileSpec& st : stations) std::fill(st.salinity.begin(), st.salinity.end(), 34.9f);
   open("equal", stations);
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
   window->views().replot(0);
   window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
@@ -350,7 +351,7 @@ TEST_F(DataWindowTest, StatisticsOfEqualValuesShowTheDeviationZero) {
     ySDev = dialog.findChild<QLineEdit*>("YSDev")->text();
     return 1;
   });
-  dispatch(40994);
+  dispatch(cmd::ShowWindowStatistics);
   EXPECT_EQ(xMean.toStdString(), "34.9");
   EXPECT_EQ(xSDev.toStdString(), "0");
   EXPECT_GT(ySDev.toDouble(), 1.0) << "the temperatures do spread";
@@ -360,7 +361,7 @@ TEST_F(DataWindowTest, StatisticsOfEqualValuesShowTheDeviationZero) {
 // configuration and writes window 1 as a PNG picture with its dots.
 TEST_F(DataWindowTest, CommandFileWritesWindowOneAsPicture) {
   open("batch", tsStations());
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   tsWindow();
   window->views().replot(0);
   ASSERT_EQ(saveConfiguration(root.file("scatter_view"), viewModel(), window->session().collection,

@@ -23,6 +23,7 @@
 
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/draw/drawing_state.h"
@@ -101,7 +102,7 @@ class DecorationsApartTest : public P16CWindowTest {
       dynamic_cast<pssettingsDlg&>(d).processOK();
       return 1;
     });
-    chooseFromMenuBar(*window, {MenuKey::File}, 40007);
+    chooseFromMenuBar(*window, {MenuKey::File}, cmd::SaveAs);
     std::string document = readFile(eps);
     markWindowCorners(document, "%%PS-WINDOW: QEL_MapWindow begin", "%%PS-WINDOW: QEL_MapWindow end", 0);
     for (int n = 1; n <= kMaxWindows; ++n)

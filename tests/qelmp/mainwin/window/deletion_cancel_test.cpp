@@ -14,6 +14,7 @@
 #include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
@@ -26,9 +27,9 @@
 namespace qel::test {
 namespace {
 
-constexpr int kDerivedVariables = 40202;
-constexpr int kIsoSurfaceVariables = 40203;
-constexpr int kXVariable = 40921;
+constexpr int kDerivedVariables = cmd::DerivedVariables;
+constexpr int kIsoSurfaceVariables = cmd::IsoSurfaceVariables;
+constexpr int kXVariable = cmd::XVariable;
 
 class DeletionCancelTest : public P16CWindowTest {
  protected:
@@ -109,7 +110,7 @@ TEST_F(DeletionCancelTest, ADerivedVariableDeletedThenCancelledLeavesNoWindowSho
 // deleted and Cancel: the window shows one that is left, drawn.
 TEST_F(DeletionCancelTest, AnIsoSurfaceDeletedThenCancelledLeavesNoWindowShowingIt) {
   openP16C("iso");
-  useTemplate(40228);  // SURFACE 1 Win
+  useTemplate(cmd::TemplateSurface1);  // SURFACE 1 Win
   RCollection& c = window->session().collection;
   const int count = c.isoVarCount;
   ASSERT_GE(count, 6) << "the template's iso-surfaces";

@@ -10,6 +10,7 @@
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -52,7 +53,7 @@ TEST_F(DerivedCommandTest, AddingMarksTheConfigurationChanged) {
     overview.OKButton->click();
     return overview.result();
   });
-  dispatch(40202);
+  dispatch(cmd::DerivedVariables);
   EXPECT_EQ(window->menuState().selectedId, kNoCommand);
   ASSERT_EQ(window->session().collection.varCount, 4);
   EXPECT_STREQ(window->session().collection.vars[4].label, "Station Number []");
@@ -65,7 +66,7 @@ TEST_F(DerivedCommandTest, NothingChangedLeavesTheConfiguration) {
     dynamic_cast<defdrvvarDlg&>(dialog).OKButton->click();
     return 1;
   });
-  dispatch(40202);
+  dispatch(cmd::DerivedVariables);
   EXPECT_EQ(window->session().collection.varCount, 3);
   EXPECT_EQ(viewModel().configChange, ConfigChange::None);
 }
@@ -87,7 +88,7 @@ TEST_F(DerivedCommandTest, IdentifyKeyVariablesAsksEveryRememberedRoleAgain) {
     return 1;
   });
   window->installDerivedVariableDialogs();
-  dispatch(40206);
+  dispatch(cmd::IdentifyKeyVariables);
   EXPECT_EQ(window->menuState().selectedId, kNoCommand);
   EXPECT_EQ(readFile(idFile), "Depth [m]=1\nSalinity [psu]=3\n");
   setVariableQuestions(nullptr);

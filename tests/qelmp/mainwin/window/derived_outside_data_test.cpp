@@ -76,7 +76,7 @@ class OutsideDataTest : public MainWindowTest {
       overview.OKButton->click();
       return 1;
     });
-    dispatch(40202);
+    dispatch(cmd::DerivedVariables);
   }
 };
 
@@ -155,7 +155,7 @@ TEST_F(OutsideDataTest, NeutralDensityOfAnImportedBottleFileIsThatOfTheTables) {
     overview.OKButton->click();
     return 1;
   });
-  dispatch(40202);
+  dispatch(cmd::DerivedVariables);
   EXPECT_EQ(c.varCount, c.storedVarCount);
   EXPECT_EQ(c.derived.neutralDensity->loaded, 0);
 }
@@ -218,7 +218,7 @@ class ReferenceConfigurationTest : public OutsideDataTest {
       choice.PushButton1->click();
       return 1;
     });
-    dispatch(40202);
+    dispatch(cmd::DerivedVariables);
     RCollection& c = window->session().collection;
     ASSERT_EQ(c.varCount, 5);
     ASSERT_EQ(c.vars[4].kind, 18);
@@ -228,10 +228,10 @@ class ReferenceConfigurationTest : public OutsideDataTest {
 
   void saveAndLoad() {
     prompter.chooseFileResult(base + "_ref.cfg");
-    dispatch(40208);
+    dispatch(cmd::SaveConfigurationAs);
     ASSERT_TRUE(fs::exists(base + "_ref.cfg"));
     prompter.chooseFileResult(base + "_ref.cfg");
-    dispatch(40209);
+    dispatch(cmd::LoadConfiguration);
   }
 
   std::string reference;
@@ -269,10 +269,10 @@ TEST_F(ReferenceConfigurationTest, WithoutItsReferenceSetLoadsWithoutTheVariable
   addDifferenceAndItsDerivative();
   RCollection& c = window->session().collection;
   prompter.chooseFileResult(base + "_ref.cfg");
-  dispatch(40208);
+  dispatch(cmd::SaveConfigurationAs);
   fs::remove_all(reference + "WOA01");
   prompter.chooseFileResult(base + "_ref.cfg");
-  dispatch(40209);
+  dispatch(cmd::LoadConfiguration);
   EXPECT_EQ(c.varCount, 3) << "the difference and its derivative are gone";
   EXPECT_EQ(c.differenceVarCount, 0);
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);

@@ -83,7 +83,7 @@ class DisplayUpdateTest : public P16CWindowTest {
   int openOnTheMiddle(const std::string& name, float from) {
     openP16C(name);
     clampMapDomain(viewModel(), window->session().collection, -165.0f, -12.0f, -140.0f, 12.0f);
-    dispatch(40700);
+    dispatch(cmd::MapMode);
     return isolatedStation(static_cast<int>(from * static_cast<float>(window->session().collection.validCount)));
   }
   // The valid-list position of a station whose dot has no other dot within
@@ -117,7 +117,7 @@ TEST_F(DisplayUpdateTest, DeletingTheCurrentStationMakesTheNextOneCurrentAndTake
   const int before = c.validCount;
 
   prompter.answer("&Yes");
-  dispatch(40108);
+  dispatch(cmd::DeleteCurrentStation);
   EXPECT_EQ(c.validCount, before - 1) << "the valid stations follow the header file";
   EXPECT_EQ(window->session().currentStation.station().number, gone.station) << "the next station took the number";
   EXPECT_STREQ(window->session().currentStation.station().header.station, next.station);
@@ -166,7 +166,7 @@ TEST_F(DisplayUpdateTest, AnImportMarksEachStoredStationAndNamesItsFile) {
   ASSERT_EQ(c.openFile(root.file("i06s.var")), 0);
   // The stations lie south of Africa.
   clampMapDomain(viewModel(), c, 20.0f, -70.0f, 60.0f, -25.0f);
-  dispatch(40700);
+  dispatch(cmd::MapMode);
   std::vector<std::string> stripLines;
   prompter.chooseFileResult(bottles);
   answerVariableIdentification(prompter, 2);  // the third variable is the salinity
@@ -218,10 +218,10 @@ TEST_F(DisplayUpdateTest, SectionAxisRunsTheWayTheSectionRuns) {
     EXPECT_FLOAT_EQ(w.xMin, start);
     EXPECT_FLOAT_EQ(w.xMax, end);
     pointAt(1);
-    dispatch(40937);  // Zoom Out
+    dispatch(cmd::ZoomOut);  // Zoom Out
     EXPECT_GT(w.xMin, w.xMax);
     EXPECT_FLOAT_EQ(w.xMin - w.xMax, 3.0f * (start - end));
-    dispatch(40918);  // Full Range
+    dispatch(cmd::FullRange);  // Full Range
     EXPECT_FLOAT_EQ(w.xMin, start);
     EXPECT_FLOAT_EQ(w.xMax, end);
     expectWindowFramesDrawn(grabCanvas());
@@ -231,8 +231,8 @@ TEST_F(DisplayUpdateTest, SectionAxisRunsTheWayTheSectionRuns) {
 // In the layout view a window's new axis variable shows in its caption at once.
 TEST_F(DisplayUpdateTest, LayoutViewFollowsAnAxisVariableChange) {
   openP16C("layout");
-  useTemplate(40223);
-  dispatch(40204);  // Graphics Layout
+  useTemplate(cmd::TemplateScatter6);
+  dispatch(cmd::GraphicsLayout);  // Graphics Layout
   ASSERT_EQ(window->session().runStatus.runState(), kRunLayoutView);
   const QImage before = grabCanvas();
   pointAt(2);
@@ -243,7 +243,7 @@ TEST_F(DisplayUpdateTest, LayoutViewFollowsAnAxisVariableChange) {
     dialog.PushButton1->click();
     return 1;
   });
-  dispatch(40921);  // X-Variable
+  dispatch(cmd::XVariable);  // X-Variable
   EXPECT_NE(viewModel().window(kViewScatter, 2).xVar, xVar);
   EXPECT_EQ(window->session().runStatus.runState(), kRunLayoutView);
   const QImage shown = grabCanvas();
@@ -257,7 +257,7 @@ TEST_F(DisplayUpdateTest, LayoutViewFollowsAnAxisVariableChange) {
 // layout view a window is named by its number alone.
 TEST_F(DisplayUpdateTest, PositionReadoutNamesTheObjectUnderThePointer) {
   openP16C("readout");
-  useTemplate(40223);
+  useTemplate(cmd::TemplateScatter6);
   ASSERT_EQ(window->session().runStatus.runState(), kRunIdle);
   // An axis title of window 1 is an automatic annotation below its frame.
   const WindowSettings& w = viewModel().window(kViewScatter, 1);
@@ -276,7 +276,7 @@ TEST_F(DisplayUpdateTest, PositionReadoutNamesTheObjectUnderThePointer) {
   EXPECT_TRUE(window->statusParts().progressLabel->text().startsWith("Win 1:  "))
       << window->statusParts().progressLabel->text().toStdString();
   EXPECT_FALSE(window->statusParts().progressLabel->text().contains("Object"));
-  dispatch(40204);
+  dispatch(cmd::GraphicsLayout);
   window->hitTestCanvas(inside.x(), inside.y());
   EXPECT_EQ(window->statusParts().progressLabel->text(), "Window 1");
 }
@@ -288,11 +288,11 @@ TEST_F(DisplayUpdateTest, ClosingLeavesNothingOfTheCollection) {
   const QImage logo = grabCanvas();
   const QImage blankStrip = window->txtWin()->grab().toImage();
   openP16C("close");
-  useTemplate(40223);
+  useTemplate(cmd::TemplateScatter6);
   window->session().currentStation.select(window->session().collection, 5, 0);
   ASSERT_GE(window->canvas()->markers.x[0], 0) << "the current station's circle";
   prompter.answer("&No");  // the changed configuration is not saved
-  dispatch(40005);
+  dispatch(cmd::CloseCollection);
   EXPECT_EQ(window->session().runStatus.runState(), kRunNoCollection);
   for (int n = 0; n < CanvasMarkers::kCount; ++n) EXPECT_EQ(window->canvas()->markers.x[n], -1) << n;
   EXPECT_EQ(grabCanvas(), logo);
@@ -302,7 +302,7 @@ TEST_F(DisplayUpdateTest, ClosingLeavesNothingOfTheCollection) {
   RTxtWin* strip = window->txtWin();
   QTest::mouseMove(strip, QPoint(strip->charWidth() * (strip->text().stationStart + 1), strip->firstLineBottom() / 2));
   ASSERT_TRUE(strip->hoverTimer().isActive());
-  dispatch(40005);
+  dispatch(cmd::CloseCollection);
   EXPECT_FALSE(strip->hoverTimer().isActive());
   QTest::qWait(600);
   EXPECT_EQ(window->popupWin(), nullptr);
@@ -355,7 +355,7 @@ TEST_F(DisplayUpdateTest, AReplotEndsAPendingHoverOfTheTextStrip) {
   QTest::mouseMove(strip, QPoint(strip->charWidth() * (strip->text().stationStart + 1), strip->firstLineBottom() / 2));
   ASSERT_TRUE(strip->hoverTimer().isActive());
   window->hitTestCanvas(-1, -1);
-  dispatch(40999);  // Redraw (All)
+  dispatch(cmd::Redraw);  // Redraw (All)
   QTest::qWait(600);
   EXPECT_EQ(window->popupWin(), nullptr);
 }

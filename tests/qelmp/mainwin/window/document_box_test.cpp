@@ -15,6 +15,7 @@
 
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
@@ -35,7 +36,7 @@ namespace qel::test {
 namespace {
 
 constexpr int kBoxDpi = 144;  // two pixels a point
-constexpr int kMapModeCommand = 40700;
+constexpr int kMapModeCommand = cmd::MapMode;
 
 struct BoxCase {
   const char* name;
@@ -69,18 +70,18 @@ class DocumentBoxTest : public P16CWindowTest, public ::testing::WithParamInterf
   // the SECTION windows, stations picked for the STATION windows, the map
   // round the stations for the SURFACE windows.
   void arrange(int layout) {
-    if (layout >= 40224 && layout <= 40227) {
+    if (layout >= cmd::TemplateSection2 && layout <= cmd::TemplateSection6) {
       sectionDomain();
       useTemplate(layout);
       loadSection();
       return;
     }
-    if (layout >= 40228) {
+    if (layout >= cmd::TemplateSurface1) {
       RCollection& c = window->session().collection;
       ASSERT_EQ(clampMapDomain(viewModel(), c, -170.0f, -25.0f, -130.0f, 25.0f), 1);
     }
     dispatch(layout);
-    if (layout == 40220 || layout == 40221) {
+    if (layout == cmd::TemplateStation2 || layout == cmd::TemplateStation6) {
       RCollection& c = window->session().collection;
       for (int k : {3, 30, 60}) {
         c.host().currentStation().select(c, k, 0);
@@ -127,20 +128,29 @@ TEST_P(DocumentBoxTest, HoldsThePageMarksWithinAPointAndFourPointsOfWhite) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryLayout, DocumentBoxTest,
-    ::testing::Values(BoxCase{"MapLayout", kMapModeCommand, -1, false, {}}, BoxCase{"MapAlone", kMapModeCommand, 0, true, {}},
+    ::testing::Values(BoxCase{"MapLayout", kMapModeCommand, -1, false, {}},
+                      BoxCase{"MapAlone", kMapModeCommand, 0, true, {}},
                       BoxCase{"MapWithoutFrame", kMapModeCommand, 0, false, withoutFrames},
-                      BoxCase{"Station2", 40220, -1, false, {}}, BoxCase{"Station6", 40221, -1, true, {}},
-                      BoxCase{"Station6Window", 40221, 2, false, {}}, BoxCase{"Scatter2", 40222, -1, false, {}},
-                      BoxCase{"Scatter2Gridded", 40222, -1, false, gridWithColourBar},
-                      BoxCase{"Scatter2GriddedWindow", 40222, 1, true, gridWithColourBar},
-                      BoxCase{"Scatter2WithoutFrames", 40222, -1, false, withoutFrames},
-                      BoxCase{"Scatter6", 40223, -1, true, {}}, BoxCase{"Section2", 40224, -1, false, {}},
-                      BoxCase{"Section3", 40225, -1, true, {}}, BoxCase{"Section3Window", 40225, 1, false, {}},
-                      BoxCase{"Section5", 40226, -1, false, {}}, BoxCase{"Section6", 40227, -1, false, {}},
-                      BoxCase{"Surface1", 40228, -1, false, {}}, BoxCase{"Surface2", 40229, -1, true, {}},
-                      BoxCase{"Surface4", 40230, -1, false, {}}, BoxCase{"Surface4Window", 40230, 3, true, {}},
-                      BoxCase{"Surface6", 40231, -1, false, {}}, BoxCase{"Surface9", 40232, -1, false, {}},
-                      BoxCase{"Surface12", 40233, -1, true, {}}),
+                      BoxCase{"Station2", cmd::TemplateStation2, -1, false, {}},
+                      BoxCase{"Station6", cmd::TemplateStation6, -1, true, {}},
+                      BoxCase{"Station6Window", cmd::TemplateStation6, 2, false, {}},
+                      BoxCase{"Scatter2", cmd::TemplateScatter2, -1, false, {}},
+                      BoxCase{"Scatter2Gridded", cmd::TemplateScatter2, -1, false, gridWithColourBar},
+                      BoxCase{"Scatter2GriddedWindow", cmd::TemplateScatter2, 1, true, gridWithColourBar},
+                      BoxCase{"Scatter2WithoutFrames", cmd::TemplateScatter2, -1, false, withoutFrames},
+                      BoxCase{"Scatter6", cmd::TemplateScatter6, -1, true, {}},
+                      BoxCase{"Section2", cmd::TemplateSection2, -1, false, {}},
+                      BoxCase{"Section3", cmd::TemplateSection3, -1, true, {}},
+                      BoxCase{"Section3Window", cmd::TemplateSection3, 1, false, {}},
+                      BoxCase{"Section5", cmd::TemplateSection5, -1, false, {}},
+                      BoxCase{"Section6", cmd::TemplateSection6, -1, false, {}},
+                      BoxCase{"Surface1", cmd::TemplateSurface1, -1, false, {}},
+                      BoxCase{"Surface2", cmd::TemplateSurface2, -1, true, {}},
+                      BoxCase{"Surface4", cmd::TemplateSurface4, -1, false, {}},
+                      BoxCase{"Surface4Window", cmd::TemplateSurface4, 3, true, {}},
+                      BoxCase{"Surface6", cmd::TemplateSurface6, -1, false, {}},
+                      BoxCase{"Surface9", cmd::TemplateSurface9, -1, false, {}},
+                      BoxCase{"Surface12", cmd::TemplateSurface12, -1, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/event_pacer.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
@@ -113,7 +114,7 @@ class EventPacingTest : public UserWindowTest {
 TEST_F(EventPacingTest, TheSpreadsheetExportWritesEveryStationWithEventsByTheClock) {
   const std::string sheet = root.file("many.txt");
   answerExportDialogs(sheet);
-  chooseCountingTurns(MenuKey::Exp, {40403});
+  chooseCountingTurns(MenuKey::Exp, {cmd::ExportSpreadsheet});
   EXPECT_GE(turns_, 2) << "the export let events through";
   const std::vector<std::string> lines = platform::readTextLines(sheet);
   ASSERT_EQ(lines.size(), 1u + 2 * kStations);
@@ -145,7 +146,7 @@ TEST_F(EventPacingTest, EscapeDuringTheExportIsAskedAboutAtOnceAndNoGoesOn) {
     promptsWhenPressed = prompter.prompts().size();
     QTest::keyClick(window.data(), Qt::Key_Escape);
   };
-  chooseCountingTurns(MenuKey::Exp, {40403});
+  chooseCountingTurns(MenuKey::Exp, {cmd::ExportSpreadsheet});
   ASSERT_GE(promptsAtTurn.size(), 2u) << "the export let events through twice at least";
   ASSERT_GT(prompter.prompts().size(), promptsWhenPressed);
   EXPECT_EQ(prompter.prompts()[promptsWhenPressed].text, "Really Want to Abort and Delete Export File?");
@@ -172,7 +173,7 @@ TEST_F(EventPacingTest, EscapeAnsweredYesStopsTheExportAndLeavesNoFile) {
     if (!bars.isEmpty()) barWhenPressed = bars.back()->value();
     QTest::keyClick(window.data(), Qt::Key_Escape);
   };
-  chooseCountingTurns(MenuKey::Exp, {40403});
+  chooseCountingTurns(MenuKey::Exp, {cmd::ExportSpreadsheet});
   EXPECT_GT(barWhenPressed, 0) << "the bar moved before Escape";
   EXPECT_LT(barWhenPressed, 100);
   ASSERT_FALSE(prompter.prompts().empty());
@@ -182,13 +183,13 @@ TEST_F(EventPacingTest, EscapeAnsweredYesStopsTheExportAndLeavesNoFile) {
 }
 
 TEST_F(EventPacingTest, SortAndCondenseAndTheMapLetEventsThroughByTheClock) {
-  chooseCountingTurns(MenuKey::Coll, {40104});
+  chooseCountingTurns(MenuKey::Coll, {cmd::SortAndCondense});
   EXPECT_GE(turns_, 2) << "the sort let events through";
   EXPECT_EQ(window->session().collection.stationCount, kStations);
   EXPECT_NE(platform::readTextLines(root.file("many.log")).back().find("SORTCONDENSE"), std::string::npos);
   // The map drawn anew: every station passes through the selection again.
   window->session().collection.clearValidStations();
-  chooseOnMapCountingTurns({40999});
+  chooseOnMapCountingTurns({cmd::Redraw});
   EXPECT_EQ(window->session().collection.validCount, kStations);
 }
 

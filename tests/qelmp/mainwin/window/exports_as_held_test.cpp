@@ -24,6 +24,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
 #include "tests/qelmp/mainwin/window/folder_contents.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
@@ -35,9 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSaveAs = 40007;
-constexpr int kExportQ4x = 40402;
-constexpr int kExportSpreadsheet = 40403;
+constexpr int kSaveAs = cmd::SaveAs;
+constexpr int kExportQ4x = cmd::ExportQ4xListing;
+constexpr int kExportSpreadsheet = cmd::ExportSpreadsheet;
 
 std::vector<std::string> fields(const std::string& line, char separator) {
   std::vector<std::string> out;

@@ -116,7 +116,7 @@ TEST_F(FifoInputTest, EveryImportRefusesAFifoAtOnceAndSaysWhatItIs) {
   // Each command with the extension its dialog offers first; the World
   // Ocean Database's file also unpacked (.gz) or not.
   std::vector<std::pair<int, std::string>> commands;
-  for (int id = 40305; id <= 40335; ++id) {
+  for (int id = cmd::ImportWoa94File; id <= cmd::ImportWoceProfilingFloatList; ++id) {
     const ImportFormat* format = importFormatOf(id);
     if (!format || !format->import) continue;
     commands.emplace_back(id, firstExtension((format->file.id == id ? format->file : format->list).filter));

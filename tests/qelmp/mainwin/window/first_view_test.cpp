@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
@@ -117,7 +118,7 @@ class FirstViewTest : public P16CWindowTest {
 
   void openFromMenu(const std::string& name) {
     prompter.chooseFileResult(copyP16C(name));
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40002));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, cmd::OpenCollection));
     ASSERT_TRUE(window->session().collection.isOpen);
   }
 };
@@ -152,20 +153,23 @@ TEST_F(FirstViewTest, OpenNewTemplatesConfigurationsAndModesShowThePageFromItsLe
   expectFirstView("File > New");
 
   ASSERT_NO_FATAL_FAILURE(openFromMenu("layouts"));
-  for (const int id : {40220, 40221, 40222, 40223, 40224, 40225, 40226, 40228, 40229, 40230, 40231, 40232, 40233}) {
+  for (const int id : {cmd::TemplateStation2, cmd::TemplateStation6, cmd::TemplateScatter2, cmd::TemplateScatter6,
+                       cmd::TemplateSection2, cmd::TemplateSection3, cmd::TemplateSection5, cmd::TemplateSurface1,
+                       cmd::TemplateSurface2, cmd::TemplateSurface4, cmd::TemplateSurface6, cmd::TemplateSurface9,
+                       cmd::TemplateSurface12}) {
     ASSERT_NO_FATAL_FAILURE(scrollAway());
     ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, id));
     expectFirstView("template " + std::to_string(id));
   }
 
   // The STATION 6 Win layout saved, the view left elsewhere, loaded again.
-  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, 40221));
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, cmd::TemplateStation6));
   const std::string configuration = root.file("six.cfg");
   prompter.chooseFileResult(configuration);
-  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf}, 40208));
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf}, cmd::SaveConfigurationAs));
   ASSERT_NO_FATAL_FAILURE(scrollAway());
   prompter.chooseFileResult(configuration);
-  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf}, 40209));
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf}, cmd::LoadConfiguration));
   expectFirstView("Configuration > Load Configuration");
 
   // A collection whose configuration is kept beside it ("<name>.cfg"): the
@@ -173,12 +177,12 @@ TEST_F(FirstViewTest, OpenNewTemplatesConfigurationsAndModesShowThePageFromItsLe
   // from the collection open before (a collection opened without one shows
   // the STATION mode).
   const std::string stored = copyP16C("stored");
-  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, 40223));
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, cmd::TemplateScatter6));
   prompter.chooseFileResult(root.file("stored.cfg"));
-  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf}, 40208));
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf}, cmd::SaveConfigurationAs));
   ASSERT_NO_FATAL_FAILURE(scrollAway());
   prompter.chooseFileResult(stored);
-  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40002));
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, cmd::OpenCollection));
   ASSERT_TRUE(window->session().collection.isOpen);
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter) << "the stored configuration was not read";
   ASSERT_EQ(viewModel().windowCounts[kViewScatter], 6);

@@ -24,6 +24,7 @@
 #include "bromlet/constants.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/view_model.h"
@@ -40,7 +41,7 @@ namespace {
 // More presses than any dialog has controls: the focus goes round it.
 constexpr int kTabPresses = 40;
 // The data window menu's choice of the Z variable.
-constexpr int kZVariableCommand = 40945;
+constexpr int kZVariableCommand = cmd::ZVariable;
 
 // What a dialog shows that a choice could change: the selected rows of its
 // lists, the texts of its line edits, the items its combo boxes show, and
@@ -202,7 +203,8 @@ const FocusCase kCases[] = {
        t.walkThenOk();
        t.askNothingMore();
      },
-     MenuKey::Util, {40510},
+     MenuKey::Util,
+     {cmd::FindOutliers},
      [](FocusChoiceTest& t) {
        ASSERT_EQ(t.prompter.prompts().size(), t.promptsBefore) << "a scan ran: " << t.prompter.prompts().back().text;
      }},
@@ -219,7 +221,8 @@ const FocusCase kCases[] = {
        t.window->views().replot(0);
        t.walkThenOk();
      },
-     MenuKey::DatWin, {kZVariableCommand},
+     MenuKey::DatWin,
+     {kZVariableCommand},
      [](FocusChoiceTest& t) {
        EXPECT_EQ(t.sectionWindow().zVar, 0);
        EXPECT_EQ(t.sectionWindow().xVar, 0);
@@ -230,7 +233,8 @@ const FocusCase kCases[] = {
        t.walkThenOk();
        t.askNothingMore();
      },
-     MenuKey::Conf, {40202},
+     MenuKey::Conf,
+     {cmd::DerivedVariables},
      [](FocusChoiceTest& t) {
        EXPECT_EQ(t.collection().varCount, t.variablesBefore) << "a variable made of inputs nobody chose";
        EXPECT_EQ(readFile(t.idFile()).find("Pressure [db]"), std::string::npos) << "an answer nobody gave was kept";
@@ -242,12 +246,15 @@ const FocusCase kCases[] = {
        t.clickThrough("Patches", {"Add", "OK"});
        t.walkThenOk({"Add", "Delete"});
      },
-     MenuKey::Conf, {40202},
+     MenuKey::Conf,
+     {cmd::DerivedVariables},
+     [](FocusChoiceTest& t) { EXPECT_EQ(t.collection().varCount, t.variablesBefore) << "patches nobody chose"; }},
+    {"AddDeleteVariables",
      [](FocusChoiceTest& t) {
-       EXPECT_EQ(t.collection().varCount, t.variablesBefore) << "patches nobody chose";
-     }},
-    {"AddDeleteVariables", [](FocusChoiceTest& t) { t.walkThenOk({"Delete", "Edit", "Up", "Down"}); },
-     MenuKey::Coll, {40105},
+       t.walkThenOk({"Delete", "Edit", "Up", "Down"});
+     },
+     MenuKey::Coll,
+     {cmd::AddDeleteVariables},
      [](FocusChoiceTest& t) { EXPECT_EQ(variableLabels(t.collection()), t.labelsBefore); }},
     {"ImportWhpBottleFile",
      [](FocusChoiceTest& t) {
@@ -258,7 +265,8 @@ const FocusCase kCases[] = {
        t.askNothingMore();
        t.prompter.answer("&OK");  // the summary
      },
-     MenuKey::Imp, {subMenuStep(importSubMenu(0)), 40324},
+     MenuKey::Imp,
+     {subMenuStep(importSubMenu(0)), cmd::ImportWhpBottleFile},
      [](FocusChoiceTest& t) {
        EXPECT_EQ(readFile(t.idFile()).find("Salinity"), std::string::npos) << "an answer nobody gave was kept";
        const StationTemperatures expected = fileTemperatures(WhpRows(t.p16cFile()));

@@ -36,8 +36,8 @@ namespace fs = std::filesystem;
 // Taken while the suite's process has one thread only.
 const std::string gPrivateMounts = enterPrivateMounts();
 
-constexpr int kEditData = 40970;
-constexpr int kSortAndCondense = 40104;
+constexpr int kEditData = cmd::EditData;
+constexpr int kSortAndCondense = cmd::SortAndCondense;
 
 // The rooms a command meets: nothing, less than a station's worth, one to
 // three pages of the file system (its files' new content fits in some and

@@ -61,7 +61,8 @@ class GazetteerPlacesTest : public UserWindowTest {
   void openWithPlaces(const std::string& name) {
     openP16C(name);
     showWholeCanvas(*window);
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {40961}));  // Global Map
+    ASSERT_TRUE(
+        chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {cmd::GlobalMap}));  // Global Map
     ASSERT_NO_FATAL_FAILURE(showGazetteer());
     places = singlePointPlaces(kP16CInstallTree + "include/gazetteers/GazetteerGEBCO.gzt");
     ASSERT_GT(places.size(), 10u);
@@ -87,10 +88,10 @@ TEST_F(GazetteerPlacesTest, PlacesAreMarkedOnlyWhereAMapShowsThemInEveryMode) {
     EXPECT_EQ(gazetteerFaults(*window, places, colour), "") << mode.name;
   }
   // Two map-type windows in place of the map, and a Redraw of one of them.
-  ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), 40229}));
+  ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), cmd::TemplateSurface2}));
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewSurface);
   EXPECT_EQ(gazetteerFaults(*window, places, colour), "") << "SURFACE 2 Win";
-  ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 2), {40999}));
+  ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 2), {cmd::Redraw}));
   EXPECT_EQ(gazetteerFaults(*window, places, colour), "") << "SURFACE 2 Win, window 2 redrawn";
 }
 
@@ -143,7 +144,10 @@ TEST_F(GazetteerPlacesTest, AfterAClickOnAPlaceOnlyTheRestingPointerNamesIt) {
       {"General Settings from the menu bar", DialogAnswer::Change,
        [&] { return chooseFromMenuBar(*window, MenuKey::Conf, {cmd::GeneralSettings}); }},
       {"Map Properties from the menu on the place", DialogAnswer::NothingChosen,
-       [&] { return clickInContextMenu(window->canvas(), at, [&](QMenu* open) { return onTheItem(open, {40960}); }); }},
+       [&] {
+         return clickInContextMenu(window->canvas(), at,
+                                   [&](QMenu* open) { return onTheItem(open, {cmd::DisplayOptions}); });
+       }},
   };
   for (const auto& command : commands) {
     SCOPED_TRACE(command.name);
@@ -167,7 +171,7 @@ TEST_F(GazetteerPlacesTest, APlaceIsNamedOnlyUnderThePointerAndTakesNoClick) {
   // The map round the section, where few places are marked, far apart.
   sectionDomain();
   viewModel().map.redraw = 1;
-  dispatch(40999);  // Redraw (All)
+  dispatch(cmd::Redraw);  // Redraw (All)
   showWholeCanvas(*window);
   ASSERT_NO_FATAL_FAILURE(showGazetteer());
   places = singlePointPlaces(kP16CInstallTree + "include/gazetteers/GazetteerGEBCO.gzt");

@@ -22,6 +22,7 @@
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/menutable.h"
@@ -221,7 +222,7 @@ class GeneralSettingsCommand : public MainWindowTest {
     window->session().settings.font.fontName = QFontDatabase::families().value(0).toStdString();
   }
   void run() {
-    window->getSelectedID(40207);
+    window->getSelectedID(cmd::GeneralSettings);
     window->processMenuItem();
     QCoreApplication::processEvents();
   }
@@ -295,7 +296,7 @@ TEST_F(GeneralSettingsMenuTest, DefaultFontSettingsNameTheFamilyStandingInForAri
     dialog.buttonOk->click();
     return dialog.result();
   });
-  chooseCommand(*window, MenuKey::Conf, 40207);
+  chooseCommand(*window, MenuKey::Conf, cmd::GeneralSettings);
   EXPECT_EQ(window->session().settings.font.fontName, familyStandingInForArial());
   EXPECT_EQ(window->session().settings.font.txtFontPtSize, 10);
   EXPECT_EQ(QApplication::font().family().toStdString(), familyStandingInForArial());

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bromlet/projection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/appname.h"
@@ -142,7 +143,7 @@ TEST_F(GraphicsDocumentTest, TheLayoutWithEveryObjectRendersInsideItsBoxWhereThe
 TEST_F(GraphicsDocumentTest, TheMapOfADocumentHoldsTheFilledLayersOfTheScreen) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   openScatter("layers");
-  dispatch(40700);  // MAP mode
+  dispatch(cmd::MapMode);  // MAP mode
   MapSettings& m = viewModel().map;
   m.drawColorBar = 1;
   const std::string eps = root.file("map.eps");
@@ -242,13 +243,13 @@ TEST_F(GraphicsDocumentTest, SaveAsWritesOneWindowAfterTheSettings) {
   ASSERT_EQ(window->pointer().hitWindow, 3);
   prompter.chooseFileResult(root.file("win3.eps"), 2);
   prompter.onDialog([](QDialog&) { return 0; });
-  dispatch(40007);
+  dispatch(cmd::SaveAs);
   EXPECT_FALSE(fs::exists(root.file("win3.eps")));
   postScriptSettings().fitToPage = 0;
   window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
   prompter.chooseFileResult(root.file("win3.eps"), 2);
   acceptSettings();
-  dispatch(40007);
+  dispatch(cmd::SaveAs);
   EXPECT_TRUE(shownFit);
   EXPECT_FALSE(shownMap);
   const std::string document = readFile(root.file("win3.eps"));
@@ -294,15 +295,15 @@ TEST_F(GraphicsDocumentTest, TheP16CMapTakesALabelAndAnArrowAndIsSavedAsEps) {
   QEL_SHARED_DATA_OR_SKIP(bottle, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
   importP16CCollection(temp, root.file("p16c"), bottle, prompter);
   ASSERT_EQ(window->session().collection.openFile(root.file("p16c.var")), 0);
-  dispatch(40700);  // MAP mode
+  dispatch(cmd::MapMode);  // MAP mode
   window->display().canvasScrollable = 0;
   const MapSettings& m = viewModel().map;
   const QPoint middle((m.pixelBox[0] + m.pixelBox[2]) / 2, (m.pixelBox[1] + m.pixelBox[3]) / 2);
   answer<gopannotationDlg>([](gopannotationDlg& d) { d.LineEdit1->setText("P16C"); });
-  runTool(40801, middle, {[&] { click(middle); }});
+  runTool(cmd::AddAnnotation, middle, {[&] { click(middle); }});
   const QPoint tail = middle + QPoint(-60, 40);
   answer<goppathDlg>([](goppathDlg& d) { d.LineWidth->setCurrentIndex(3); });
-  runTool(40802, tail, {[&] { click(tail); }, [&] { click(middle + QPoint(-5, 5)); }});
+  runTool(cmd::AddLine, tail, {[&] { click(tail); }, [&] { click(middle + QPoint(-5, 5)); }});
   int labels = 0, lines = 0;
   for (int i = 0; i < gobjectTable().count(); ++i) {
     const GObject& o = gobjectTable().at(i);
@@ -322,7 +323,7 @@ TEST_F(GraphicsDocumentTest, TheP16CMapTakesALabelAndAnArrowAndIsSavedAsEps) {
   window->hitTestCanvas(2, 2);
   prompter.chooseFileResult(root.file("p16c_map.eps"), 2);
   acceptSettings();
-  dispatch(40007);
+  dispatch(cmd::SaveAs);
   const std::string document = readFile(root.file("p16c_map.eps"));
   EXPECT_NE(document.find("(P16C)"), std::string::npos);
   EXPECT_NE(document.find("QEL_GOPath begin"), std::string::npos);

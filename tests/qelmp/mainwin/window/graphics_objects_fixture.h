@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -58,7 +59,7 @@ class GraphicsObjectsTest : public MainWindowTest {
   void openScatter(const std::string& name) {
     makeProfileCollection(temp, root.file(name), stations());
     ASSERT_EQ(window->session().collection.openFile(root.file(name + ".var")), 0);
-    dispatch(40702);
+    dispatch(cmd::ScatterMode);
     const WindowSettings& w = temperatureSalinityWindow(1);
     window->views().replot(0);
     ASSERT_EQ(w.painted, 1);

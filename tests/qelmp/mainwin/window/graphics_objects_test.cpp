@@ -21,6 +21,7 @@
 
 #include "bromlet/projection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -56,7 +57,7 @@ TEST_F(GraphicsObjectsTest, AnAnnotationStandsWhereItWasClicked) {
   openScatter("label");
   const QPoint at = pixelOf(35.0f, 10.0f);
   answer<gopannotationDlg>([](gopannotationDlg& d) { d.LineEdit1->setText("Front"); });
-  runTool(40801, at, {[&] { click(at); }});
+  runTool(cmd::AddAnnotation, at, {[&] { click(at); }});
   const GObject& o = lastObject();
   ASSERT_EQ(o.type, GO_ANNOTATION);
   const auto& a = std::get<GOAnnotation>(o.body);
@@ -78,9 +79,9 @@ TEST_F(GraphicsObjectsTest, ACancelledOrEmptyAnnotationLeavesNothing) {
   const int objects = gobjectTable().count(), level = window->views().viewUndo().level();
   const QPoint at = pixelOf(35.0f, 10.0f);
   prompter.onDialog([](QDialog&) { return 0; });
-  runTool(40801, at, {[&] { click(at); }});
+  runTool(cmd::AddAnnotation, at, {[&] { click(at); }});
   answer<gopannotationDlg>();  // OK with no text
-  runTool(40801, at, {[&] { click(at); }});
+  runTool(cmd::AddAnnotation, at, {[&] { click(at); }});
   EXPECT_EQ(gobjectTable().count(), objects);
   EXPECT_EQ(window->views().viewUndo().level(), level);
   EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
@@ -90,20 +91,21 @@ TEST_F(GraphicsObjectsTest, SymbolsAndLinesAreDrawnAtTheClickedPixels) {
   openScatter("marks");
   const QPoint s = pixelOf(34.5f, 15.0f);
   answer<gopsymbolDlg>();
-  runTool(40807, s, {[&] { click(s); }});
+  runTool(cmd::AddSymbol, s, {[&] { click(s); }});
   ASSERT_EQ(lastObject().type, GO_SYMBOL);
   EXPECT_TRUE(colourNear(canvas(), s, paletteColour(std::get<GOSymbol>(lastObject().body).FillColor)));
 
   const QPoint a = pixelOf(34.3f, 3.0f), b = pixelOf(35.7f, 6.0f);
   answer<goppathDlg>();
-  runTool(40802, a, {[&] { click(a); }, [&] { click(b); }});
+  runTool(cmd::AddLine, a, {[&] { click(a); }, [&] { click(b); }});
   ASSERT_EQ(lastObject().type, GO_LINE);
   EXPECT_EQ(std::get<GOPath>(lastObject().body).nPts, 2) << "the line ends at its second click";
   EXPECT_TRUE(colourNear(canvas(), (a + b) / 2, paletteColour(0)));
 
   const QPoint c = pixelOf(35.2f, 18.0f);
   answer<goppathDlg>();
-  runTool(40805, a, {[&] { click(a); }, [&] { click(c); }, [&] { click(b); }, [&] { typeKey(Qt::Key_Return); }});
+  runTool(cmd::AddPolyline, a,
+          {[&] { click(a); }, [&] { click(c); }, [&] { click(b); }, [&] { typeKey(Qt::Key_Return); }});
   ASSERT_EQ(lastObject().type, GO_POLYLINE);
   EXPECT_EQ(std::get<GOPath>(lastObject().body).nPts, 3);
   EXPECT_TRUE(colourNear(canvas(), (a + c) / 2, paletteColour(0)));
@@ -114,7 +116,8 @@ TEST_F(GraphicsObjectsTest, APolygonIsClosedAndFilled) {
   openScatter("area");
   const QPoint a = pixelOf(34.2f, 2.0f), b = pixelOf(35.0f, 2.0f), c = pixelOf(34.6f, 8.0f);
   answer<goppathDlg>([](goppathDlg& d) { d.FillColor->setCurrentIndex(5); });
-  runTool(40806, a, {[&] { click(a); }, [&] { click(b); }, [&] { click(c); }, [&] { typeKey(Qt::Key_Return); }});
+  runTool(cmd::AddPolygon, a,
+          {[&] { click(a); }, [&] { click(b); }, [&] { click(c); }, [&] { typeKey(Qt::Key_Return); }});
   ASSERT_EQ(lastObject().type, GO_POLYGON);
   const auto& p = std::get<GOPath>(lastObject().body);
   ASSERT_EQ(p.nPts, 4);
@@ -128,15 +131,15 @@ TEST_F(GraphicsObjectsTest, APolygonIsClosedAndFilled) {
 TEST_F(GraphicsObjectsTest, RectanglesAndEllipsesFollowTheRubberBand) {
   openScatter("boxes");
   const QPoint middle = pixelOf(35.0f, 10.0f);
-  for (int id : {40803, 40804}) {
+  for (int id : {cmd::AddRectangle, cmd::AddEllipse}) {
     SCOPED_TRACE(id);
     answer<goppathDlg>([](goppathDlg& d) { d.FillColor->setCurrentIndex(0); });
     runTool(id, middle, {[&] { typeKey(Qt::Key_Return); }});
     const GObject& o = lastObject();
     const auto& p = std::get<GOPath>(o.body);
     ASSERT_EQ(o.type, GO_POLYGON);
-    EXPECT_EQ(p.owner, id == 40803 ? 13 : 14);
-    ASSERT_EQ(p.nPts, id == 40803 ? 5 : 50);
+    EXPECT_EQ(p.owner, id == cmd::AddRectangle ? 13 : 14);
+    ASSERT_EQ(p.nPts, id == cmd::AddRectangle ? 5 : 50);
     EXPECT_EQ(p.x.back(), p.x.front());
     const float rightEdge = 35.2f, top = 12.0f;
     EXPECT_NEAR(*std::max_element(p.x.begin(), p.x.end()), rightEdge, 0.01f);
@@ -155,7 +158,7 @@ TEST_F(GraphicsObjectsTest, ASymbolSetMarksTheChosenSamples) {
     return 1;
   });
   answer<gopsymbolsetDlg>();
-  runTool(40809, middle, {});
+  runTool(cmd::AddSymbolSet, middle, {});
   int sets = 0, legends = 0;
   for (int i = 0; i < gobjectTable().count(); ++i) {
     sets += gobjectTable().at(i).type == GO_SYMBOLSET;
@@ -232,17 +235,17 @@ TEST_F(GraphicsObjectsTest, EditObjectRedrawsItInItsNewLook) {
   openScatter("edit");
   const QPoint at = pixelOf(35.0f, 10.0f);
   answer<gopsymbolDlg>([](gopsymbolDlg& d) { d.LESize->setText("5"); });
-  runTool(40807, at, {[&] { click(at); }});
+  runTool(cmd::AddSymbol, at, {[&] { click(at); }});
   const int index = gobjectTable().count() - 1;
   window->hitTestCanvas(at.x(), at.y());
   ASSERT_EQ(window->pointer().hitObject, index);
   const int level = window->views().viewUndo().level();
   prompter.onDialog([](QDialog&) { return 0; });
-  dispatch(40821);
+  dispatch(cmd::EditObject);
   EXPECT_EQ(window->views().viewUndo().level(), level) << "a cancelled edit takes its snapshot back";
   answer<gopsymbolDlg>([](gopsymbolDlg& d) { d.BackgroundColor->setCurrentIndex(11); });
   window->hitTestCanvas(at.x(), at.y());
-  dispatch(40821);
+  dispatch(cmd::EditObject);
   EXPECT_EQ(std::get<GOSymbol>(gobjectTable().at(index).body).FillColor, 10);
   EXPECT_TRUE(colourNear(canvas(), at, paletteColour(10)));
 }
@@ -251,7 +254,7 @@ TEST_F(GraphicsObjectsTest, DraggingMovesAnObjectByTheDragDistance) {
   openScatter("drag");
   const QPoint at = pixelOf(35.0f, 10.0f);
   answer<gopsymbolDlg>([](gopsymbolDlg& d) { d.LESize->setText("5"); });
-  runTool(40807, at, {[&] { click(at); }});
+  runTool(cmd::AddSymbol, at, {[&] { click(at); }});
   const int index = gobjectTable().count() - 1;
   const auto& s = std::get<GOSymbol>(gobjectTable().at(index).body);
   const float x = s.x, y = s.y;
@@ -276,18 +279,18 @@ TEST_F(GraphicsObjectsTest, TheTopmostObjectIsHitAndDeletingItPutsTheCanvasBack)
   openScatter("delete");
   const QPoint at = pixelOf(35.0f, 10.0f);
   answer<gopsymbolDlg>([](gopsymbolDlg& d) { d.LESize->setText("6"); });
-  runTool(40807, at, {[&] { click(at); }});
+  runTool(cmd::AddSymbol, at, {[&] { click(at); }});
   const QImage before = canvas().copy();
   const QPoint beside = at + QPoint(5, 0);
   answer<gopsymbolDlg>([](gopsymbolDlg& d) {
     d.LESize->setText("6");
     d.BackgroundColor->setCurrentIndex(3);
   });
-  runTool(40807, beside, {[&] { click(beside); }});
+  runTool(cmd::AddSymbol, beside, {[&] { click(beside); }});
   ASSERT_NE(canvas(), before);
   window->hitTestCanvas(at.x() + 2, at.y());
   EXPECT_EQ(window->pointer().hitObject, gobjectTable().count() - 1) << "the later one lies on top";
-  dispatch(40823);
+  dispatch(cmd::DeleteObject);
   const WindowSettings& w = viewModel().window(kViewScatter, 1);
   const QRect inside(QPoint(w.pixelBox[0], w.pixelBox[1]), QPoint(w.pixelBox[2], w.pixelBox[3]));
   EXPECT_EQ(canvas().copy(inside), before.copy(inside)) << "every pixel of the window as it was before the symbol";
@@ -316,11 +319,11 @@ TEST_F(GraphicsObjectsTest, EveryKindTravelsThroughObjectFiles) {
       dynamic_cast<smpleditDlg&>(d).processOK();
       return 1;
     });
-    dispatch(40822);
+    dispatch(cmd::ExportObject);
   }
   ASSERT_EQ(sections.size(), 6u);
   EXPECT_EQ(prompter.fileRequests().back().caption, "Select Graphics Object File ...");
-  dispatch(40824);
+  dispatch(cmd::DeleteAllObjects);
   for (int i = 0; i < gobjectTable().count(); ++i)
     EXPECT_TRUE(isAutomaticGObject(gobjectTable().at(i))) << "only the axis titles of the new plot";
   for (int i = 0; i < count; ++i) {
@@ -328,7 +331,7 @@ TEST_F(GraphicsObjectsTest, EveryKindTravelsThroughObjectFiles) {
     if (!fs::exists(file)) continue;
     window->hitTestCanvas(pixelOf(35.0f, 10.0f).x(), pixelOf(35.0f, 10.0f).y());
     prompter.chooseFileResult(file);
-    dispatch(40811);
+    dispatch(cmd::ImportObjects);
   }
   std::vector<std::string> back;
   std::vector<int> backKinds;
@@ -346,7 +349,7 @@ TEST_F(GraphicsObjectsTest, EveryKindTravelsThroughObjectFiles) {
 TEST_F(GraphicsObjectsTest, TheLayoutViewFramesTheWindowsAndCancelKeepsTheLayout) {
   openScatter("layout");
   const int count = viewModel().windowCounts[kViewScatter];
-  dispatch(40204);
+  dispatch(cmd::GraphicsLayout);
   ASSERT_EQ(window->session().runStatus.runState(), kRunLayoutView);
   // Vertical grid lines every half centimetre, seen in the canvas's top row.
   const int ppc = static_cast<int>(VX.pixPerPage);
@@ -364,17 +367,17 @@ TEST_F(GraphicsObjectsTest, TheLayoutViewFramesTheWindowsAndCancelKeepsTheLayout
   // A twin of window 1, then Cancel: the layout as it was.
   window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
   ASSERT_EQ(window->pointer().menuWindow, 1);
-  dispatch(40924);
+  dispatch(cmd::CreateTwin);
   EXPECT_EQ(viewModel().windowCounts[kViewScatter], count + 1);
   EXPECT_EQ(window->session().runStatus.runState(), kRunLayoutView);
-  dispatch(40947);
+  dispatch(cmd::CancelLayout);
   EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   EXPECT_EQ(viewModel().windowCounts[kViewScatter], count);
   // Again with Accept: the twin stays and is plotted.
-  dispatch(40204);
+  dispatch(cmd::GraphicsLayout);
   window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
-  dispatch(40924);
-  dispatch(40946);
+  dispatch(cmd::CreateTwin);
+  dispatch(cmd::AcceptLayout);
   EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   ASSERT_EQ(viewModel().windowCounts[kViewScatter], count + 1);
   EXPECT_EQ(viewModel().window(kViewScatter, count + 1).painted, 1);
@@ -394,7 +397,7 @@ TEST_F(GraphicsObjectsTest, AnnotationsTakeTheirSizeAndTheFontFactorOfTheSetting
       dialog.processOK();
       return 1;
     });
-    dispatch(40207);
+    dispatch(cmd::GeneralSettings);
     QCoreApplication::processEvents();
   };
   // Accepted as shown first, so that the font family stays the dialog's own.

@@ -197,14 +197,21 @@ struct UnpackingImport {
 };
 
 const UnpackingImport kUnpackingImports[] = {
-    {"WOCE WHP CTD (exchange format)", 40326, 40327, "cast_ct1.zip", "a zip archive", false, false},
-    {"WOCE Upper Ocean Thermal (netCDF *.tgz)", 40320, 40321, "p01_1998.tgz", "a gzip file", true, true},
-    {"WOCE Surface Velocity Programme (netCDF)", 40322, 40323, "svp.zip", "a zip archive", true, false},
-    {"WOCE Subsurface Floats (ASCII floater)", 40328, 40329, "floats.zip", "a zip archive", true, false},
-    {"WOCE Current Meter (netCDF)", 40316, 40317, "acm1.zip", "a zip archive", true, false},
-    {"WOCE Sea Level (delay, netCDF)", 40332, 40333, "gauges.ZIP", "a zip archive", true, false},
-    {"WOCE Profiling Floats (netCDF)", 40334, 40335, "float.tar.gz", "a gzip file", true, false},
-    {"World Ocean Database", 40307, 40308, "casts.gz", "a gzip file", true, true},
+    {"WOCE WHP CTD (exchange format)", cmd::ImportWhpCtdFile, cmd::ImportWhpCtdList, "cast_ct1.zip", "a zip archive",
+     false, false},
+    {"WOCE Upper Ocean Thermal (netCDF *.tgz)", cmd::ImportWoceUotFile, cmd::ImportWoceUotList, "p01_1998.tgz",
+     "a gzip file", true, true},
+    {"WOCE Surface Velocity Programme (netCDF)", cmd::ImportWoceSvpFile, cmd::ImportWoceSvpList, "svp.zip",
+     "a zip archive", true, false},
+    {"WOCE Subsurface Floats (ASCII floater)", cmd::ImportWoceSubsurfaceFloatFile, cmd::ImportWoceSubsurfaceFloatList,
+     "floats.zip", "a zip archive", true, false},
+    {"WOCE Current Meter (netCDF)", cmd::ImportWoceCurrentMeterFile, cmd::ImportWoceCurrentMeterList, "acm1.zip",
+     "a zip archive", true, false},
+    {"WOCE Sea Level (delay, netCDF)", cmd::ImportWoceSeaLevelDelayedFile, cmd::ImportWoceSeaLevelDelayedList,
+     "gauges.ZIP", "a zip archive", true, false},
+    {"WOCE Profiling Floats (netCDF)", cmd::ImportWoceProfilingFloatFile, cmd::ImportWoceProfilingFloatList,
+     "float.tar.gz", "a gzip file", true, false},
+    {"World Ocean Database", cmd::ImportWodFile, cmd::ImportWodList, "casts.gz", "a gzip file", true, true},
 };
 
 class FailedUnpackingTest : public CollectionMenuTest {

@@ -28,7 +28,7 @@
 namespace qel::test {
 namespace {
 
-constexpr int kDerivedVariablesMenuItem = 40202;
+constexpr int kDerivedVariablesMenuItem = cmd::DerivedVariables;
 
 class IdentifyChoiceTest : public P16CMenuTest {
  protected:

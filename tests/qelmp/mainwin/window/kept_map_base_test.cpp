@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "bromlet/bathymetry.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -69,8 +70,8 @@ namespace fs = std::filesystem;
 constexpr QRgb kPainted = 0xff01fe03;  // the colour painted into a saved base
 // The palette's automatic land colour (without land topography).
 constexpr int kLandColour = 160;
-constexpr int kRedraw = 40999, kZoom = 40916, kFullDomain = 40936, kDisplayOptions = 40960, kMapMode = 40700,
-              kStationMode = 40701;
+constexpr int kRedraw = cmd::Redraw, kZoom = cmd::Zoom, kFullDomain = cmd::FullDomain,
+              kDisplayOptions = cmd::DisplayOptions, kMapMode = cmd::MapMode, kStationMode = cmd::StationMode;
 
 class KeptMapBaseTest : public UserWindowTest {
  protected:

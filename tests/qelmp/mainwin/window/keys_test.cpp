@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bromlet/interactive.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -228,7 +229,7 @@ class ContextMenuTest : public KeysTest {
   // Runs the menu; chooses its first item, or dismisses it.
   void runMenu(bool choose) {
     QMenu popup;
-    popup.addAction("refused")->setData(40004);
+    popup.addAction("refused")->setData(cmd::OpenRemoteFile);
     int activeWhileOpen = -1;
     QTimer::singleShot(0, [&] {
       activeWhileOpen = window->menuState().contextMenuActive;
@@ -253,11 +254,11 @@ class ContextMenuTest : public KeysTest {
 // refuse, which leaves it stored.
 TEST_F(ContextMenuTest, TheChosenItemIsDispatched) {
   runMenu(true);
-  EXPECT_EQ(window->menuState().selectedId, 40004);
+  EXPECT_EQ(window->menuState().selectedId, cmd::OpenRemoteFile);
 }
 
 TEST_F(ContextMenuTest, ADismissedMenuDispatchesNothing) {
-  window->menuState().selectedId = 40002;
+  window->menuState().selectedId = cmd::OpenCollection;
   runMenu(false);
   EXPECT_EQ(window->menuState().selectedId, kNoCommand);
   EXPECT_TRUE(prompter.prompts().empty());

@@ -16,6 +16,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -92,7 +93,7 @@ class LayoutTemplateTest : public MainWindowTest {
 
 TEST_F(LayoutTemplateTest, ScatterTemplateShowsTheSamplesInEveryWindow) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
-  dispatch(40223);  // SCATTER 6 Win
+  dispatch(cmd::TemplateScatter6);  // SCATTER 6 Win
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   const ViewModel& model = viewModel();
   ASSERT_EQ(model.windowCounts[kViewScatter], 6);
@@ -108,7 +109,7 @@ TEST_F(LayoutTemplateTest, ScatterTemplateShowsTheSamplesInEveryWindow) {
 
 TEST_F(LayoutTemplateTest, StationTemplateShowsTheProfilesOfThePickedStationsInEveryWindow) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
-  dispatch(40221);  // STATION 6 Win
+  dispatch(cmd::TemplateStation6);  // STATION 6 Win
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewStation);
   RCollection& c = window->session().collection;
   for (int k : {3, 30, 60}) {
@@ -135,7 +136,7 @@ TEST_F(LayoutTemplateTest, StationTemplateShowsTheProfilesOfThePickedStationsInE
 // and the interactive user is told how to define it.
 TEST_F(LayoutTemplateTest, SectionTemplateWithoutASectionSaysHowToDefineOne) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
-  dispatch(40227);  // SECTION 6 Win
+  dispatch(cmd::TemplateSection6);  // SECTION 6 Win
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewSection);
   ASSERT_FALSE(prompter.prompts().empty());
   EXPECT_EQ(prompter.prompts().back().caption, "Plotting section ...");
@@ -160,7 +161,7 @@ TEST_F(LayoutTemplateTest, SurfaceTemplateShowsOneColouredMarkPerStationInEveryW
     latMax = std::max(latMax, e.lat);
   }
   ASSERT_EQ(clampMapDomain(viewModel(), c, lonMin - 10, latMin - 2, lonMax + 10, latMax + 2), 1);
-  dispatch(40230);  // SURFACE 4 Win
+  dispatch(cmd::TemplateSurface4);  // SURFACE 4 Win
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewSurface);
   ASSERT_TRUE(viewModel().isoSurfaces.valid);
   const ViewModel& model = viewModel();

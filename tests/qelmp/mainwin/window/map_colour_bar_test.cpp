@@ -12,6 +12,7 @@
 #include <QRect>
 #include <gtest/gtest.h>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -34,7 +35,7 @@ class MapColourBarTest : public UserWindowTest {
       dialog.OKButton->click();
       return dialog.result();
     });
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {40960}));
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {cmd::DisplayOptions}));
   }
   QImage screen() { return screenPixels(*window, window->canvas()->rect()); }
 

@@ -24,6 +24,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -130,7 +131,7 @@ TEST_F(MapDecorationTest, BathymetryContourOfASurfaceWindow) {
   const std::string grid = QEL_INSTALL_TREE_DIR "/include/etopo5.bin";
   ASSERT_TRUE(fs::exists(grid)) << grid << " is made by the build";
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> etopo(std::fopen(grid.c_str(), "rb"), std::fclose);
-  dispatch(40704);  // the SURFACE mode: map-type windows
+  dispatch(cmd::SurfaceMode);  // the SURFACE mode: map-type windows
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewSurface);
   ViewModel& model = viewModel();
   QPainter* p = window->canvas()->painter;
@@ -186,7 +187,7 @@ TEST_F(MapDecorationTest, BathymetryContourOfASurfaceWindow) {
 // the star at its start, and the coastline fill of the layer set.
 TEST_F(MapDecorationTest, MapObjectsRenderWhereTheMapPutsThem) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "no Ghostscript";
-  dispatch(40700);  // the MAP mode
+  dispatch(cmd::MapMode);  // the MAP mode
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewMap);
   RCollection& c = window->session().collection;
   ASSERT_EQ(c.validCount, 6);

@@ -23,6 +23,7 @@
 #include "bromlet/projection.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/dialogs/composemaplayersdlg.h"
@@ -92,7 +93,7 @@ class MapDialogTest : public MainWindowTest {
   // Window Properties: Map.
   void mapOptions(const std::function<void(mapdoptDlg&)>& edit, bool ok = true) {
     queueMapOptions(edit, ok);
-    dispatch(40250);
+    dispatch(cmd::WindowProperties);
   }
   const QImage& canvas() const { return *window->canvas()->pixmap; }
   bool colourNear(QPoint p, const QColor& colour, int reach = 1) const {
@@ -183,7 +184,7 @@ TEST_F(MapDialogTest, PoleLongitudeTurnsTheDomain) {
         d.PoleLonEdit->setText("30");
       },
       true);
-  dispatch(40960);
+  dispatch(cmd::DisplayOptions);
   const MapSettings& m = viewModel().map;
   EXPECT_FLOAT_EQ(m.lonMin, -150.0f);
   EXPECT_FLOAT_EQ(m.lonMax, 210.0f);
@@ -234,7 +235,7 @@ TEST_F(MapDialogTest, ProjectionAndPoleAsOKStoresThem) {
           stored = viewModel().map;
           reported = DlgParamBlock.result;
         });
-    dispatch(40250);
+    dispatch(cmd::WindowProperties);
     EXPECT_EQ(stored.projection, c.storedProjection);
     EXPECT_FLOAT_EQ(stored.centerLat, c.storedLat);
     EXPECT_FLOAT_EQ(stored.lonMin, c.storedDomain[0]);
@@ -307,7 +308,7 @@ class LayerComposerTest : public MapDialogTest {
       (ok ? composer.PushButton2 : composer.PushButton3)->click();
       return composer.result();
     });
-    dispatch(40250);
+    dispatch(cmd::WindowProperties);
   }
   static void addBox(composemaplayersDlg& c) {
     ASSERT_EQ(c.ListBox2->count(), 2);
@@ -386,7 +387,7 @@ class GazetteerTest : public MapDialogTest {
       dialog.PushButton1->click();
       return 1;
     });
-    dispatch(40995);
+    dispatch(cmd::GazetteerChoice);
   }
   // The features marked: those whose point carries a marker of colour 12.
   std::vector<std::string> marked() const {
@@ -444,7 +445,7 @@ TEST_F(GazetteerTest, DialogStartsFromTheSettings) {
     dialog.PushButton1->click();
     return 1;
   });
-  dispatch(40995);
+  dispatch(cmd::GazetteerChoice);
   EXPECT_EQ(DlgParamBlock.result, 0) << "off and left off";
   EXPECT_FALSE(window->display().gazetteerShown);
 
@@ -465,7 +466,7 @@ TEST_F(GazetteerTest, DialogStartsFromTheSettings) {
     dialog.PushButton2->click();
     return 0;
   });
-  dispatch(40995);
+  dispatch(cmd::GazetteerChoice);
   EXPECT_TRUE(window->display().gazetteerShown);
   EXPECT_STREQ(viewModel().gazetteer.gazetteerName, "Ridges.gzt");
   EXPECT_STREQ(viewModel().gazetteer.nameFilter, "walvis");

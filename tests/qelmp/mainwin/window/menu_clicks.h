@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -176,11 +177,11 @@ struct ModeEntry {
   int viewMode;
   int item;
 };
-inline constexpr ModeEntry kModes[] = {{"MAP", kViewMap, 40700},
-                                       {"STATION", kViewStation, 40701},
-                                       {"SCATTER", kViewScatter, 40702},
-                                       {"SECTION", kViewSection, 40703},
-                                       {"SURFACE", kViewSurface, 40704}};
+inline constexpr ModeEntry kModes[] = {{"MAP", kViewMap, cmd::MapMode},
+                                       {"STATION", kViewStation, cmd::StationMode},
+                                       {"SCATTER", kViewScatter, cmd::ScatterMode},
+                                       {"SECTION", kViewSection, cmd::SectionMode},
+                                       {"SURFACE", kViewSurface, cmd::SurfaceMode}};
 
 // The real main window on P16C for tests that choose commands as a user
 // does: no help browser or text viewer is started (each says so instead).

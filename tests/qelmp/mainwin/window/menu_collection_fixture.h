@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/menu_choice.h"
@@ -26,7 +27,7 @@ class CollectionMenuTest : public MainWindowTest {
   // File > Open Collection on data/a24.
   void openCollectionFromMenu() {
     prompter.chooseFileResult(root.file("data/a24.var"));
-    ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), 40002));
+    ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), cmd::OpenCollection));
     ASSERT_EQ(window->session().collection.isOpen, 1);
   }
 };

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -79,12 +80,12 @@ class MenuKeysTest : public UserWindowTest, public ::testing::WithParamInterface
   // the layout view when layout is set.
   void settle(bool layout) {
     const int mode = GetParam().viewMode;
-    if (window->session().runStatus.runState() == kRunLayoutView && !layout) dispatch(40947);
+    if (window->session().runStatus.runState() == kRunLayoutView && !layout) dispatch(cmd::CancelLayout);
     if (window->session().runStatus.viewMode() != mode) dispatch(GetParam().item);
     ASSERT_EQ(window->session().runStatus.viewMode(), mode);
     if (mode == kViewSection && !window->views().sections().ready()) loadSection();
-    if (window->display().canvasCleared && !layout) dispatch(40999);
-    if (layout && window->session().runStatus.runState() != kRunLayoutView) dispatch(40204);
+    if (window->display().canvasCleared && !layout) dispatch(cmd::Redraw);
+    if (layout && window->session().runStatus.runState() != kRunLayoutView) dispatch(cmd::GraphicsLayout);
     ASSERT_EQ(window->session().runStatus.runState(), layout ? kRunLayoutView : kRunIdle);
     window->activateWindow();
     ASSERT_TRUE(pumpUntil([this] { return window->isActiveWindow(); }));

@@ -112,11 +112,18 @@ bool clickTexts(QMenu* open, const TextPath& path) {
 // below), and the palette editor, a program of its own that would outlive
 // the test (and hold its output open).
 bool leftOut(int id) {
-  static const std::set<int> kIds = {cmd::Exit, 40001, 40002, 40005, 40102, 40103, 40512, 40998};
+  static const std::set<int> kIds = {cmd::Exit,
+                                     cmd::NewCollection,
+                                     cmd::OpenCollection,
+                                     cmd::CloseCollection,
+                                     cmd::RenameCollection,
+                                     cmd::DeleteCollection,
+                                     cmd::ExecuteBatchFile,
+                                     cmd::PaletteEditor};
   if (kIds.count(id)) return true;
   if (id >= cmd::RecentFile && id < cmd::RecentFile + 8) return true;
-  if (id >= 40220 && id <= 40233) return true;
-  return id >= 40700 && id <= 40704;
+  if (id >= cmd::TemplateStation2 && id <= cmd::TemplateSurface12) return true;
+  return id >= cmd::MapMode && id <= cmd::SurfaceMode;
 }
 
 // The enabled command items under menu, as paths of texts.
@@ -292,7 +299,7 @@ class MenuSweepTest : public UserWindowTest {
       dialog.OKButton->click();
       return dialog.result();
     });
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {40960}));
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {cmd::DisplayOptions}));
     ASSERT_EQ(viewModel().map.drawColorBar, 1);
   }
 
@@ -313,7 +320,8 @@ class MenuSweepTest : public UserWindowTest {
           runThreeWays(mode, "layout: " + joined(layoutPath), [&] { chooseInContextMenu(at, layoutPath); }, nullptr);
         }
       }
-      EXPECT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {40947})) << where;
+      EXPECT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {cmd::CancelLayout}))
+          << where;
     }
     EXPECT_EQ(window->session().runStatus.runState(), kRunIdle) << where;
     EXPECT_EQ(statusBarFaults(*window), "") << where;
@@ -364,7 +372,7 @@ class MenuSweepTest : public UserWindowTest {
       RCollection& c = window->session().collection;
       setDefaultCriteria(c.criteria, c.storedVarCount, -180.0f, 360.0f, -90.0f, 90.0f);
       viewModel().map.redraw = 1;
-      dispatch(40999);
+      dispatch(cmd::Redraw);
     }
     ASSERT_GT(window->session().collection.validCount, 0) << mode.name << ": no station to show again after " << after;
     expectSettled(mode, "the stations shown again after " + after, nullptr);
@@ -463,16 +471,18 @@ class MenuSweepTest : public UserWindowTest {
     const QPoint onText = at + QPoint(4, -3);
     const std::string file = root.file(std::string("note-") + mode.name + ".gob");
     prompter.chooseFileResult(file);
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), onText, {40822})) << mode.name << ": Export Object";
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), onText, {cmd::ExportObject}))
+        << mode.name << ": Export Object";
     ASSERT_TRUE(std::filesystem::exists(file));
     expectKept("Export Object");
     prompter.chooseFileResult(file);
     ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window),
-                                      {subMenuStep(MenuKey::GObjAdd), 40811}))
+                                      {subMenuStep(MenuKey::GObjAdd), cmd::ImportObjects}))
         << mode.name << ": Add Graphics Object > Import from File";
     EXPECT_EQ(gobjectTable().count(), objects + 2) << mode.name << ": the text imported";
     expectKept("Add Graphics Object > Import from File");
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), onText, {40823})) << mode.name << ": Delete Object";
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), onText, {cmd::DeleteObject}))
+        << mode.name << ": Delete Object";
     EXPECT_EQ(gobjectTable().count(), objects + 1) << mode.name << ": one text deleted";
     expectKept("Delete Object");
   }
@@ -513,7 +523,7 @@ class MenuSweepTest : public UserWindowTest {
       dynamic_cast<outlieractionDlg&>(d).PBCancel->click();
       return 0;
     });
-    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Util, {40510})) << where;
+    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Util, {cmd::FindOutliers})) << where;
     EXPECT_TRUE(asked) << where;
     EXPECT_EQ(window->session().runStatus.runState(), kRunIdle) << where;
     expectCurrentStationShown(std::string(mode.name) + ": Find Outliers, inspected");
@@ -538,7 +548,7 @@ class MenuSweepTest : public UserWindowTest {
   // deleted) and once more with OK: the window shows the next variable over
   // that variable's values at the top, each time.
   void deleteIsoSurfaceVariables() {
-    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), 40228}));
+    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), cmd::TemplateSurface1}));
     const WindowSettings& w = viewModel().window(kViewSurface, 1);
     RCollection& c = window->session().collection;
     for (const bool ok : {false, true}) {
@@ -554,7 +564,7 @@ class MenuSweepTest : public UserWindowTest {
         (ok ? dialog.PushButton1 : dialog.PushButton2)->click();
         return dialog.result();
       });
-      ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {40203})) << where;
+      ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {cmd::IsoSurfaceVariables})) << where;
       ASSERT_EQ(c.isoVars[static_cast<size_t>(std::abs(w.zVar))].variable, next) << where;
       const std::vector<float> values = topValues(next);
       ASSERT_GT(values.size(), 30u);
@@ -604,8 +614,8 @@ TEST_F(MenuSweepTest, EscapeEndsAPointEntryStartedFromAContextMenu) {
   openP16C("p16c");
   enterMode(kModes[1]);
   const int objects = gobjectTable().count();
-  const MenuPath annotation{subMenuStep(MenuKey::MapExtras), subMenuStep(MenuKey::GObjAdd), 40801};
-  const MenuPath backgroundAnnotation{subMenuStep(MenuKey::GObjAdd), 40801};
+  const MenuPath annotation{subMenuStep(MenuKey::MapExtras), subMenuStep(MenuKey::GObjAdd), cmd::AddAnnotation};
+  const MenuPath backgroundAnnotation{subMenuStep(MenuKey::GObjAdd), cmd::AddAnnotation};
   for (const bool overWindow : {false, true}) {
     const QPoint at = overWindow ? windowCentre(*window, 0) : backgroundPoint(*window);
     bool waited = false, clicked = false;

@@ -53,8 +53,8 @@ ImageDifference differenceOf(const QImage& a, const QImage& b, const QRect& left
 
 class ModalBoxScreenTest : public P16CWindowTest {
  protected:
-  static constexpr int kStationMode = 40701;
-  static constexpr int kFindOutliers = 40510;
+  static constexpr int kStationMode = cmd::StationMode;
+  static constexpr int kFindOutliers = cmd::FindOutliers;
 
   void SetUp() override {
     P16CWindowTest::SetUp();

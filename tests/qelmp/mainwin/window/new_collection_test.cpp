@@ -21,6 +21,7 @@
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
@@ -32,8 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCmdNew = 40001;
-constexpr int kCmdAddDeleteVariables = 40105;
+constexpr int kCmdNew = cmd::NewCollection;
+constexpr int kCmdAddDeleteVariables = cmd::AddDeleteVariables;
 
 class NewCollectionTest : public MainWindowTest {
  protected:
@@ -74,7 +75,7 @@ class NewCollectionTest : public MainWindowTest {
       overview.OKButton->click();
       return 1;
     });
-    dispatch(40202);
+    dispatch(cmd::DerivedVariables);
     ASSERT_EQ(window->session().collection.varCount, 3 + static_cast<int>(labels.size()));
   }
   // Add/Delete Variables with the list edited by edit and OK.
@@ -181,7 +182,7 @@ TEST_F(NewCollectionTest, AnImportIntoACollectionWithoutVariablesIsRefusedBefore
   writeFile(none + ".hob", window->session().hostFormat.collectionMagic);
   writeFile(none + ".dob", "");
   prompter.chooseFileResult(none + ".var");
-  choose(MenuKey::File, 40002);
+  choose(MenuKey::File, cmd::OpenCollection);
   ASSERT_EQ(window->session().collection.basePath, none);
   const std::string refused = "Collection\n\n" + none +
                               "\n\nhas no variables: nothing can be imported into it.\n\nGive it its variables "
@@ -190,13 +191,13 @@ TEST_F(NewCollectionTest, AnImportIntoACollectionWithoutVariablesIsRefusedBefore
   writeFile(sheet, "Cruise\tStation\tType\tmon/day/yr\thh:mm\tLon (\xB0" "E)\tLat (\xB0" "N)\tBot. Depth [m]\t"
                    "Depth [m]\nX\t1\tB\t01/02/2000\t00:00\t10\t10\t100\t5\n");
   const size_t files = prompter.fileRequests().size();
-  choose(MenuKey::Imp, 40313);  // QEL SpreadSheet
+  choose(MenuKey::Imp, cmd::ImportSpreadsheet);  // QEL SpreadSheet
   EXPECT_EQ(prompter.lastText(), refused);
   EXPECT_EQ(prompter.fileRequests().size(), files) << "no file is asked for";
 
   const size_t before = prompter.prompts().size();
   prompter.chooseFileResult(sheet);
-  choose(MenuKey::File, 40002);
+  choose(MenuKey::File, cmd::OpenCollection);
   ASSERT_EQ(prompter.prompts().size(), before + 1);
   EXPECT_EQ(prompter.lastText(), refused);
   EXPECT_EQ(window->session().collection.stationCount, 0);
@@ -323,7 +324,7 @@ TEST_F(NewCollectionTest, AConfigurationOfTheFormerVariablesIsRefused) {
   addDerived({"Sound Speed"});
   RCollection& c = window->session().collection;
   prompter.chooseFileResult(root.file("data/before.cfg"));
-  dispatch(40208);  // Save Configuration As
+  dispatch(cmd::SaveConfigurationAs);  // Save Configuration As
   ASSERT_TRUE(fs::exists(root.file("data/before.cfg")));
   changeVariables([](colvardefDlg& d) {
     d.ListBox1->setCurrentRow(2);
@@ -335,16 +336,16 @@ TEST_F(NewCollectionTest, AConfigurationOfTheFormerVariablesIsRefused) {
   ASSERT_EQ(c.varCount, 3) << "the sound speed lost its salinity";
   prompter.answer("&No");  // the changed configuration is not saved
   prompter.chooseFileResult(root.file("data/before.cfg"));
-  dispatch(40209);  // Load Configuration
+  dispatch(cmd::LoadConfiguration);  // Load Configuration
   EXPECT_EQ(prompter.lastText(),
             "Configuration file  " + root.file("data/before") + "  was saved for other variables of the collection!");
   EXPECT_EQ(c.varCount, 3) << "no sound speed of oxygen";
 
   prompter.chooseFileResult(root.file("data/after.cfg"));
-  dispatch(40208);
+  dispatch(cmd::SaveConfigurationAs);
   prompter.chooseFileResult(root.file("data/after.cfg"));
   const size_t asked = prompter.prompts().size();
-  dispatch(40209);
+  dispatch(cmd::LoadConfiguration);
   EXPECT_EQ(prompter.prompts().size(), asked) << "loaded without a word";
   EXPECT_EQ(viewModel().configuration, root.file("data/after"));
 }

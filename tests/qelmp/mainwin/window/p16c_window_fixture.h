@@ -26,6 +26,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_cursor.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -84,7 +85,7 @@ class P16CWindowTest : public MainWindowTest {
       dialog.PushButton2->click();
       return 1;
     });
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40001));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, cmd::NewCollection));
     ASSERT_TRUE(window->session().collection.isOpen);
   }
   // A fresh copy of the imported section as collection `name`; the path of
@@ -123,13 +124,13 @@ class P16CWindowTest : public MainWindowTest {
     const std::string path = root.file("p16c.sec");
     writeFile(path, platform::cformat(">P16C\n%d 0.32 2 0 8\n", coordinate) + spine);
     prompter.chooseFileResult(path);
-    dispatch(40853);
+    dispatch(cmd::LoadSection);
     ASSERT_TRUE(window->views().sections().ready());
   }
   // The SECTION mode round the section, with the section loaded.
   void sectionMode(const std::string& spine = "-152 -20 \n-152 20 \n", int coordinate = 0) {
     sectionDomain();
-    useTemplate(40225);
+    useTemplate(cmd::TemplateSection3);
     loadSection(spine, coordinate);
   }
   // Edit Header of the current station answered with a new position.
@@ -142,7 +143,7 @@ class P16CWindowTest : public MainWindowTest {
       dialog.PB_ok->click();
       return 1;
     });
-    dispatch(40969);
+    dispatch(cmd::EditHeader);
   }
   // The pointer over the middle of window n (0 the map) of the view mode,
   // as the commands' hit test sees it.

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -168,7 +169,7 @@ class PaperFigureTest : public P16CWindowTest {
     const std::string file = root.file("figure.cmd");
     writeFile(file, lines);
     prompter.chooseFileResult(file);
-    chooseFromMenuBar(MenuKey::File, 40512);
+    chooseFromMenuBar(MenuKey::File, cmd::ExecuteBatchFile);
   }
   void saveLayoutFromFileMenu(const std::string& eps, bool landscape) {
     // On its way to the menu the pointer last crossed no window.
@@ -176,12 +177,12 @@ class PaperFigureTest : public P16CWindowTest {
     ASSERT_EQ(window->pointer().hitWindow, -1);
     prompter.chooseFileResult(eps, 2);
     answerSettings(landscape);
-    chooseFromMenuBar(MenuKey::File, 40007);
+    chooseFromMenuBar(MenuKey::File, cmd::SaveAs);
   }
   void saveWindowFromItsMenu(int n, const std::string& eps, bool landscape) {
     prompter.chooseFileResult(eps, 2);
     answerSettings(landscape);
-    chooseFromContextMenu(viewport(n).center(), n == 0 ? MenuKey::MapExtras : MenuKey::DatWinExtras, 40007);
+    chooseFromContextMenu(viewport(n).center(), n == 0 ? MenuKey::MapExtras : MenuKey::DatWinExtras, cmd::SaveAs);
   }
 };
 
@@ -348,7 +349,7 @@ TEST_F(PaperFigureTest, TemporalDistributionIsReadableAndItsEpsHoldsItsTitles) {
     dialog.PBOK->click();
     return 1;
   });
-  chooseFromMenuBar(MenuKey::Util, 40502);
+  chooseFromMenuBar(MenuKey::Util, cmd::TemporalDistributionPlot);
   EXPECT_GT(capital, 0);
   EXPECT_GE(monthNames, capital) << "month names on the screen";
 
@@ -388,7 +389,7 @@ TEST_F(PaperFigureTest, TemporalDistributionIsReadableAndItsEpsHoldsItsTitles) {
 // EPS from the map's menu, its label reads "0°", no degree sign stands alone.
 TEST_F(PaperFigureTest, TheZeroMeridianIsLabelledZeroDegrees) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
-  chooseFromContextMenu(viewport(0).center(), std::nullopt, 40961);
+  chooseFromContextMenu(viewport(0).center(), std::nullopt, cmd::GlobalMap);
   const MapSettings& m = viewModel().map;
   ASSERT_LT(m.lonMin, 0.0f);
   ASSERT_GT(m.lonMax, 0.0f);

@@ -35,6 +35,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -227,7 +228,7 @@ TEST_F(PickingTest, EditDataFromTheStripRedrawsTheProfileThroughTheNewValue) {
     dialog.PushButton1->click();
     return 1;
   });
-  ASSERT_TRUE(chooseFromContextMenu(*window, window->txtWin(), over, {40970}));
+  ASSERT_TRUE(chooseFromContextMenu(*window, window->txtWin(), over, {cmd::EditData}));
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   RStation st;
   ASSERT_EQ(c().readStation(2, &st, 0), 0);
@@ -385,7 +386,7 @@ TEST_F(PickingTest, SelectByNameAndByNumberFromTheMenu) {
     dialog.PushButton1->click();
     return 1;
   });
-  dispatch(40929);
+  dispatch(cmd::SelectStationByName);
   EXPECT_EQ(window->session().currentStation.station().number, 4);
 
   prompter.onDialog([](QDialog& d) {
@@ -395,7 +396,7 @@ TEST_F(PickingTest, SelectByNameAndByNumberFromTheMenu) {
     dialog.PushButton1->click();
     return 1;
   });
-  dispatch(40930);
+  dispatch(cmd::SelectStationByNumber);
   EXPECT_EQ(window->session().currentStation.station().number, 6);
 
   prompter.onDialog([](QDialog& d) {
@@ -404,7 +405,7 @@ TEST_F(PickingTest, SelectByNameAndByNumberFromTheMenu) {
     dialog.PushButton1->click();
     return 1;
   });
-  dispatch(40930);
+  dispatch(cmd::SelectStationByNumber);
   EXPECT_EQ(window->session().currentStation.station().number, 6) << "no number, no change";
   EXPECT_TRUE(prompter.prompts().empty());
 }

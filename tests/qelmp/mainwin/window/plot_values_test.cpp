@@ -23,6 +23,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/startup.h"
 #include "qelmp/views/model/view_model.h"
@@ -67,7 +68,7 @@ class PlotValuesTest : public MainWindowTest {
     base = root.file("data/transect");
     makeProfileCollection(temp, base, transect());
     ASSERT_EQ(window->session().collection.openFile(base + ".var"), 0);
-    dispatch(40702);  // SCATTER Mode
+    dispatch(cmd::ScatterMode);  // SCATTER Mode
     // Window 1: temperature on salinity and depth, gridded.
     WindowSettings& w = viewModel().window(kViewScatter, 1);
     w.xVar = 3;
@@ -111,7 +112,7 @@ std::vector<std::array<float, 4>> readPoints(const std::string& path) {
 
 TEST_F(PlotValuesTest, ExportWritesTheFilesOfTheDrawnWindows) {
   answerIdentifier("my run: 1/a");
-  dispatch(40405);
+  dispatch(cmd::ExportPlotValues);
   const std::string dir = window->session().paths.localDir + "export/my_run__1_a";
   ASSERT_TRUE(fs::is_directory(dir)) << dir;
   EXPECT_EQ(readFile(dir + "/ExportID.txt"), "my_run__1_a\n");
@@ -145,16 +146,16 @@ TEST_F(PlotValuesTest, ExportWritesTheFilesOfTheDrawnWindows) {
 
 TEST_F(PlotValuesTest, AnExistingExportIsReplacedOnlyAfterTheQuestion) {
   answerIdentifier("again");
-  dispatch(40405);
+  dispatch(cmd::ExportPlotValues);
   const std::string dir = window->session().paths.localDir + "export/again";
   writeFile(dir + "/stale.txt", "old");
   answerIdentifier("again");
   prompter.answer("&No");
-  dispatch(40405);
+  dispatch(cmd::ExportPlotValues);
   EXPECT_TRUE(fs::exists(dir + "/stale.txt")) << "declined: nothing written";
   answerIdentifier("again");
   prompter.answer("&Yes");
-  dispatch(40405);
+  dispatch(cmd::ExportPlotValues);
   EXPECT_FALSE(fs::exists(dir + "/stale.txt"));
   EXPECT_TRUE(fs::exists(dir + "/win1.oai"));
 }
@@ -170,7 +171,7 @@ TEST_F(PlotValuesTest, AnIdThatNamesNoFolderOfItsOwnIsRefused) {
     SCOPED_TRACE(id);
     const size_t before = prompter.prompts().size();
     answerIdentifier(id);
-    dispatch(40405);
+    dispatch(cmd::ExportPlotValues);
     ASSERT_EQ(prompter.prompts().size(), before + 1);
     EXPECT_EQ(prompter.prompts().back().caption, "Exporting Plot Values ...");
     EXPECT_EQ(prompter.prompts().back().text,
@@ -185,7 +186,7 @@ TEST_F(PlotValuesTest, AnIdThatNamesNoFolderOfItsOwnIsRefused) {
 
 TEST_F(PlotValuesTest, ReferenceThenDifferenceFromItIsNearZero) {
   answerIdentifier("transect");
-  dispatch(40509);  // Define as Reference
+  dispatch(cmd::DefineAsReference);  // Define as Reference
   const std::string dir = window->session().paths.localDir + "reference/transect";
   for (const char* ext : {".oag", ".oai", ".oal"}) EXPECT_TRUE(fs::exists(dir + "/win1" + ext)) << ext;
   EXPECT_FALSE(fs::exists(dir + "/win1.oao")) << "no gridding for a reference";
@@ -218,7 +219,7 @@ TEST_F(PlotValuesTest, ReferenceThenDifferenceFromItIsNearZero) {
     sets.OKButton->click();
     return 1;
   });
-  dispatch(40202);
+  dispatch(cmd::DerivedVariables);
   RCollection& c = window->session().collection;
   ASSERT_EQ(c.varCount, 4);
   ASSERT_EQ(c.vars[4].kind, 18);
@@ -243,7 +244,7 @@ TEST_F(PlotValuesTest, ReferenceThenDifferenceFromItIsNearZero) {
   // A layout template drops the difference variables: their reference set
   // belongs to the windows being replaced.
   prompter.answer("&No");  // do not save the changed configuration
-  dispatch(40222);  // SCATTER 2 Win
+  dispatch(cmd::TemplateScatter2);  // SCATTER 2 Win
   EXPECT_EQ(c.varCount, 3);
   EXPECT_EQ(c.differenceVarCount, 0);
   EXPECT_EQ(c.derived.referenceFields[0], nullptr);

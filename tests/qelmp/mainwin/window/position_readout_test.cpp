@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
@@ -48,12 +49,12 @@ TEST_F(PositionReadoutTest, ValuesOnlyOverDrawnWindows) {
   // SECTION Mode from the background's menu, then the section loaded.
   const QPoint background(2, 2);
   ASSERT_EQ(window->views().layoutGeometry().windowAt(background.x(), background.y()), -1);
-  ASSERT_NO_FATAL_FAILURE(chooseFromCanvasMenu(*window, background, MenuKey::Bckgrd, 40703));
+  ASSERT_NO_FATAL_FAILURE(chooseFromCanvasMenu(*window, background, MenuKey::Bckgrd, cmd::SectionMode));
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewSection);
   const std::string sectionFile = root.file("p16c.sec");
   writeFile(sectionFile, ">P16C\n0 0.32 2 0 8\n-152 -20 \n-152 20 \n");
   prompter.chooseFileResult(sectionFile);
-  ASSERT_NO_FATAL_FAILURE(sectionCommand(40853));
+  ASSERT_NO_FATAL_FAILURE(sectionCommand(cmd::LoadSection));
   ASSERT_TRUE(window->views().sections().ready());
 
   // The middle of a drawn window reads the middle of its ranges.
@@ -67,7 +68,7 @@ TEST_F(PositionReadoutTest, ValuesOnlyOverDrawnWindows) {
   EXPECT_NEAR(m.captured(2).toFloat(), (w.yMin + w.yMax) / 2, std::abs(w.yMax - w.yMin) * 0.05f);
 
   // Undefined, the section leaves its windows undrawn where they were.
-  ASSERT_NO_FATAL_FAILURE(sectionCommand(40855));
+  ASSERT_NO_FATAL_FAILURE(sectionCommand(cmd::UndefineSection));
   ASSERT_FALSE(window->views().sections().ready());
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   ASSERT_EQ(w.painted, 0);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/page_ink.h"
@@ -34,7 +35,7 @@ class PrintPageTest : public UserWindowTest {
       dialog.printer()->setResolution(72);
       return QDialog::Accepted;
     });
-    EXPECT_TRUE(chooseFromMenuBar(*window, MenuKey::File, {40006}));
+    EXPECT_TRUE(chooseFromMenuBar(*window, MenuKey::File, {cmd::Print}));
     return renderEncapsulated(pdf, kRenderDpi);
   }
 
@@ -56,7 +57,7 @@ TEST_F(PrintPageTest, ThePrintedDrawingStandsInTheMiddleOfTheSheet) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   openP16C("printed");
   expectInTheMiddle(printed("station.pdf"), "the STATION layout");
-  ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {40700}));
+  ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {cmd::MapMode}));
   expectInTheMiddle(printed("map.pdf"), "the MAP mode");
 }
 

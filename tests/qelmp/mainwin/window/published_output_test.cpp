@@ -45,6 +45,7 @@
 #include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -153,7 +154,7 @@ class PublishedOutputTest : public MainWindowTest {
       dynamic_cast<pssettingsDlg&>(d).processOK();
       return 1;
     });
-    findAction(menu, 40007)->trigger();
+    findAction(menu, cmd::SaveAs)->trigger();
   }
 
   // The stations picked in the STATION mode, as a user clicks them.
@@ -184,11 +185,11 @@ class PublishedOutputTest : public MainWindowTest {
   // The SECTION 2 Win layout on a section along 150 W, its windows gridded.
   void griddedSection() {
     clampMapDomain(viewModel(), window->session().collection, -165.0f, -25.0f, -135.0f, 25.0f);
-    dispatch(40224);
+    dispatch(cmd::TemplateSection2);
     const std::string path = root.file("p16c_150w.sec");
     writeFile(path, ">P16C 150W\n0 1.5 2 0 8\n-150.0 -20.0 \n-150.0 20.0 \n");
     prompter.chooseFileResult(path);
-    dispatch(40853);  // Load Section
+    dispatch(cmd::LoadSection);  // Load Section
     for (int n = 1; n <= viewModel().windowCounts[kViewSection]; ++n) {
       viewModel().window(kViewSection, n).plotMode = 1;
       viewModel().window(kViewSection, n).redraw = 1;
@@ -216,14 +217,16 @@ class LayoutDocumentTest : public PublishedOutputTest, public ::testing::WithPar
   void showTemplate() {
     switch (GetParam().mode) {
       case kViewStation:
-        dispatch(40221);
+        dispatch(cmd::TemplateStation6);
         pickStations({3, 30, 60});
         break;
-      case kViewScatter: dispatch(40223); break;
+      case kViewScatter:
+        dispatch(cmd::TemplateScatter6);
+        break;
       case kViewSection: griddedSection(); break;
       default:
         domainAroundStations();
-        dispatch(40230);
+        dispatch(cmd::TemplateSurface4);
         break;
     }
     ASSERT_EQ(window->session().runStatus.viewMode(), GetParam().mode);
@@ -350,7 +353,7 @@ class PictureTest : public PublishedOutputTest {
 // title three times as high at three times the dots per inch.
 TEST_F(PictureTest, TextGrowsWithTheResolutionAsTheLayoutDoes) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
-  dispatch(40221);
+  dispatch(cmd::TemplateStation6);
   pickStations({3, 30, 60});
   runCommands(exportLine("p100.png", -1, 100) + exportLine("p300.png", -1, 300));
   const QImage low = picture("p100.png"), high = picture("p300.png");
@@ -379,7 +382,7 @@ TEST_F(PictureTest, TextGrowsWithTheResolutionAsTheLayoutDoes) {
 // 150 dpi, the layout with its axis titles, a window's EPS with its titles.
 TEST_F(PictureTest, ACommandFileWritesThePicturesOfSaveAs) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
-  dispatch(40223);  // SCATTER 6 Win
+  dispatch(cmd::TemplateScatter6);  // SCATTER 6 Win
   ASSERT_EQ(saveConfiguration(root.file("scatter"), viewModel(), window->session().collection,
                               ViewFlags{kViewScatter, false}, 1),
             0);
@@ -429,7 +432,7 @@ TEST_F(PictureTest, ACommandFileWritesThePicturesOfSaveAs) {
     dialog.processOK();
     return 1;
   });
-  dispatch(40007);
+  dispatch(cmd::SaveAs);
   const QImage saved = picture("saved_map.png");
   ASSERT_EQ(saved.size(), map.size());
   int differing = 0;
@@ -469,7 +472,7 @@ TEST_F(FontTest, TheSettingsFilesFamilyDrawsTheAxisTitles) {
   restartWith("fontName = Liberation Sans Narrow\nPSFontName = Helvetica-Narrow-BoldOblique\n");
   EXPECT_STREQ(bromlet::mFS.textFace, "Liberation Sans Narrow");
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
-  dispatch(40223);  // SCATTER 6 Win
+  dispatch(cmd::TemplateScatter6);  // SCATTER 6 Win
   const GObject* title = axisTitle(1, 0);
   ASSERT_NE(title, nullptr);
   const auto& a = std::get<GOAnnotation>(title->body);
@@ -492,7 +495,7 @@ TEST_F(FontTest, TheSettingsFilesFamilyDrawsTheAxisTitles) {
 // nothing at all.
 TEST_F(FontTest, GeneralSettingsChangeTheDrawingsFontOnly) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
-  dispatch(40223);
+  dispatch(cmd::TemplateScatter6);
   const QFont application = QApplication::font(), menus = window->menuState().menuBar->font();
   const std::string family = bromlet::mFS.textFace;
   const int before = titleInkWidth();
@@ -504,7 +507,7 @@ TEST_F(FontTest, GeneralSettingsChangeTheDrawingsFontOnly) {
     dialog.processOK();
     return 1;
   });
-  dispatch(40207);
+  dispatch(cmd::GeneralSettings);
   EXPECT_EQ(DlgParamBlock.result, 0);
   EXPECT_EQ(bromlet::mFS.textFace, family);
   EXPECT_EQ(titleInkWidth(), before);
@@ -516,7 +519,7 @@ TEST_F(FontTest, GeneralSettingsChangeTheDrawingsFontOnly) {
     dialog.processOK();
     return 1;
   });
-  dispatch(40207);
+  dispatch(cmd::GeneralSettings);
   QCoreApplication::processEvents();
   EXPECT_EQ(DlgParamBlock.result, 1);
   EXPECT_STREQ(bromlet::mFS.textFace, "Liberation Sans Narrow");
@@ -534,7 +537,7 @@ TEST_F(FontTest, GeneralSettingsChangeTheDrawingsFontOnly) {
 TEST_F(PictureTest, AnObjectOutsideEveryWindowIsOnThePageAndInThePicture) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
-  dispatch(40221);
+  dispatch(cmd::TemplateStation6);
   pickStations({3, 30});
   // Upwards along the canvas's left edge, beside windows 1 and 2.
   auto& a = std::get<GOAnnotation>(gobjectTable().create(GO_ANNOTATION, -1, -1, -1, 1, 0, 0)->body);
@@ -621,13 +624,13 @@ QPoint frameShift(const QImage& page, const QRect& frame) {
 TEST_F(PublishedOutputTest, PrintedAxisTitlesKeepClearOfTheTickLabels) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
-  dispatch(40221);
+  dispatch(cmd::TemplateStation6);
   pickStations({3, 30, 60});
   const std::string pdf = root.file("printed.pdf");
   window->printer()->setOutputFormat(QPrinter::PdfFormat);
   window->printer()->setOutputFileName(QString::fromStdString(pdf));
   prompter.onDialog([](QDialog&) { return 1; });
-  dispatch(40006);
+  dispatch(cmd::Print);
   constexpr int kDpi = 150;
   const QImage page = renderEncapsulated(pdf, kDpi);
   ASSERT_FALSE(page.isNull());
@@ -706,7 +709,7 @@ TEST_F(PublishedOutputTest, SurfaceWindowsOnADepthGreyTheShallowerSeaFloor) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
   domainAroundStations();
-  dispatch(40228);  // SURFACE 1 Win
+  dispatch(cmd::TemplateSurface1);  // SURFACE 1 Win
   RCollection& c = window->session().collection;
   const int added = c.isoVarCount;
   prompter.onDialog([](QDialog& d) {
@@ -718,7 +721,7 @@ TEST_F(PublishedOutputTest, SurfaceWindowsOnADepthGreyTheShallowerSeaFloor) {
     dialog.processOK();
     return 1;
   });
-  dispatch(40203);
+  dispatch(cmd::IsoSurfaceVariables);
   ASSERT_EQ(c.isoVarCount, added + 1);
   WindowSettings& w = viewModel().window(kViewSurface, 1);
   // Gridded on the first samples' surface: no sea floor to grey.
@@ -805,7 +808,7 @@ TEST_F(PublishedOutputTest, SurfaceWindowsOnADepthGreyTheShallowerSeaFloor) {
 // picture.
 TEST_F(PictureTest, CurvesAreSmoothFramesExactAndTheMapStamped) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
-  dispatch(40221);
+  dispatch(cmd::TemplateStation6);
   pickStations({3, 30, 60});
   const WindowSettings& w3 = viewModel().window(kViewStation, 3);
   const QRect viewport = viewportOf(w3.pixelBox);

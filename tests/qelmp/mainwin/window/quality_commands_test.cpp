@@ -29,6 +29,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/drawing_state.h"
@@ -178,7 +179,7 @@ class QualityCommandTest : public MainWindowTest {
 // close and reopen, and are logged.
 TEST_F(QualityCommandTest, FindOutliersFlagsAndDeletesInTheStationFiles) {
   answerOutlierDialogs({2, 3});
-  runFromMenu(40510);
+  runFromMenu(cmd::FindOutliers);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   window->closeAppFile(true);
@@ -206,7 +207,7 @@ TEST_F(QualityCommandTest, FindOutliersFlagsAndDeletesInTheStationFiles) {
 TEST_F(QualityCommandTest, TheOutlierListIsShownByTheProgramWhenTheViewerFailsLate) {
   FailingViewer viewer(root.path(), 4);
   answerOutlierRangeAndResult(true, false);
-  runFromMenu(40510);
+  runFromMenu(cmd::FindOutliers);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   TextFileWindow* shown = FailingViewer::shownWindow();
   ASSERT_NE(shown, nullptr) << "the program's own window shows the list";
@@ -225,7 +226,7 @@ TEST_F(QualityCommandTest, FindRedundantStationsListsTheRepeatedStation) {
   const std::string listing = root.file("data/planted_redundant.lst");
   prompter.chooseFileResult(listing);
   prompter.answer("&No");  // do not open the viewer
-  runFromMenu(40503);
+  runFromMenu(cmd::FindRedundantStations);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Identifying redundant stations ...");
   EXPECT_EQ(prompter.prompts()[0].text,
@@ -254,7 +255,7 @@ TEST_F(QualityCommandTest, TemporalDistributionShowsAndWritesThePage) {
     dialog.PBOK->click();
     return 1;
   });
-  runFromMenu(40502);
+  runFromMenu(cmd::TemporalDistributionPlot);
   EXPECT_GT(filledPixels, 1000);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].text, "Plot Written to:\n\n" + eps);
@@ -272,7 +273,7 @@ TEST_F(QualityCommandTest, DataRetrievalWritesTheEstimatesBesideTheRequest) {
   const std::string rtv = root.file("data/request.rtv");
   writeFile(rtv, "331 -21 20 0.5 0.5 5 2\n0 0 0 1 1 1 2\n");
   prompter.chooseFileResult(rtv);
-  runFromMenu(40504);
+  runFromMenu(cmd::DataRetrieval);
   ASSERT_EQ(prompter.fileRequests().size(), 1u);
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Select QEL Retrieval File ...");
   const std::vector<std::string> out = platform::readTextLines(root.file("data/request.out"));
@@ -324,7 +325,7 @@ TEST_F(QualityCommandTest, PublicSectionOutliersAreFoundAndFlagged) {
   ASSERT_GT(expected, 5);
   std::string count;
   answerOutlierInspection(prompter, 2, "30", "36.15", &outlieractionDlg::RBBad, &count);  // SALNTY
-  runFromMenu(40510);
+  runFromMenu(cmd::FindOutliers);
   EXPECT_EQ(count, platform::cformat("%d outlier(s) found.", expected));
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   // The list, in the run's temporary folder, names the first outlier's place

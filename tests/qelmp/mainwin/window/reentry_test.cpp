@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/nested_events.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -63,7 +64,7 @@ class ReentryTest : public UserWindowTest {
     // map pass) while the command still runs, idle once it has returned.
     int stateWhenDeleted = -1;
     QObject::connect(before, &QObject::destroyed, [&] { stateWhenDeleted = window->session().runStatus.runState(); });
-    ASSERT_TRUE(fromBar(MenuKey::Conf, {40207}));
+    ASSERT_TRUE(fromBar(MenuKey::Conf, {cmd::GeneralSettings}));
     ASSERT_TRUE(pumpUntil([&] { return before.isNull(); })) << "the menus are made anew";
     ASSERT_EQ(stateWhenDeleted, kRunIdle) << "the menus were replaced inside the command";
     ASSERT_NE(window->menu(MenuKey::Conf), nullptr);
@@ -72,7 +73,7 @@ class ReentryTest : public UserWindowTest {
 
 TEST_F(ReentryTest, GeneralSettingsOkAfterATemplateOrALoadedConfiguration) {
   openP16C("p16c");
-  ASSERT_TRUE(fromBar(MenuKey::Conf, {subMenuStep(MenuKey::Template), 40222}));
+  ASSERT_TRUE(fromBar(MenuKey::Conf, {subMenuStep(MenuKey::Template), cmd::TemplateScatter2}));
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   generalSettingsOk();
   EXPECT_EQ(window->session().runStatus.viewMode(), kViewScatter);
@@ -80,10 +81,10 @@ TEST_F(ReentryTest, GeneralSettingsOkAfterATemplateOrALoadedConfiguration) {
 
   const std::string cfg = root.file("scatter.cfg");
   prompter.chooseFileResult(cfg);
-  ASSERT_TRUE(fromBar(MenuKey::Conf, {40208}));
+  ASSERT_TRUE(fromBar(MenuKey::Conf, {cmd::SaveConfigurationAs}));
   ASSERT_TRUE(std::filesystem::exists(cfg));
   prompter.chooseFileResult(cfg);
-  ASSERT_TRUE(fromBar(MenuKey::Conf, {40209}));
+  ASSERT_TRUE(fromBar(MenuKey::Conf, {cmd::LoadConfiguration}));
   generalSettingsOk();
   EXPECT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   expectWindowFramesDrawn(grabCanvas());
@@ -116,13 +117,13 @@ TEST_F(ReentryTest, ACommandChosenWhileAnotherRunsIsRefused) {
     if (mCGS.idle != 0) return;
     if (!tried) {
       tried = true;
-      contextMenuRan = fromCanvas(backgroundPoint(), {40999});
-      fromBar(MenuKey::Conf, {40207});
+      contextMenuRan = fromCanvas(backgroundPoint(), {cmd::Redraw});
+      fromBar(MenuKey::Conf, {cmd::GeneralSettings});
     }
     QTest::keyClick(window.data(), Qt::Key_Escape);
   });
   meanwhile.start(5);
-  ASSERT_TRUE(fromCanvas(windowCentre(0), {40916}));
+  ASSERT_TRUE(fromCanvas(windowCentre(0), {cmd::Zoom}));
   EXPECT_TRUE(tried) << "the zoom waited for its rectangle";
   EXPECT_FALSE(contextMenuRan);
   EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();

@@ -143,7 +143,7 @@ class RemoteOpenTest : public CollectionMenuTest {
     return std::chrono::steady_clock::now() - cancelled;
   }
 
-  static constexpr int kExecuteBatchFile = 40512;
+  static constexpr int kExecuteBatchFile = cmd::ExecuteBatchFile;
   QString shownText;
   bool modal = false;
   bool repainted = false;
@@ -190,7 +190,7 @@ TEST_F(RemoteOpenTest, ACancelledRemoteOpenLeavesTheOpenCollectionAndHoldsNothin
   makeCollection(temp, root.file("data/b12"), 2);
   prompter.chooseFileResult(root.file("data/b12.var"));
   const auto began = std::chrono::steady_clock::now();
-  ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), 40002));
+  ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), cmd::OpenCollection));
   // Held up, the open would wait for the watchdog to close the server (30 s).
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
   EXPECT_EQ(window->session().collection.isOpen, 1);

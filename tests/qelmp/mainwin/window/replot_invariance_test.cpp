@@ -35,6 +35,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/drawing_state.h"
@@ -135,7 +136,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
   // The band's bottom-left corner dragged to from, its top-right one to to.
   void zoomInto(int n, QPoint from, QPoint to) {
     pointAt(n);
-    dispatchScripted(40916, zoomBandSteps(window->canvas(), window.data(), from, to));
+    dispatchScripted(cmd::Zoom, zoomBandSteps(window->canvas(), window.data(), from, to));
   }
   void over(int n, int id) {
     pointAt(n);
@@ -150,7 +151,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
       dialog.buttonOk->click();
       return 1;
     });
-    dispatch(40201);
+    dispatch(cmd::EditSelectionCriteria);
   }
   // Derived Variables: the choice "Station Number" added, or the first
   // derived variable deleted.
@@ -168,7 +169,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
       dialog.OKButton->click();
       return dialog.result();
     });
-    dispatch(40202);
+    dispatch(cmd::DerivedVariables);
   }
   // Iso-Surface Variables: oxygen on depth 500 added, or the first user
   // variable deleted.
@@ -187,7 +188,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
       dialog.PushButton1->click();
       return dialog.result();
     });
-    dispatch(40203);
+    dispatch(cmd::IsoSurfaceVariables);
   }
   // The temperature of the current sample of the current station raised by
   // five degrees in Edit Data.
@@ -202,7 +203,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
       dialog.PushButton1->click();
       return 1;
     });
-    dispatch(40970);
+    dispatch(cmd::EditData);
   }
   // Edit Header: the current station moved by the given degrees.
   void moveCurrentStation(float dLon, float dLat) {
@@ -213,7 +214,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
   std::string saveConfiguration(const std::string& name) {
     const std::string path = root.file(name + ".cfg");
     prompter.chooseFileResult(path);
-    dispatch(40208);
+    dispatch(cmd::SaveConfigurationAs);
     return path;
   }
   void selectAxisVariable(int n, int id, int variable) {
@@ -245,7 +246,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
       composer.PushButton2->click();
       return composer.result();
     });
-    dispatch(40250);
+    dispatch(cmd::WindowProperties);
   }
   void setRanges(int n, const char* xMin, const char* xMax) {
     prompter.onDialog([=](QDialog& d) {
@@ -255,7 +256,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
       dialog.PushButton1->click();
       return 1;
     });
-    over(n, 40917);
+    over(n, cmd::SetRanges);
   }
 };
 
@@ -269,8 +270,8 @@ class ReplotAfterTemplatesTest : public ReplotInvarianceTest {};
 TEST_F(ReplotAfterStationCommandsTest, StationAndMapCommands) {
   runRows({
       {"open", [] {}},
-      {"station-2-windows", [this] { useTemplate(40220); }},
-      {"station-6-windows", [this] { useTemplate(40221); }},
+      {"station-2-windows", [this] { useTemplate(cmd::TemplateStation2); }},
+      {"station-6-windows", [this] { useTemplate(cmd::TemplateStation6); }},
       {"plot-current-station",
        [this] {
          pointAt(0);
@@ -284,20 +285,20 @@ TEST_F(ReplotAfterStationCommandsTest, StationAndMapCommands) {
            dialog.PushButton8->click();
            return 1;
          });
-         over(1, 40960);
+         over(1, cmd::DisplayOptions);
        }},
       {"map-zoom", [this] { zoomIntoMap(); }},
-      {"map-zoom-out", [this] { over(0, 40937); }},
-      {"full-domain", [this] { over(0, 40936); }},
-      {"global-map", [this] { over(0, 40961); }},
+      {"map-zoom-out", [this] { over(0, cmd::ZoomOut); }},
+      {"full-domain", [this] { over(0, cmd::FullDomain); }},
+      {"global-map", [this] { over(0, cmd::GlobalMap); }},
       {"station-criteria", [this] { latitudeBand(-10.0f, 10.0f); }},
       {"edit-header", [this] { moveCurrentStation(3.0f, 2.0f); }},
       {"graphics-layout-accept",
        [this] {
-         dispatch(40204);
-         dispatch(40946);
+         dispatch(cmd::GraphicsLayout);
+         dispatch(cmd::AcceptLayout);
        }},
-      {"map-mode", [this] { dispatch(40700); }},
+      {"map-mode", [this] { dispatch(cmd::MapMode); }},
       {"map-options",
        [this] {
          prompter.onDialog([](QDialog& d) {
@@ -306,7 +307,7 @@ TEST_F(ReplotAfterStationCommandsTest, StationAndMapCommands) {
            dialog.OKButton->click();
            return dialog.result();
          });
-         dispatch(40250);
+         dispatch(cmd::WindowProperties);
        }},
       {"layer-composer", [this] { composeBathymetry("2000m"); }},
   });
@@ -316,29 +317,31 @@ TEST_F(ReplotAfterStationCommandsTest, StationAndMapCommands) {
 // (the SECTION ones once a section is set up).
 TEST_F(ReplotAfterTemplatesTest, EveryTemplateDrawsItsWindowsAtOnce) {
   std::vector<Row> rows;
-  for (const int id : {40220, 40221, 40222, 40223}) rows.push_back({"template-" + std::to_string(id), [this, id] { useTemplate(id); }});
+  for (const int id : {cmd::TemplateStation2, cmd::TemplateStation6, cmd::TemplateScatter2, cmd::TemplateScatter6})
+    rows.push_back({"template-" + std::to_string(id), [this, id] { useTemplate(id); }});
   rows.push_back({"template-with-section", [this] { sectionMode(); }, [this] { sectionDomain(); }});
-  for (const int id : {40224, 40226, 40228, 40229, 40230, 40231, 40232, 40233})
+  for (const int id : {cmd::TemplateSection2, cmd::TemplateSection5, cmd::TemplateSurface1, cmd::TemplateSurface2,
+                       cmd::TemplateSurface4, cmd::TemplateSurface6, cmd::TemplateSurface9, cmd::TemplateSurface12})
     rows.push_back({"template-" + std::to_string(id), [this, id] { useTemplate(id); }});
   runRows(rows);
 }
 
 TEST_F(ReplotAfterScatterCommandsTest, ScatterViewCommands) {
   runRows({
-      {"scatter-6-windows", [this] { useTemplate(40223); }},
-      {"scatter-2-windows", [this] { useTemplate(40222); }},
-      {"scatter-mode", [this] { dispatch(40702); }},
+      {"scatter-6-windows", [this] { useTemplate(cmd::TemplateScatter6); }},
+      {"scatter-2-windows", [this] { useTemplate(cmd::TemplateScatter2); }},
+      {"scatter-mode", [this] { dispatch(cmd::ScatterMode); }},
       {"window-zoom", [this] { zoomInto(1); }},
-      {"window-zoom-out", [this] { over(1, 40937); }},
-      {"full-range", [this] { over(1, 40918); }},
+      {"window-zoom-out", [this] { over(1, cmd::ZoomOut); }},
+      {"full-range", [this] { over(1, cmd::FullRange); }},
       {"full-range-all",
        [this] {
          window->hitTestCanvas(0, 0);
-         dispatch(40918);
+         dispatch(cmd::FullRange);
        },
-       [this] { over(2, 40937); }},
+       [this] { over(2, cmd::ZoomOut); }},
       {"set-ranges", [this] { setRanges(1, "34", "35"); }},
-      {"y-variable", [this] { selectAxisVariable(2, 40944, kOxygen); }},
+      {"y-variable", [this] { selectAxisVariable(2, cmd::YVariable, kOxygen); }},
       {"scatter-window-options",
        [this] {
          prompter.onDialog([](QDialog& d) {
@@ -348,31 +351,31 @@ TEST_F(ReplotAfterScatterCommandsTest, ScatterViewCommands) {
            dialog.PushButton8->click();
            return 1;
          });
-         over(1, 40960);
+         over(1, cmd::DisplayOptions);
        }},
-      {"undo", [this] { dispatch(40981); }},
+      {"undo", [this] { dispatch(cmd::UndoLastChange); }},
   });
 }
 
 TEST_F(ReplotAfterDataCommandsTest, ScatterCommandsOnTheCollection) {
   runRows({
-      {"scatter-map-zoom-out", [this] { over(0, 40937); }, [this] { useTemplate(40222); }},
+      {"scatter-map-zoom-out", [this] { over(0, cmd::ZoomOut); }, [this] { useTemplate(cmd::TemplateScatter2); }},
       {"scatter-station-criteria", [this] { latitudeBand(-5.0f, 15.0f); }},
       {"derived-variable-added", [this] { derivedVariables(true); }},
       {"derived-variable-removed", [this] { derivedVariables(false); },
-       [this] { selectAxisVariable(2, 40921, window->session().collection.varCount); }},
+       [this] { selectAxisVariable(2, cmd::XVariable, window->session().collection.varCount); }},
       {"edit-data", [this] { editTemperature(); }},
       {"scatter-edit-header", [this] { moveCurrentStation(-2.0f, 1.0f); }},
       {"delete-current-station",
        [this] {
          prompter.answer("&Yes");
-         dispatch(40108);
+         dispatch(cmd::DeleteCurrentStation);
        },
        [this] { window->session().currentStation.select(window->session().collection, 10, 0); }},
       {"delete-empty-stations",
        [this] {
          prompter.answer("&Yes");
-         dispatch(40107);
+         dispatch(cmd::DeleteEmptyStations);
        },
        [this] {
          // Station 7 keeps its depths only.
@@ -387,7 +390,7 @@ TEST_F(ReplotAfterDataCommandsTest, ScatterCommandsOnTheCollection) {
       {"delete-station-subset",
        [this] {
          prompter.answer("&Yes");
-         dispatch(40106);
+         dispatch(cmd::DeleteStationSubset);
        },
        [this] { latitudeBand(0.0f, 5.0f); }},
       {"general-settings",
@@ -396,32 +399,32 @@ TEST_F(ReplotAfterDataCommandsTest, ScatterCommandsOnTheCollection) {
            dynamic_cast<generalsettingsDlg&>(d).buttonOk->click();
            return 1;
          });
-         dispatch(40207);
+         dispatch(cmd::GeneralSettings);
        }},
       {"load-configuration",
        [this] {
          prompter.chooseFileResult(root.file("scatter.cfg"));
-         dispatch(40209);
+         dispatch(cmd::LoadConfiguration);
        },
        [this] {
-         over(1, 40937);
+         over(1, cmd::ZoomOut);
          saveConfiguration("scatter");
-         useTemplate(40221);
+         useTemplate(cmd::TemplateStation6);
        }},
       {"batch-load-configuration",
        [this] {
          writeFile(root.file("load.cmd"), "load_cfg " + root.file("scatter.cfg") + "\n");
          window->executeCommandFile(QString::fromStdString(root.file("load.cmd")));
        },
-       [this] { useTemplate(40221); }},
+       [this] { useTemplate(cmd::TemplateStation6); }},
       {"close-and-reopen",
        [this] {
          const std::string file = window->session().collection.basePath + ".var";
-         dispatch(40005);
+         dispatch(cmd::CloseCollection);
          ASSERT_EQ(window->session().collection.openFile(file), 0);
        },
        [this] {
-         over(2, 40937);
+         over(2, cmd::ZoomOut);
          saveConfiguration("reopened");
        }},
   });
@@ -432,9 +435,9 @@ TEST_F(ReplotAfterSectionCommandsTest, SectionAndSurfaceCommands) {
       {"load-section", [this] { loadSection(); },
        [this] {
          sectionDomain();
-         useTemplate(40225);
+         useTemplate(cmd::TemplateSection3);
        }},
-      {"section-template", [this] { useTemplate(40226); }},
+      {"section-template", [this] { useTemplate(cmd::TemplateSection5); }},
       {"section-characteristics",
        [this] {
          prompter.onDialog([](QDialog& d) {
@@ -444,16 +447,16 @@ TEST_F(ReplotAfterSectionCommandsTest, SectionAndSurfaceCommands) {
            return 1;
          });
          prompter.answer("&No");  // the changed section is not saved
-         dispatch(40852);
+         dispatch(cmd::SectionCharacteristics);
        }},
       {"section-window-zoom", [this] { zoomInto(1); }},
-      {"section-full-range", [this] { over(1, 40918); }},
-      {"surface-4-windows", [this] { useTemplate(40230); }, nullptr, true},
+      {"section-full-range", [this] { over(1, cmd::FullRange); }},
+      {"surface-4-windows", [this] { useTemplate(cmd::TemplateSurface4); }, nullptr, true},
       {"iso-surface-variable-added", [this] { isoSurfaceVariables(true); }},
       {"iso-surface-variable-removed", [this] { isoSurfaceVariables(false); },
-       [this] { selectAxisVariable(2, 40945, window->session().collection.isoVarCount - 1); }},
-      {"surface-map-zoom-out", [this] { over(1, 40937); }},
-      {"surface-12-windows", [this] { useTemplate(40233); }},
+       [this] { selectAxisVariable(2, cmd::ZVariable, window->session().collection.isoVarCount - 1); }},
+      {"surface-map-zoom-out", [this] { over(1, cmd::ZoomOut); }},
+      {"surface-12-windows", [this] { useTemplate(cmd::TemplateSurface12); }},
   });
 }
 

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
@@ -107,13 +108,13 @@ TEST_F(ScrollViewTest, WheelAndScrollBarsMoveTheViewTheWayTheyPoint) {
 TEST_F(ScrollViewTest, ReplotsKeepTheViewANewLayoutShowsThePageFromItsCorner) {
   const QPoint at = position();
   window->hitTestCanvas(-1, -1);
-  dispatch(40999);  // Redraw (All)
+  dispatch(cmd::Redraw);  // Redraw (All)
   EXPECT_EQ(position(), at);
-  useTemplate(40223);  // a new layout, larger than the view
+  useTemplate(cmd::TemplateScatter6);  // a new layout, larger than the view
   EXPECT_EQ(position(), QPoint(0, 0));
   scrollTo(at.x(), at.y());
   pointAt(1);
-  dispatch(40937);  // Zoom Out of a window
+  dispatch(cmd::ZoomOut);  // Zoom Out of a window
   EXPECT_EQ(position(), at);
 }
 

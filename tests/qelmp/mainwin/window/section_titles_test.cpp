@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/menutable.h"
@@ -48,13 +49,13 @@ class SectionTitlesTest : public P16CWindowTest {
   void openSection2Win() {
     openP16C("titles");
     sectionDomain();
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, 40224));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, cmd::TemplateSection2));
     const std::string path = root.file("p16c.sec");
     writeFile(path, ">P16C\n2 0.32 2 0 8\n-152 -20 \n-152 20 \n");
     prompter.chooseFileResult(path);
     const MenuKey sectionMenu = MenuKey::Sect;
-    ASSERT_NO_FATAL_FAILURE(
-        chooseFromCanvasMenu(*window, middleOf(viewModel().map.pixelBox), MenuKey::Map, 40853, &sectionMenu));
+    ASSERT_NO_FATAL_FAILURE(chooseFromCanvasMenu(*window, middleOf(viewModel().map.pixelBox), MenuKey::Map,
+                                                 cmd::LoadSection, &sectionMenu));
     ASSERT_TRUE(window->views().sections().ready());
     ASSERT_EQ(viewModel().windowCounts[kViewSection], 2);
   }
@@ -111,14 +112,14 @@ class SectionTitlesTest : public P16CWindowTest {
     const int w = box[2] - box[0], h = box[3] - box[1];
     CanvasScript script(zoomBandSteps(window->canvas(), window.data(), QPoint(box[0] + w / 4, box[3] - h / 4),
                                       QPoint(box[2] - w / 4, box[1] + h / 4)));
-    ASSERT_NO_FATAL_FAILURE(onWindow(40916));
+    ASSERT_NO_FATAL_FAILURE(onWindow(cmd::Zoom));
     EXPECT_TRUE(script.finished());
   }
   // Find Outliers of the temperature above 27 degrees, inspected: the first
   // flagged questionable, then the inspection ends.
   void inspectOutliers() {
     answerOutlierInspection(prompter, 1, "-2", "27", &outlieractionDlg::RBQuestionable);  // TEMPERATURE
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Util}, 40510));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Util}, cmd::FindOutliers));
   }
 };
 
@@ -126,13 +127,13 @@ TEST_F(SectionTitlesTest, WindowCommandsKeepTheTitleBelowTheWindowWhole) {
   ASSERT_NO_FATAL_FAILURE(openSection2Win());
   const float textPixels = titlePixels("Latitude");
   ASSERT_GT(textPixels, 0.0f) << "window 1 is titled Latitude";
-  ASSERT_NO_FATAL_FAILURE(chooseFromCanvasMenu(*window, QPoint(2, 2), MenuKey::Bckgrd, 40999));  // Redraw (All)
+  ASSERT_NO_FATAL_FAILURE(chooseFromCanvasMenu(*window, QPoint(2, 2), MenuKey::Bckgrd, cmd::Redraw));  // Redraw (All)
   const QRect redrawn = titleInk(textPixels);
   ASSERT_NO_FATAL_FAILURE(expectTitleWhole(redrawn, textPixels));
 
   const std::vector<std::pair<const char*, std::function<void()>>> commands = {
-      {"zoom out", [this] { onWindow(40937); }},
-      {"full range", [this] { onWindow(40918); }},
+      {"zoom out", [this] { onWindow(cmd::ZoomOut); }},
+      {"full range", [this] { onWindow(cmd::FullRange); }},
       {"zoom", [this] { zoom(); }},
       {"outlier inspection", [this] { inspectOutliers(); }},
   };

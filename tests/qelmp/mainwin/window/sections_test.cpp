@@ -39,6 +39,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -107,7 +108,7 @@ class SectionTest : public MainWindowTest {
     importP16CCollection(temp, root.file("p16c"), path, prompter);
     if (window->session().collection.openFile(root.file("p16c.var")) != 0) return false;
     clampMapDomain(viewModel(), window->session().collection, -165.0f, -25.0f, -135.0f, 25.0f);
-    dispatch(40703);  // SECTION Mode
+    dispatch(cmd::SectionMode);  // SECTION Mode
     return window->session().runStatus.viewMode() == kViewSection;
   }
   // The mean width (stored) that makes the band reach halfLon degrees of
@@ -147,12 +148,12 @@ class SectionTest : public MainWindowTest {
     RCollection& c = window->session().collection;
     EXPECT_EQ(c.openFile(root.file(name + ".var")), 0);
     clampMapDomain(viewModel(), c, domain[0], domain[1], domain[2], domain[3]);
-    dispatch(40703);
+    dispatch(cmd::SectionMode);
     EXPECT_EQ(window->session().runStatus.viewMode(), kViewSection);
     const std::string path = root.file(name + ".sec");
     writeFile(path, text);
     prompter.chooseFileResult(path);
-    dispatch(40853);
+    dispatch(cmd::LoadSection);
     return path;
   }
   // Four stations along 30 W from 20 N, the third without salinity, as a
@@ -202,7 +203,7 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
   RCollection& c = window->session().collection;
   EXPECT_EQ(prompter.prompts().back().text.rfind("No section defined yet!", 0), 0u);
   prompter.chooseFileResult(writeMeridianSection(0));
-  dispatch(40853);  // Load Section
+  dispatch(cmd::LoadSection);  // Load Section
   ASSERT_TRUE(window->views().sections().ready());
   const SectionDefinition& s = viewModel().section;
   EXPECT_STREQ(s.name, "P16C 150W");
@@ -350,7 +351,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
   RCollection& c = window->session().collection;
   prompter.chooseFileResult(writeMeridianSection(0));
-  dispatch(40853);
+  dispatch(cmd::LoadSection);
   ASSERT_TRUE(window->views().sections().ready());
   const int wide = c.host().currentStation().picked().count();
   const float narrowKm = widthForHalfLon(0.8f) * sectionWidthUnit;
@@ -364,7 +365,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
   prompter.answer("&Yes");  // save the changed section now
   const std::string saved = root.file("p16c_latitude.sec");
   prompter.chooseFileResult(saved);
-  dispatch(40852);  // Change Characteristics
+  dispatch(cmd::SectionCharacteristics);  // Change Characteristics
   ASSERT_TRUE(window->views().sections().ready());
   EXPECT_FALSE(window->views().sections().changed());
   const SectionDefinition& s = viewModel().section;
@@ -386,7 +387,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
     EXPECT_FLOAT_EQ(e.position, h.lat) << "the section coordinate is the latitude";
   }
 
-  dispatch(40855);  // Undefine Section
+  dispatch(cmd::UndefineSection);  // Undefine Section
   EXPECT_FALSE(window->views().sections().ready());
   EXPECT_EQ(c.host().currentStation().picked().count(), 0);
   EXPECT_EQ(s.pointCount, 0);
@@ -398,7 +399,7 @@ TEST_F(SectionTest, BandWithoutStationsSaysSoAndLeavesNoSection) {
   const std::string path = root.file("east.sec");
   writeFile(path, ">east\n0 0.001 2 0 8\n-140 -20 \n-140 20 \n");
   prompter.chooseFileResult(path);
-  dispatch(40853);
+  dispatch(cmd::LoadSection);
   const auto& prompts = prompter.prompts();
   EXPECT_TRUE(std::any_of(prompts.begin(), prompts.end(), [](const RecordedPrompt& p) {
     return p.caption == "Setting up Section ..." && p.text == "No Station in Section-Band!";
@@ -412,7 +413,7 @@ TEST_F(SectionTest, SectionOutsideTheMapDomainIsNotLoaded) {
   const std::string path = root.file("atlantic.sec");
   writeFile(path, ">atlantic\n0 0.01 2 0 8\n-30 -20 \n-30 20 \n");
   prompter.chooseFileResult(path);
-  dispatch(40853);
+  dispatch(cmd::LoadSection);
   EXPECT_EQ(prompter.prompts().back().caption, "Setting Up Section ...");
   EXPECT_EQ(prompter.prompts().back().text, "Section: " + root.file("atlantic") + "\n\nis Outside Map-Domain!");
   EXPECT_FALSE(window->views().sections().ready());
@@ -424,12 +425,12 @@ TEST_F(SectionTest, SaveConfigurationAsKeepsTheSection) {
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
   RCollection& c = window->session().collection;
   prompter.chooseFileResult(writeMeridianSection(0));
-  dispatch(40853);
+  dispatch(cmd::LoadSection);
   ASSERT_TRUE(window->views().sections().ready());
   const std::vector<SelListEntry> before = sectionStations();
   fs::create_directories(root.file("configs"));
   prompter.chooseFileResult(root.file("configs/p16c_sections.cfg"));
-  dispatch(40208);  // Save Configuration As
+  dispatch(cmd::SaveConfigurationAs);  // Save Configuration As
   ASSERT_TRUE(fs::exists(root.file("configs/p16c_sections.cfg")));
   const std::string sectionFile = root.file("configs/P16C_150W.sec");
   ASSERT_TRUE(fs::exists(sectionFile)) << "the section's file beside the configuration";
@@ -457,7 +458,7 @@ TEST_F(SectionTest, SaveConfigurationAsKeepsTheSection) {
 TEST_F(SectionTest, PlotValueExportWritesTheSectionOverlays) {
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
   prompter.chooseFileResult(writeMeridianSection(0));
-  dispatch(40853);  // Load Section
+  dispatch(cmd::LoadSection);  // Load Section
   ASSERT_TRUE(window->views().sections().ready());
   window->session().paths.localDir = root.file("local/");
   prompter.onDialog([](QDialog& d) {
@@ -466,7 +467,7 @@ TEST_F(SectionTest, PlotValueExportWritesTheSectionOverlays) {
     dialog.PushButton1->click();
     return 1;
   });
-  dispatch(40405);  // Export Plot Values
+  dispatch(cmd::ExportPlotValues);  // Export Plot Values
   const std::string dir = window->session().paths.localDir + "export/p16c";
   ASSERT_TRUE(fs::is_directory(dir)) << dir;
   const std::string script = readFile(dir + "/plot.vsu");
@@ -496,7 +497,7 @@ TEST_F(SectionTest, GeostrophicExportWritesThePairSheetWithItsColumnsAndUnits) {
   prompter.chooseFileResult(sheet);
   answerReferenceLevel();
   prompter.answer("&No");  // the messages file is not to be shown, nor a session started
-  dispatch(40508);
+  dispatch(cmd::GeostrophicFlows);
   ASSERT_TRUE(fs::exists(sheet));
   EXPECT_EQ(prompter.prompts().back().caption, "Exporting Geostr. Velocities ...");
   EXPECT_EQ(prompter.prompts().back().text.rfind("Geostrophic velocities successfully calculated.", 0), 0u);
@@ -565,7 +566,7 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
   CanvasScript script({[&] { QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, south); },
                        [&] { QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, north); },
                        [&] { QTest::keyClick(window.data(), Qt::Key_Return); }});
-  dispatch(40851);  // Define Section Spine
+  dispatch(cmd::DefineSectionSpine);  // Define Section Spine
   ASSERT_TRUE(script.finished());
   ASSERT_TRUE(window->views().sections().ready());
   EXPECT_TRUE(window->views().sections().changed());
@@ -607,7 +608,7 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
     properties.PushButton1->click();
     return 1;
   });
-  dispatch(40251);  // Window Properties: Window 1
+  dispatch(cmd::DataWindowProperties);  // Window Properties: Window 1
   ASSERT_EQ(prompter.unusedAnswers(), 0u);
   EXPECT_EQ(w.plotMode, 2);
   EXPECT_EQ(model.griddingOf(kViewSection, 1).levelCount, 5);
@@ -641,7 +642,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
   RCollection& c = window->session().collection;
   prompter.chooseFileResult(writeMeridianSection(0));
-  dispatch(40853);
+  dispatch(cmd::LoadSection);
   const int loaded = c.host().currentStation().picked().count();
   ASSERT_GT(loaded, 60);
   const auto fullPass = [&] {
@@ -660,7 +661,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
     return 1;
   });
   prompter.answer("&No");
-  dispatch(40852);
+  dispatch(cmd::SectionCharacteristics);
   const int narrow = c.host().currentStation().picked().count();
   ASSERT_LT(narrow, loaded);
   ASSERT_TRUE(window->views().sections().changed());
@@ -713,7 +714,7 @@ TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
   const std::string single = root.file("single.sec");
   writeFile(single, ">single\n2 0.0005 2 0 8\n-22 15 \n-22 25 \n");
   prompter.chooseFileResult(single);
-  dispatch(40853);
+  dispatch(cmd::LoadSection);
   ASSERT_EQ(c.host().currentStation().picked().count(), 1);
   EXPECT_FLOAT_EQ(c.vars[0].rangeMin, 19.0f - 0.04f);
   EXPECT_FLOAT_EQ(c.vars[0].rangeMax, 21.0f + 0.04f);
@@ -724,13 +725,13 @@ TEST_F(SectionTest, SaveSectionAsWritesTheSectionWhereTheUserSays) {
   RCollection& c = window->session().collection;
   const std::string loaded = writeMeridianSection(1);
   prompter.chooseFileResult(loaded);
-  dispatch(40853);
+  dispatch(cmd::LoadSection);
   ASSERT_TRUE(window->views().sections().ready());
   EXPECT_EQ(viewModel().section.bathymetrySource, 0) << "no grid installed: the stations' depths";
   const std::string copy = root.file("copies/p16c_copy.sec");
   fs::create_directories(root.file("copies"));
   prompter.chooseFileResult(copy);
-  dispatch(40854);  // Save Section As
+  dispatch(cmd::SaveSectionAs);  // Save Section As
   ASSERT_EQ(prompter.fileRequests().back().caption, "Select Section File ...");
   EXPECT_EQ(prompter.fileRequests().back().fileName, loaded) << "proposed: the section's own file";
   EXPECT_EQ(readFile(copy), sectionText(viewModel().section));
@@ -746,7 +747,7 @@ TEST_F(SectionTest, GridBottomAlongTheSpineAgreesWithTheMeasuredDepths) {
   window->session().paths.includeDir = sourceDir() + "/data/include/";
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
   prompter.chooseFileResult(writeMeridianSection(1));
-  dispatch(40853);
+  dispatch(cmd::LoadSection);
   ASSERT_TRUE(window->views().sections().ready());
   const SectionDefinition& s = viewModel().section;
   ASSERT_EQ(s.bathymetrySource, 1);
@@ -788,7 +789,7 @@ TEST_F(SectionTest, TheGeostrophicMessagesAreShownByTheProgramWhenTheViewerFails
   answerReferenceLevel();
   prompter.answer("&Yes");  // the messages file is to be shown
   prompter.answer("&No");   // no new session
-  dispatch(40508);
+  dispatch(cmd::GeostrophicFlows);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   TextFileWindow* shown = FailingViewer::shownWindow();
   ASSERT_NE(shown, nullptr) << "the program's own window shows the messages";
@@ -806,7 +807,7 @@ TEST_F(SectionTest, GeostrophicExportThatCannotWriteItsSheetSaysSo) {
   prompter.chooseFileResult(sheet);
   prompter.answer("&Yes");  // to overwrite what is there
   answerReferenceLevel();
-  dispatch(40508);
+  dispatch(cmd::GeostrophicFlows);
   ASSERT_FALSE(prompter.prompts().empty());
   EXPECT_EQ(prompter.prompts().back().text, "Could not Write Station-Pair File\n\n" + sheet + "\n\nAborting ...");
   EXPECT_TRUE(fs::is_directory(sheet));

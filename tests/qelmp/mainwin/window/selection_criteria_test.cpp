@@ -60,7 +60,7 @@ class SelectionCriteriaTest : public MapToolsTest {
   // The collection on the MAP mode's canvas.
   void openOnMap(const std::string& name) {
     open(name);
-    dispatch(40700);
+    dispatch(cmd::MapMode);
     ASSERT_EQ(window->session().collection.validCount, 8);
   }
   // Runs command id with the dialog answered by answer and the tool it then
@@ -112,7 +112,7 @@ class SelectionCriteriaTest : public MapToolsTest {
 // Internal numbers 3 to 6 typed into the dialog: the map draws those four.
 TEST_F(SelectionCriteriaTest, DialogFieldsChangeWhichStationsTheMapDraws) {
   openOnMap("fields");
-  dispatchWithDialog(40201, [](selcriteriaDlg& d) {
+  dispatchWithDialog(cmd::EditSelectionCriteria, [](selcriteriaDlg& d) {
     d.numberFromEdit->setText("3");
     d.numberToEdit->setText("6");
     d.buttonOk->click();
@@ -123,7 +123,7 @@ TEST_F(SelectionCriteriaTest, DialogFieldsChangeWhichStationsTheMapDraws) {
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(dotShown(n), n >= 3 && n <= 6) << "station " << n;
 
   // Only the quality filter changed: a sample criterion, the map stays.
-  dispatchWithDialog(40201, [](selcriteriaDlg& d) {
+  dispatchWithDialog(cmd::EditSelectionCriteria, [](selcriteriaDlg& d) {
     d.cbAll->click();
     d.buttonOk->click();
   });
@@ -141,7 +141,7 @@ TEST_F(SelectionCriteriaTest, NothingChangedLeavesCriteriaAndView) {
   const SelectionCriteria before = window->session().collection.criteria;
   const int level = window->views().viewUndo().level();
   for (const bool ok : {false, true}) {
-    dispatchWithDialog(40201, [ok](selcriteriaDlg& d) {
+    dispatchWithDialog(cmd::EditSelectionCriteria, [ok](selcriteriaDlg& d) {
       d.numberFromEdit->setText("5");
       d.numberFromEdit->setText("1");
       (ok ? d.buttonOk : d.buttonCancel)->click();
@@ -164,7 +164,7 @@ TEST_F(SelectionCriteriaTest, RelaxingTheSampleSelectionSwitchesTheValidationOff
     EXPECT_EQ(window->session().collection.readStation(1, &st, 1), 0);
     return st.getValue(2, sample, bromlet::xmiss);
   };
-  dispatchWithDialog(40201, [](selcriteriaDlg& d) {
+  dispatchWithDialog(cmd::EditSelectionCriteria, [](selcriteriaDlg& d) {
     d.validateList->setCurrentRow(1);
     emit d.validateList->itemClicked(d.validateList->item(1));
     EXPECT_EQ(d.validateToEdit->text().toStdString(), "9999");
@@ -177,7 +177,7 @@ TEST_F(SelectionCriteriaTest, RelaxingTheSampleSelectionSwitchesTheValidationOff
   EXPECT_FLOAT_EQ(temperature(0), 5.0f);
   EXPECT_EQ(temperature(1), bromlet::xmiss) << "4.0 lies outside the range";
 
-  dispatchWithDialog(40201, [](selcriteriaDlg& d) {
+  dispatchWithDialog(cmd::EditSelectionCriteria, [](selcriteriaDlg& d) {
     EXPECT_EQ(d.validateList->currentRow(), 1);
     d.relaxSampleButton->click();
     EXPECT_EQ(d.validateList->currentRow(), -1);
@@ -192,7 +192,7 @@ TEST_F(SelectionCriteriaTest, RelaxingTheSampleSelectionSwitchesTheValidationOff
   EXPECT_FLOAT_EQ(temperature(1), 4.0f);
 
   // Opened again, the dialog shows no validation variable and OK keeps it off.
-  dispatchWithDialog(40201, [](selcriteriaDlg& d) {
+  dispatchWithDialog(cmd::EditSelectionCriteria, [](selcriteriaDlg& d) {
     EXPECT_EQ(d.validateList->currentRow(), -1);
     d.buttonOk->click();
   });
@@ -204,7 +204,7 @@ TEST_F(SelectionCriteriaTest, RelaxingTheSampleSelectionSwitchesTheValidationOff
 // would also hold 4 and 5. Three clicks and Enter close it.
 TEST_F(SelectionCriteriaTest, PolygonClickedOnTheMapRestrictsTheDotsToThoseInside) {
   openOnMap("polygon");
-  dispatchWithDialog(40201, [](selcriteriaDlg& d) { d.polygonButton->click(); },
+  dispatchWithDialog(cmd::EditSelectionCriteria, [](selcriteriaDlg& d) { d.polygonButton->click(); },
                      {clickAt(-47, -35), clickAt(-25, -35), clickAt(-47, -13), typeKey(Qt::Key_Return)});
   const RCollection& c = window->session().collection;
   EXPECT_EQ(c.criteria.usePolygon, 1);
@@ -221,11 +221,12 @@ TEST_F(SelectionCriteriaTest, PolygonClickedOnTheMapRestrictsTheDotsToThoseInsid
 
   // A polygon whose last click lands on its first point is not closed again;
   // Escape leaves the criteria as they were.
-  dispatchWithDialog(40201, [](selcriteriaDlg& d) { d.polygonButton->click(); },
-                     {clickAt(-60, -45), clickAt(-20, -45), clickAt(-40, 0), clickAt(-60, -45), typeKey(Qt::Key_Return)});
+  dispatchWithDialog(
+      cmd::EditSelectionCriteria, [](selcriteriaDlg& d) { d.polygonButton->click(); },
+      {clickAt(-60, -45), clickAt(-20, -45), clickAt(-40, 0), clickAt(-60, -45), typeKey(Qt::Key_Return)});
   EXPECT_EQ(c.polygon.count, 4);
   EXPECT_EQ(validStations(), (std::vector<int>{1, 2, 3, 4}));
-  dispatchWithDialog(40201, [](selcriteriaDlg& d) { d.polygonButton->click(); },
+  dispatchWithDialog(cmd::EditSelectionCriteria, [](selcriteriaDlg& d) { d.polygonButton->click(); },
                      {clickAt(-50, -40), typeKey(Qt::Key_Escape)});
   EXPECT_EQ(validStations(), (std::vector<int>{1, 2, 3, 4}));
 }
@@ -237,7 +238,8 @@ TEST_F(SelectionCriteriaTest, RectangleDraggedOnTheMapBecomesTheCriteriaBox) {
   const QPoint corner = mapPixel(-40.0f, -30.0f);
   Steps steps = dragSteps([] { return QPoint(VX.pixel(VX.umin), VY.pixel(VY.umin)); }, [=] { return corner; });
   steps.push_back(typeKey(Qt::Key_Return));
-  dispatchWithDialog(40201, [](selcriteriaDlg& d) { d.zoomButton->click(); }, steps);
+  dispatchWithDialog(
+      cmd::EditSelectionCriteria, [](selcriteriaDlg& d) { d.zoomButton->click(); }, steps);
   const SelectionCriteria& k = window->session().collection.criteria;
   const float perPixel = 1.0f / viewModel().map.xPixPerUser;
   EXPECT_NEAR(k.lonMin, -40.0f, 2 * perPixel);
@@ -378,7 +380,7 @@ TEST_F(SelectionCriteriaTest, CancelledImportDomainImportsNothing) {
 // points clicked and a name give the closed polygon in that file.
 TEST_F(SelectionCriteriaTest, DefinePatchWritesTheClickedPolygon) {
   openOnMap("patch");
-  dispatch(40702);  // SCATTER mode
+  dispatch(cmd::ScatterMode);  // SCATTER mode
   WindowSettings& w = viewModel().window(kViewScatter, 1);
   w.xVar = 3;
   w.yVar = -2;
@@ -403,7 +405,7 @@ TEST_F(SelectionCriteriaTest, DefinePatchWritesTheClickedPolygon) {
     return [=] { QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, at(s, t)); };
   };
   CanvasScript script({click(34.5f, 8.0f), click(35.5f, 8.0f), click(35.0f, 2.0f), typeKey(Qt::Key_Return)});
-  dispatch(40980);
+  dispatch(cmd::DefinePatch);
   ASSERT_TRUE(script.finished());
   PatchDefinition patch;
   std::snprintf(patch.fileName, sizeof patch.fileName, "warm.ptc");

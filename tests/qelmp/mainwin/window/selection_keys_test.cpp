@@ -21,6 +21,7 @@
 
 #include "qelmp/collection/dialogs/selcriteriadlg.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -35,8 +36,8 @@
 namespace qel::test {
 namespace {
 
-constexpr int kSelectionCriteria = 40201;
-constexpr int kExecuteBatchFile = 40512;
+constexpr int kSelectionCriteria = cmd::EditSelectionCriteria;
+constexpr int kExecuteBatchFile = cmd::ExecuteBatchFile;
 // More presses than any page has controls: the focus goes round it.
 constexpr int kTabPresses = 40;
 
@@ -97,7 +98,7 @@ TEST_F(SelectionKeysTest, TabbingThroughEveryPageKeepsEverySample) {
   const WhpRows rows(sharedDataFile(kP16CFile));
   ASSERT_GT(rows.size(), 1000u);
   openP16C("tabs");
-  useTemplate(40222);  // SCATTER 2 Win
+  useTemplate(cmd::TemplateScatter2);  // SCATTER 2 Win
   WindowSettings& w = temperatureSalinityWindow(1);
   w.xMin = 33.5f, w.xMax = 36.5f, w.yMin = 0.0f, w.yMax = 30.0f;
   w.dotColor = 4;

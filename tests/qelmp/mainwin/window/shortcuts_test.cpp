@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -39,56 +40,56 @@ struct KeyCase {
 // The accelerator columns of the menu tables.
 const KeyCase kKeyCases[] = {
     // Menu bar: wherever the pointer is.
-    {"Ctrl+N", Place::Map, 40001},
-    {"Ctrl+O", Place::Window, 40002},
-    {"Alt+S", Place::Background, 40201},
-    {"Alt+D", Place::Window, 40202},
-    {"Alt+I", Place::Background, 40203},
-    {"Alt+G", Place::Map, 40204},
-    {"Alt+V", Place::TextStrip, 40205},
-    {"Shift+S", Place::Window, 40208},
-    {"Shift+L", Place::Background, 40209},
-    {"Ctrl+T", Place::Map, 40502},
-    {"F1", Place::Window, 40601},
+    {"Ctrl+N", Place::Map, cmd::NewCollection},
+    {"Ctrl+O", Place::Window, cmd::OpenCollection},
+    {"Alt+S", Place::Background, cmd::EditSelectionCriteria},
+    {"Alt+D", Place::Window, cmd::DerivedVariables},
+    {"Alt+I", Place::Background, cmd::IsoSurfaceVariables},
+    {"Alt+G", Place::Map, cmd::GraphicsLayout},
+    {"Alt+V", Place::TextStrip, cmd::VariableSettings},
+    {"Shift+S", Place::Window, cmd::SaveConfigurationAs},
+    {"Shift+L", Place::Background, cmd::LoadConfiguration},
+    {"Ctrl+T", Place::Map, cmd::TemporalDistributionPlot},
+    {"F1", Place::Window, cmd::HelpTopics},
     // The background menu, and its Add Graphics Object.
-    {"Ctrl+X", Place::Background, 40940},
-    {"Ctrl+S", Place::Background, 40007},
-    {"Ctrl+F", Place::Background, 40918},
-    {"R", Place::Background, 40999},
-    {"Ctrl+U", Place::Background, 40981},
-    {"Ctrl+A", Place::Background, 40801},
-    {"F9", Place::Background, 40701},
-    {"F10", Place::Background, 40702},
-    {"F11", Place::Map, 40703},
-    {"F12", Place::Window, 40704},
-    {"F8", Place::TextStrip, 40700},
+    {"Ctrl+X", Place::Background, cmd::ClearScreen},
+    {"Ctrl+S", Place::Background, cmd::SaveAs},
+    {"Ctrl+F", Place::Background, cmd::FullRange},
+    {"R", Place::Background, cmd::Redraw},
+    {"Ctrl+U", Place::Background, cmd::UndoLastChange},
+    {"Ctrl+A", Place::Background, cmd::AddAnnotation},
+    {"F9", Place::Background, cmd::StationMode},
+    {"F10", Place::Background, cmd::ScatterMode},
+    {"F11", Place::Map, cmd::SectionMode},
+    {"F12", Place::Window, cmd::SurfaceMode},
+    {"F8", Place::TextStrip, cmd::MapMode},
     // The map menu, its Extras and Define Section.
-    {"Shift+Z", Place::Map, 40916},
-    {"Ctrl+F", Place::Map, 40936},
-    {"R", Place::Map, 40999},
-    {"Ctrl+D", Place::Map, 40960},
-    {"#", Place::Map, 40930},
-    {"Ctrl+G", Place::Map, 40995},
-    {"Ctrl+C", Place::Map, 40962},
-    {"Ctrl+A", Place::Map, 40801},
+    {"Shift+Z", Place::Map, cmd::Zoom},
+    {"Ctrl+F", Place::Map, cmd::FullDomain},
+    {"R", Place::Map, cmd::Redraw},
+    {"Ctrl+D", Place::Map, cmd::DisplayOptions},
+    {"#", Place::Map, cmd::SelectStationByNumber},
+    {"Ctrl+G", Place::Map, cmd::GazetteerChoice},
+    {"Ctrl+C", Place::Map, cmd::ClipboardCopy},
+    {"Ctrl+A", Place::Map, cmd::AddAnnotation},
     // The data-window menu and its Extras.
-    {"Shift+Z", Place::Window, 40916},
-    {"Alt+Z", Place::Window, 40919},
-    {"Ctrl+F", Place::Window, 40918},
-    {"R", Place::Window, 40999},
-    {"Alt+M", Place::Window, 40959},
-    {"Ctrl+D", Place::Window, 40960},
-    {"X", Place::Window, 40921},
-    {"Y", Place::Window, 40944},
-    {"Z", Place::Window, 40945},
-    {"Ctrl+C", Place::Window, 40962},
+    {"Shift+Z", Place::Window, cmd::Zoom},
+    {"Alt+Z", Place::Window, cmd::ZZoom},
+    {"Ctrl+F", Place::Window, cmd::FullRange},
+    {"R", Place::Window, cmd::Redraw},
+    {"Alt+M", Place::Window, cmd::ColourMapping},
+    {"Ctrl+D", Place::Window, cmd::DisplayOptions},
+    {"X", Place::Window, cmd::XVariable},
+    {"Y", Place::Window, cmd::YVariable},
+    {"Z", Place::Window, cmd::ZVariable},
+    {"Ctrl+C", Place::Window, cmd::ClipboardCopy},
     // The text strip's menu.
-    {"E", Place::TextStrip, 40970},
+    {"E", Place::TextStrip, cmd::EditData},
     // The layout menu.
-    {"Ctrl+R", Place::Layout, 40922},
-    {"X", Place::Layout, 40921},
-    {"Y", Place::Layout, 40944},
-    {"Z", Place::Layout, 40945},
+    {"Ctrl+R", Place::Layout, cmd::MoveResizeWindow},
+    {"X", Place::Layout, cmd::XVariable},
+    {"Y", Place::Layout, cmd::YVariable},
+    {"Z", Place::Layout, cmd::ZVariable},
 };
 
 class ShortcutTest : public UserWindowTest {
@@ -107,9 +108,10 @@ class ShortcutTest : public UserWindowTest {
   }
 
   void pointTo(Place place) {
-    if (place == Place::Layout && window->session().runStatus.runState() != kRunLayoutView) dispatch(40204);
-    if (place != Place::Layout && window->session().runStatus.runState() == kRunLayoutView) dispatch(40947);
-    if (window->session().runStatus.viewMode() != kViewStation) dispatch(40701);
+    if (place == Place::Layout && window->session().runStatus.runState() != kRunLayoutView)
+      dispatch(cmd::GraphicsLayout);
+    if (place != Place::Layout && window->session().runStatus.runState() == kRunLayoutView) dispatch(cmd::CancelLayout);
+    if (window->session().runStatus.viewMode() != kViewStation) dispatch(cmd::StationMode);
     ASSERT_EQ(window->session().runStatus.viewMode(), kViewStation);
     if (place == Place::TextStrip) {
       movePointer(window->txtWin(), QPoint(20, 20));
@@ -154,7 +156,7 @@ TEST_F(ShortcutTest, PlainKeysKeepTheirMeaningWhereNoMenuShowsThem) {
   EXPECT_TRUE(sent.empty()) << "Y over the map is the window's own key";
   pointTo(Place::Window);
   press("Y");
-  EXPECT_EQ(sent, std::vector<int>{40944}) << "Y over a data window is Y-Variable's";
+  EXPECT_EQ(sent, std::vector<int>{cmd::YVariable}) << "Y over a data window is Y-Variable's";
   EXPECT_EQ(window->popupWin(), nullptr);
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/cnumeric.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
@@ -25,7 +26,7 @@
 namespace qel::test {
 namespace {
 
-constexpr int kSortAndCondense = 40104;
+constexpr int kSortAndCondense = cmd::SortAndCondense;
 
 // What the public file says of its section: every station's number (one
 // per cast), the extremes of position and date.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/menu_choice.h"
@@ -61,7 +62,7 @@ TEST_F(SpecialCollectionFileTest, TheOpenReturnsAtOnceAndNamesTheFileAndWhatItIs
       const size_t before = prompter.prompts().size();
       prompter.chooseFileResult(root.file("data/a24.var"));
       const auto began = std::chrono::steady_clock::now();
-      ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), 40002));
+      ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), cmd::OpenCollection));
       EXPECT_LT(std::chrono::steady_clock::now() - began, intact + std::chrono::seconds(1));
       EXPECT_EQ(window->session().collection.isOpen, file.opens ? 1 : 0);
       if (file.opens) {

@@ -219,11 +219,11 @@ TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
   open("undo");
   ASSERT_EQ(clampMapDomain(viewModel(), window->session().collection, -45.0f, -40.0f, 5.0f, 10.0f), 1);
   redrawMap();
-  dispatch(40961);  // Global Map
+  dispatch(cmd::GlobalMap);  // Global Map
   EXPECT_FLOAT_EQ(viewModel().map.latMin, -90.0f);
   EXPECT_FLOAT_EQ(viewModel().map.latMax, 90.0f);
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
-  dispatch(40981);  // Undo last Change
+  dispatch(cmd::UndoLastChange);  // Undo last Change
   const MapSettings& m = viewModel().map;
   EXPECT_FLOAT_EQ(m.lonMin, -45.0f);
   EXPECT_FLOAT_EQ(m.lonMax, 5.0f);
@@ -290,7 +290,7 @@ TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> etopo(std::fopen(grid.c_str(), "rb"), std::fclose);
   ASSERT_TRUE(etopo);
   open("bathymetry", 0);
-  dispatch(40700);  // the MAP mode: the map fills the page
+  dispatch(cmd::MapMode);  // the MAP mode: the map fills the page
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewMap);
   const MapSettings& m = viewModel().map;
   ASSERT_EQ(m.layerCount[1], 8);
@@ -337,7 +337,7 @@ TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
 // layers fill in colours 145..159.
 TEST_F(StationMapTest, EscapeInterruptsTheLayersOfAFullMapPass) {
   open("escape");
-  dispatch(40700);  // the MAP mode
+  dispatch(cmd::MapMode);  // the MAP mode
   const auto bathymetryPixels = [this] {
     const QImage& canvas = *window->canvas()->pixmap;
     std::set<QRgb> ramp;
@@ -457,7 +457,7 @@ TEST_F(StationMapTest, EachDrawingOfTheMapOutlinesTheCoastlineOnce) {
   window->applyCanvasLayout();
   ASSERT_EQ(VX.pixPerPage, 50.0f);
   open("coastline");
-  dispatch(40700);  // the MAP mode: the map alone on the canvas
+  dispatch(cmd::MapMode);  // the MAP mode: the map alone on the canvas
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewMap);
   redrawMap();
   const MapSettings& m = viewModel().map;

@@ -30,6 +30,7 @@
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/dialogs/selstatnamedlg.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/startup.h"
@@ -128,7 +129,7 @@ const PassCase kPassCases[] = {
          dialog.PBOK->click();
          return 1;
        });
-       t.chooseFromMenu(MenuKey::Util, 40502);
+       t.chooseFromMenu(MenuKey::Util, cmd::TemporalDistributionPlot);
      },
      [](StationPassTest&) {}},
     {"Data Retrieval",
@@ -137,7 +138,7 @@ const PassCase kPassCases[] = {
        const auto [lon, lat] = gridPosition(250);
        writeFile(t.root.file("data/request.rtv"), platform::cformat("%g %g 20 0.1 0.1 5 2\n", lon, lat));
        t.prompter.chooseFileResult(t.root.file("data/request.rtv"));
-       t.chooseFromMenu(MenuKey::Util, 40504);
+       t.chooseFromMenu(MenuKey::Util, cmd::DataRetrieval);
      },
      [](StationPassTest& t) {
        const std::vector<std::string> out = platform::readTextLines(t.root.file("data/request.out"));
@@ -153,13 +154,13 @@ const PassCase kPassCases[] = {
          dialog.PushButton1->click();
          return 1;
        });
-       t.chooseFromMapMenu(40929);
+       t.chooseFromMapMenu(cmd::SelectStationByName);
      },
      [](StationPassTest& t) { EXPECT_EQ(t.window->session().currentStation.station().number, kStations - 2); }},
     {"Clipboard Copy of the map",
      [](StationPassTest& t) {
        QGuiApplication::clipboard()->setText("before");
-       t.chooseFromMapMenu(40962, true);
+       t.chooseFromMapMenu(cmd::ClipboardCopy, true);
      },
      [](StationPassTest&) {
        const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
@@ -169,7 +170,7 @@ const PassCase kPassCases[] = {
     {"Delete Empty Stations",
      [](StationPassTest& t) {
        t.prompter.answer("&Yes");
-       t.chooseFromMenu(MenuKey::Coll, 40107);
+       t.chooseFromMenu(MenuKey::Coll, cmd::DeleteEmptyStations);
      },
      [](StationPassTest& t) {
        EXPECT_EQ(t.window->session().collection.stationCount, kStations - static_cast<int>(kHollow.size()));

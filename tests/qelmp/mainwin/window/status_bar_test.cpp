@@ -13,6 +13,7 @@
 
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/windowstate.h"
@@ -44,7 +45,7 @@ TEST_F(StatusAfterCommandTest, AnOpenGivenUpLeavesTheStatusOfTheOpenCollection) 
       {"File > Open in a folder that does not exist",
        [&] {
          prompter.chooseFileResult(root.file("nowhere/new.var"));
-         chooseFromMenuBar(*window, {MenuKey::File}, 40002);
+         chooseFromMenuBar(*window, {MenuKey::File}, cmd::OpenCollection);
        }},
       {"File > Open of a new collection, its set-up left (Escape)",
        [&] {
@@ -54,7 +55,7 @@ TEST_F(StatusAfterCommandTest, AnOpenGivenUpLeavesTheStatusOfTheOpenCollection) 
            QTest::keyClick(&dialog, Qt::Key_Escape);
            return dialog.result();
          });
-         chooseFromMenuBar(*window, {MenuKey::File}, 40002);
+         chooseFromMenuBar(*window, {MenuKey::File}, cmd::OpenCollection);
        }},
   };
   for (const auto& way : ways) {

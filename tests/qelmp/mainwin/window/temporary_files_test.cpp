@@ -64,7 +64,7 @@ TEST_F(TemporaryFilesTest, ASessionKeepsItsFilesInAPrivateFolderAndTakesThemAlon
   ASSERT_EQ(folder.rfind(temp + "qelmp-", 0), 0u) << folder;
   ASSERT_EQ(folder.size(), temp.size() + std::string("qelmp-").size() + 6 + 1);
   prompter.chooseFileResult(root.file("data/a24.var"));
-  ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), 40002));
+  ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), cmd::OpenCollection));
   ASSERT_EQ(window->session().collection.isOpen, 1);
 
   // The folder is the user's alone, and what the program wrote is in it:

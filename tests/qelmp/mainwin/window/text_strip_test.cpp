@@ -30,6 +30,7 @@
 #include "bromlet/interactive.h"
 #include "qelmp/collection/dialogs/defvarsettingsdlg.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -162,7 +163,7 @@ TEST_F(TextStripTest, ValueFieldsShowTheValuesRounded) {
 // In the SURFACE layout the strip's fields show iso-surface variables:
 // Variables Settings opens on the variable behind the field pointed at.
 TEST_F(TextStripTest, VariablesSettingsOpensOnTheVariableOfASurfaceField) {
-  window->getSelectedID(40230);  // SURFACE 4 Win
+  window->getSelectedID(cmd::TemplateSurface4);  // SURFACE 4 Win
   window->processMenuItem();
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewSurface);
   ASSERT_TRUE(viewModel().isoSurfaces.valid);
@@ -178,7 +179,7 @@ TEST_F(TextStripTest, VariablesSettingsOpensOnTheVariableOfASurfaceField) {
     shown = dynamic_cast<defvarsettingsDlg&>(d).ComboBox1->currentIndex() + 1;
     return 0;
   });
-  window->getSelectedID(40205);
+  window->getSelectedID(cmd::VariableSettings);
   window->processMenuItem();
   EXPECT_EQ(shown, behind);
 }
@@ -274,7 +275,7 @@ TEST_F(TextStripTest, TheContextMenuReachesEditHeaderAndEditData) {
   const struct {
     int field, id;
     std::string title;
-  } cases[] = {{1, 40969, "Edit Station Header"}, {2, 40970, "Edit Data - " + label(2)}};
+  } cases[] = {{1, cmd::EditHeader, "Edit Station Header"}, {2, cmd::EditData, "Edit Data - " + label(2)}};
   for (const auto& k : cases) {
     hover(window->txtWin(), field(k.field));
     bool enabled = false;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/textfilewindow.h"
 #include "qelmp/session/programsettings.h"
@@ -27,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kViewLogFile = 40506;
+constexpr int kViewLogFile = cmd::ViewLogFile;
 
 class TextViewerFallbackTest : public CollectionMenuTest {
  protected:

@@ -49,7 +49,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kExportSpreadsheet = 40403;
+constexpr int kExportSpreadsheet = cmd::ExportSpreadsheet;
 
 // A current-meter record of four quarter-hourly steps on 1 January 1993.
 constexpr char kInstrumentDepth[] = "1500.7";
@@ -262,7 +262,7 @@ TEST_F(TimeSeriesTest, NeighbouringLabelsOfAnHourlyTimeAxisDiffer) {
     dynamic_cast<pssettingsDlg&>(d).processOK();
     return 1;
   });
-  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40007));
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, cmd::SaveAs));
 
   // The labels of each time axis (days of 1 January 1993), by the column of
   // the axis, from the bottom up.

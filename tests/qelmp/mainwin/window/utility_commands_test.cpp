@@ -12,6 +12,7 @@
 
 #include "platform/textfile.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/files/apppaths.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -75,7 +76,7 @@ TEST_F(UtilityCommandTest, CommentGoesIntoTheCollectionLog) {
     entry.PushButton2->click();
     return 0;
   });
-  for (int i = 0; i < 3; ++i) dispatch(40505);
+  for (int i = 0; i < 3; ++i) dispatch(cmd::AddLogComment);
   EXPECT_EQ(shownCaption, "Enter log-file comment");
   const std::vector<std::string> lines = platform::readTextLines(log);
   ASSERT_EQ(lines.size(), linesBefore + 1);
@@ -109,21 +110,21 @@ TEST_F(UtilityCommandTest, VersionBoxShowsTheStartLogo) {
     return 1;
   });
   window->display().canvasCleared = 1;
-  dispatch(40603);
+  dispatch(cmd::Version);
   EXPECT_TRUE(shown);
 }
 
 TEST_F(UtilityCommandTest, PaletteEditorStartsFromTheProgramFolderWithoutArguments) {
   const std::string log = root.file("editor.log");
   writePaletteEditor(log);
-  dispatch(40998);
+  dispatch(cmd::PaletteEditor);
   ASSERT_TRUE(waitFor([&] { return fs::exists(log) && !readFile(log).empty(); }));
   EXPECT_EQ(readFile(log), "0|\n") << "started without arguments";
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
 TEST_F(UtilityCommandTest, PaletteEditorThatCannotStartIsReported) {
-  dispatch(40998);
+  dispatch(cmd::PaletteEditor);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Palette Editor could not be started ...");
   EXPECT_EQ(prompter.prompts()[0].text,
@@ -136,12 +137,12 @@ TEST_F(UtilityCommandTest, CaptionKeepsTheCollectionThroughCollectionCommands) {
   const std::string named = "Quelmar - " + base();
   ASSERT_EQ(caption(), named);
 
-  dispatch(40104);  // Sort and Condense
+  dispatch(cmd::SortAndCondense);  // Sort and Condense
   EXPECT_EQ(caption(), named) << "sort and condense";
   EXPECT_EQ(window->session().collection.isOpen, 1);
 
   prompter.chooseFileResult(root.file("data/copy.var"));
-  dispatch(40101);  // Copy: the source is opened again
+  dispatch(cmd::CopyCollection);  // Copy: the source is opened again
   ASSERT_TRUE(fs::exists(root.file("data/copy.hob")));
   EXPECT_EQ(caption(), named) << "copy";
 
@@ -155,7 +156,7 @@ TEST_F(UtilityCommandTest, CaptionKeepsTheCollectionThroughCollectionCommands) {
   EXPECT_EQ(caption(), named) << "variable set changed";
 
   prompter.chooseFileResult(root.file("data/moved.var"));
-  dispatch(40102);  // Move/Rename
+  dispatch(cmd::RenameCollection);  // Move/Rename
   EXPECT_EQ(caption(), "Quelmar - " + root.file("data/moved")) << "renamed";
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
 }

@@ -29,6 +29,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
@@ -48,9 +49,9 @@
 namespace qel::test {
 namespace {
 
-constexpr int kAddDeleteVariables = 40105;
-constexpr int kDerivedVariables = 40202;
-constexpr int kXVariable = 40921;
+constexpr int kAddDeleteVariables = cmd::AddDeleteVariables;
+constexpr int kDerivedVariables = cmd::DerivedVariables;
+constexpr int kXVariable = cmd::XVariable;
 constexpr char kChangeCaption[] = "Changing collection variable set ...";
 
 // The stations of a header file (little-endian "QEL4.0", records of the 80
@@ -190,9 +191,9 @@ TEST_F(VariableSetChangeTest, AReorderLeavesEveryWindowShowingItsVariable) {
   openP16C("order");
   showWholeCanvas(*window);
   const int temperature = variableNumber("TEMPERATURE");
-  useTemplate(40222);  // SCATTER 2 Win
+  useTemplate(cmd::TemplateScatter2);  // SCATTER 2 Win
   const AxisLabels scatter = axisLabels();
-  useTemplate(40220);  // STATION 2 Win
+  useTemplate(cmd::TemplateStation2);  // STATION 2 Win
   const AxisLabels station = axisLabels();
 
   ASSERT_NO_FATAL_FAILURE(moveUp("SALNTY", temperature - 1));
@@ -201,7 +202,7 @@ TEST_F(VariableSetChangeTest, AReorderLeavesEveryWindowShowingItsVariable) {
   EXPECT_EQ(window->session().collection.stationCount, 107);
   EXPECT_EQ(axisLabels(), station);
   expectWindowsShowTheirData("STATION, after the reorder");
-  useTemplate(40222);
+  useTemplate(cmd::TemplateScatter2);
   EXPECT_EQ(axisLabels(), scatter);
 }
 

@@ -28,6 +28,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/dialogs/dopt1.h"
@@ -106,7 +107,7 @@ class WindowDialogTest : public DataWindowTest {
 
 TEST_F(WindowDialogTest, TypedAxisRangesBecomeTheRangesOfTheWindowAndOfTheWindowsShowingItsVariables) {
   open("ranges", tsStations());
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
   WindowSettings& twin = viewModel().window(kViewScatter, 2);  // salinity upwards, temperature across
   twin.xVar = 2;
@@ -128,7 +129,7 @@ TEST_F(WindowDialogTest, TypedAxisRangesBecomeTheRangesOfTheWindowAndOfTheWindow
     dialog.PushButton1->click();
     return 1;
   });
-  dispatch(40917);
+  dispatch(cmd::SetRanges);
   EXPECT_FLOAT_EQ(w.xMin, 34.5f);
   EXPECT_FLOAT_EQ(w.xMax, 35.5f);
   EXPECT_FLOAT_EQ(w.yMin, 2.0f);
@@ -165,13 +166,13 @@ TEST_F(WindowDialogTest, TypedAxisRangesBecomeTheRangesOfTheWindowAndOfTheWindow
     dynamic_cast<setaxrangeDlg&>(d).PushButton1->click();
     return 1;
   });
-  dispatch(40917);
+  dispatch(cmd::SetRanges);
   EXPECT_EQ(viewModel().configChange, ConfigChange::None);
 }
 
 TEST_F(WindowDialogTest, ANewYVariableRedrawsTheWindowWithItsValues) {
   open("yvar", tsStations());
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
   window->views().replot(0);
   pointAt(1);
@@ -185,7 +186,7 @@ TEST_F(WindowDialogTest, ANewYVariableRedrawsTheWindowWithItsValues) {
     dialog.PushButton1->click();
     return 1;
   });
-  dispatch(40944);
+  dispatch(cmd::YVariable);
   ASSERT_EQ(w.yVar, -1);
   EXPECT_EQ(w.redraw, 0);
   EXPECT_NE(w.yMin, kUnsetRange) << "ranged automatically";
@@ -206,7 +207,7 @@ TEST_F(WindowDialogTest, ANewYVariableRedrawsTheWindowWithItsValues) {
 
 TEST_F(WindowDialogTest, ContourLevelsAddedInThePropertiesAreDrawnAtTheirValues) {
   open("contours", evenStations());
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
   w.zVar = 3;  // salinity again: its contours are lines of constant x
   w.zMin = 34.0f;
@@ -240,7 +241,7 @@ TEST_F(WindowDialogTest, ContourLevelsAddedInThePropertiesAreDrawnAtTheirValues)
     properties.PushButton1->click();
     return 1;
   });
-  dispatch(40251);  // Window Properties: Window 1
+  dispatch(cmd::DataWindowProperties);  // Window Properties: Window 1
   ASSERT_EQ(prompter.unusedAnswers(), 0u);
   EXPECT_EQ(w.plotMode, 1);
   const GriddingProperties& g = viewModel().griddingOf(kViewScatter, 1);
@@ -264,7 +265,7 @@ TEST_F(WindowDialogTest, IsopycnalsSwitchedOnAreDrawnAtTheirReferencePressure) {
   // the identification file names.
   setVariableLabel(window->session().collection.vars[2], "Tpot-0 [~$d~#C]", 7, 2);
   writeFile(root.file("isopycnals.idv"), "Salinity [psu]=3\n");
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
   w.isopycnalColor = 20;  // out of the dialog's range
   window->views().replot(0);
@@ -279,7 +280,7 @@ TEST_F(WindowDialogTest, IsopycnalsSwitchedOnAreDrawnAtTheirReferencePressure) {
     dialog.PBOK->click();
     return 1;
   });
-  dispatch(40986);
+  dispatch(cmd::Isopycnals);
   EXPECT_EQ(w.isopycnalsOn, 1);
   EXPECT_FLOAT_EQ(w.isopycnalRefPressure, 1000.0f);
   const QRgb line = paletteColour(10);
@@ -306,7 +307,7 @@ TEST_F(WindowDialogTest, IsopycnalsSwitchedOnAreDrawnAtTheirReferencePressure) {
 
 TEST_F(WindowDialogTest, ColourMappingPreviewFollowsTheSlidersAndTheWindowTakesTheMapping) {
   open("colours", tsStations());
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
   w.zVar = 1;  // dots coloured by depth
   w.zMin = 0.0f;
@@ -328,7 +329,7 @@ TEST_F(WindowDialogTest, ColourMappingPreviewFollowsTheSlidersAndTheWindowTakesT
     dialog.PushButton1->click();
     return 1;
   });
-  dispatch(40959);
+  dispatch(cmd::ColourMapping);
   EXPECT_FLOAT_EQ(w.colorStretchLow, -2.5f);
   EXPECT_FLOAT_EQ(w.colorStretchHigh, 2.5f);
   // The dialog's text goes; the position under the pointer comes back with
@@ -354,7 +355,7 @@ TEST_F(WindowDialogTest, ColourMappingPreviewFollowsTheSlidersAndTheWindowTakesT
 
 TEST_F(WindowDialogTest, DisplayOptionsRecolourTheDotsOfTheWindow) {
   open("options", tsStations());
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
   window->views().replot(0);
   prompter.onDialog([](QDialog& d) {
@@ -369,7 +370,7 @@ TEST_F(WindowDialogTest, DisplayOptionsRecolourTheDotsOfTheWindow) {
     return 1;
   });
   pointAt(1);
-  dispatch(40960);  // Display Options of the window under the pointer
+  dispatch(cmd::DisplayOptions);  // Display Options of the window under the pointer
   EXPECT_EQ(w.dotColor, 6);
   EXPECT_FLOAT_EQ(w.dotSize, 2.0f);
   EXPECT_EQ(w.redraw, 0);
@@ -385,7 +386,7 @@ TEST_F(WindowDialogTest, DisplayOptionsRecolourTheDotsOfTheWindow) {
     dynamic_cast<dopt1Dlg&>(d).PushButton8->click();
     return 1;
   });
-  dispatch(40251);
+  dispatch(cmd::DataWindowProperties);
   EXPECT_EQ(viewModel().configChange, ConfigChange::None);
 }
 
@@ -406,7 +407,7 @@ TEST_F(WindowDialogTest, StationWindowPropertiesSetTheProfileLine) {
     dialog.PushButton8->click();
     return 1;
   });
-  dispatch(40251);
+  dispatch(cmd::DataWindowProperties);
   EXPECT_EQ(w.profileLineWidth, -1);
   EXPECT_EQ(w.redraw, 0);
   const QRgb colour = paletteColour(kProfileColors[0]);
@@ -419,7 +420,7 @@ TEST_F(WindowDialogTest, StationWindowPropertiesSetTheProfileLine) {
 
 TEST_F(WindowDialogTest, VariableSettingsShowAndSetTheDisplayRangeOfTheWindows) {
   open("settings", tsStations());
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
   window->views().replot(0);
   window->pointer().hoverVariable = 3;  // salinity
@@ -433,7 +434,7 @@ TEST_F(WindowDialogTest, VariableSettingsShowAndSetTheDisplayRangeOfTheWindows) 
     dialog.PushButton1->click();
     return 1;
   });
-  dispatch(40205);
+  dispatch(cmd::VariableSettings);
   EXPECT_FLOAT_EQ(w.xMin, 34.6f);
   EXPECT_FLOAT_EQ(w.xMax, 35.4f);
   EXPECT_EQ(w.redraw, 0) << "drawn with the new range";
@@ -446,7 +447,7 @@ TEST_F(WindowDialogTest, VariableSettingsShowAndSetTheDisplayRangeOfTheWindows) 
 // then restores the labels but leaves the windows with the new range.
 TEST_F(WindowDialogTest, VariableSettingsCancelKeepsTheRangeGivenToTheWindows) {
   open("settings", tsStations());
-  dispatch(40702);
+  dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
   window->views().replot(0);
   window->pointer().hoverVariable = 3;  // salinity
@@ -459,7 +460,7 @@ TEST_F(WindowDialogTest, VariableSettingsCancelKeepsTheRangeGivenToTheWindows) {
     dialog.PushButton2->click();
     return 0;
   });
-  dispatch(40205);
+  dispatch(cmd::VariableSettings);
   EXPECT_EQ(window->session().collection.vars[3].label, label);
   EXPECT_FLOAT_EQ(w.xMin, 34.5f);
   EXPECT_EQ(w.redraw, 0) << "drawn with the new range";

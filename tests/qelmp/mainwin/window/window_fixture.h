@@ -17,6 +17,7 @@
 
 #include "bromlet/gazetteer.h"
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startup.h"
@@ -32,7 +33,7 @@
 namespace qel::test {
 
 // The File menu's "Open netCDF File".
-inline constexpr int kOpenNetCdfFile = 40003;
+inline constexpr int kOpenNetCdfFile = cmd::OpenNetCdfFile;
 
 class MainWindowTest : public ::testing::Test, protected TestUser {
  protected:

@@ -14,6 +14,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -33,7 +34,7 @@ class WindowRedrawTest : public UserWindowTest {
 
 TEST_F(WindowRedrawTest, SetRangesOfOneWindowRedrawsItAloneAndTheRestStays) {
   openP16C("p16c-redraw");
-  useTemplate(40222);
+  useTemplate(cmd::TemplateScatter2);
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   ASSERT_EQ(viewModel().windowCounts[kViewScatter], 2);
   const WindowSettings& changed = viewModel().window(kViewScatter, 2);
@@ -50,7 +51,7 @@ TEST_F(WindowRedrawTest, SetRangesOfOneWindowRedrawsItAloneAndTheRestStays) {
     dialog.PushButton1->click();
     return 1;
   });
-  ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 2), {40917}));
+  ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 2), {cmd::SetRanges}));
   EXPECT_EQ(prompter.unusedAnswers(), 0u) << "the dialog came";
   const QImage after = grabCanvas();
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/view_model.h"
@@ -65,8 +66,9 @@ struct LabelCase {
 // running off the canvas would be cut there), also in a font the user
 // enlarged in General Settings.
 TEST_F(WindowSizeTest, EveryLabelOfTheStationMapLiesInsideTheCanvas) {
-  const LabelCase cases[] = {{40221, {}, 1.0f},          {40222, {}, 1.0f},          {40221, {1590, 980}, 1.0f},
-                             {40222, {1590, 980}, 1.0f}, {40221, {1590, 980}, 2.0f}, {40222, {}, 2.0f}};
+  const LabelCase cases[] = {{cmd::TemplateStation6, {}, 1.0f},          {cmd::TemplateScatter2, {}, 1.0f},
+                             {cmd::TemplateStation6, {1590, 980}, 1.0f}, {cmd::TemplateScatter2, {1590, 980}, 1.0f},
+                             {cmd::TemplateStation6, {1590, 980}, 2.0f}, {cmd::TemplateScatter2, {}, 2.0f}};
   openP16C("labels");
   const float screenFactor = window->session().settings.font.baseFontScale;
   for (const LabelCase& c : cases) {
@@ -78,7 +80,7 @@ TEST_F(WindowSizeTest, EveryLabelOfTheStationMapLiesInsideTheCanvas) {
         dialog.buttonOk->click();
         return dialog.result();
       });
-      ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, MenuPath{40207}));
+      ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, MenuPath{cmd::GeneralSettings}));
     }
     if (!c.windowSize.isEmpty()) resizeSettled(*window, c.windowSize);
     QApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "bromlet/lifecycle.h"
 #include "bromlet/zoom_handles.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -54,7 +55,7 @@ struct MapScale {
 
 TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRestore) {
   open("zoom");
-  dispatch(40700);  // MAP mode: the map alone on the page
+  dispatch(cmd::MapMode);  // MAP mode: the map alone on the page
   const MapSettings& m = viewModel().map;
   const MapSettings full = m;
   ASSERT_EQ(window->session().collection.validCount, 8);
@@ -69,7 +70,7 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   for (auto& step : dragSteps([] { return QPoint(VX.pixel(VX.umin), VY.pixel(VY.umin)); }, [=] { return bottomLeft; }))
     steps.push_back(step);
   steps.push_back(typeKey(Qt::Key_Return));
-  dispatchScripted(40916, steps);
+  dispatchScripted(cmd::Zoom, steps);
 
   // Longitudes are the same places modulo 360 degrees.
   const auto east = [](float lon, float reference) { return lon + 360.0f * std::round((reference - lon) / 360.0f); };
@@ -88,7 +89,7 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   const MapSettings zoomed = m;
   pointAt({(m.pixelBox[0] + m.pixelBox[2]) / 2, (m.pixelBox[1] + m.pixelBox[3]) / 2});
   ASSERT_EQ(window->pointer().hitWindow, 0);
-  dispatch(40937);  // Zoom Out
+  dispatch(cmd::ZoomOut);  // Zoom Out
   const float width = zoomed.lonMax - zoomed.lonMin, height = zoomed.latMax - zoomed.latMin;
   EXPECT_NEAR(m.lonMin, east(zoomed.lonMin - width, m.lonMin), 1e-3);
   EXPECT_NEAR(m.lonMax, east(zoomed.lonMax + width, m.lonMax), 1e-3);
@@ -96,11 +97,11 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   EXPECT_NEAR(m.latMax, zoomed.latMax + height, 1e-3);
   EXPECT_EQ(window->session().collection.validCount, 8);
 
-  dispatch(40981);  // Undo: the zoomed domain
+  dispatch(cmd::UndoLastChange);  // Undo: the zoomed domain
   EXPECT_FLOAT_EQ(m.lonMin, zoomed.lonMin);
   EXPECT_FLOAT_EQ(m.latMax, zoomed.latMax);
   EXPECT_EQ(window->session().collection.validCount, 5);
-  dispatch(40981);  // Undo: the full map
+  dispatch(cmd::UndoLastChange);  // Undo: the full map
   EXPECT_FLOAT_EQ(m.lonMin, full.lonMin);
   EXPECT_FLOAT_EQ(m.lonMax, full.lonMax);
   EXPECT_FLOAT_EQ(m.latMin, full.latMin);
@@ -112,13 +113,13 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
 // was and take the snapshot back.
 TEST_F(ZoomCommandsTest, AbandonedOrUnchangedZoomChangesNothing) {
   open("keep");
-  dispatch(40700);
+  dispatch(cmd::MapMode);
   const MapSettings before = viewModel().map;
   const int level = window->views().viewUndo().level();
   const ConfigChange changed = viewModel().configChange;
   pointAt(MapScale(before).pixel(-30.0f, -30.0f));
   for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
-    dispatchScripted(40916, {typeKey(key)});
+    dispatchScripted(cmd::Zoom, {typeKey(key)});
     EXPECT_EQ(viewModel().map.lonMin, before.lonMin);
     EXPECT_EQ(viewModel().map.latMax, before.latMax);
     EXPECT_EQ(window->views().viewUndo().level(), level);
@@ -131,7 +132,7 @@ TEST_F(ZoomCommandsTest, AbandonedOrUnchangedZoomChangesNothing) {
 // is the new domain.
 TEST_F(ZoomCommandsTest, QuickZoomOfTheMapNeedsAMovedPointer) {
   open("quick");
-  dispatch(40700);
+  dispatch(cmd::MapMode);
   const MapScale scale(viewModel().map);
   const QPoint start = scale.pixel(-50.0f, -20.0f), end = scale.pixel(-30.0f, -40.0f);
   RCanvas* canvas = window->canvas();
@@ -161,7 +162,7 @@ TEST_F(ZoomCommandsTest, QuickZoomOfTheMapNeedsAMovedPointer) {
 // dragged down on the colour bar from 1000 to about 600 m.
 TEST_F(ZoomCommandsTest, ZZoomDragsTheColourRangeOfAWindow) {
   open("zzoom");
-  dispatch(40702);  // SCATTER mode
+  dispatch(cmd::ScatterMode);  // SCATTER mode
   WindowSettings& w = viewModel().window(kViewScatter, 1);
   w.xVar = 3;
   w.yVar = 2;
@@ -192,7 +193,7 @@ TEST_F(ZoomCommandsTest, ZZoomDragsTheColourRangeOfAWindow) {
   };
   Steps steps = dragSteps(onBar(1000.0f), onBar(600.0f));
   steps.push_back(typeKey(Qt::Key_Return));
-  dispatchScripted(40919, steps);
+  dispatchScripted(cmd::ZZoom, steps);
   const float reach = 1000.0f / static_cast<float>(std::abs(w.pixelBox[3] - w.pixelBox[1])) * 1.5f;
   EXPECT_NEAR(w.zMin, 0.0f, reach);
   EXPECT_NEAR(w.zMax, 600.0f, reach);
@@ -204,7 +205,7 @@ TEST_F(ZoomCommandsTest, ZZoomDragsTheColourRangeOfAWindow) {
 TEST_F(ZoomCommandsTest, SurfaceMapWindowZoomsTheStationMap) {
   open("surface");
   ASSERT_EQ(clampMapDomain(viewModel(), window->session().collection, -60.0f, -50.0f, 0.0f, 10.0f), 1);
-  dispatch(40230);  // SURFACE 4 Win
+  dispatch(cmd::TemplateSurface4);  // SURFACE 4 Win
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewSurface);
   int mapWindow = 0;
   for (int n = 1; n <= viewModel().windowCounts[kViewSurface] && mapWindow == 0; ++n)

@@ -3,6 +3,7 @@
 // is asked: the canvas they install for the objects, what each command
 // redraws, a deleted object gone after its snapshot, and an object written
 // to a ".gob" file and read back into another window.
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/views/model/gobject_table_screen.h"
 #include "qelmp/views/objects/object_commands.h"
@@ -89,7 +90,7 @@ TEST_F(ObjectCommandsTest, AChangedObjectIsShownByItsDrawingOrder) {
     std::vector<std::string> calls;
   };
   openP16C();
-  useTemplate(40222);
+  useTemplate(cmd::TemplateScatter2);
   for (const Row& row : {Row{1, {"map"}}, Row{0, {"redraw window 1"}}}) {
     SCOPED_TRACE(row.order);
     calls.clear();
@@ -100,7 +101,7 @@ TEST_F(ObjectCommandsTest, AChangedObjectIsShownByItsDrawingOrder) {
 
 TEST_F(ObjectCommandsTest, DeletesAnObjectAfterASnapshot) {
   openP16C();
-  useTemplate(40222);
+  useTemplate(cmd::TemplateScatter2);
   gobjectTable().removeAll();
   lineOf(1, 0);
   lineOf(2, 1);
@@ -117,7 +118,7 @@ TEST_F(ObjectCommandsTest, DeletesAnObjectAfterASnapshot) {
 
 TEST_F(ObjectCommandsTest, AnExportedObjectIsImportedIntoAnotherWindow) {
   openP16C();
-  useTemplate(40222);
+  useTemplate(cmd::TemplateScatter2);
   gobjectTable().removeAll();
   auto& line = std::get<GOPath>(lineOf(1, 0).body);
   line.x = {0.25f, 0.75f};

@@ -14,6 +14,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/model/view_settings.h"
@@ -36,7 +37,7 @@ class SectionControllerTest : public P16CBottleTest {
     P16CBottleTest::SetUp();
     if (IsSkipped()) return;
     clampMapDomain(viewModel(), collection, -170.0f, -25.0f, -130.0f, 25.0f);
-    useTemplate(40225);  // the SECTION windows
+    useTemplate(cmd::TemplateSection3);  // the SECTION windows
   }
 
   SectionController& sections() { return views.sections(); }

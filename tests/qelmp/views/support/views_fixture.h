@@ -14,6 +14,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_cursor.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -126,7 +127,7 @@ class ScatterViewsTest : public ViewsTest {
     ViewsTest::SetUp();
     if (IsSkipped()) return;
     openP16C();
-    useTemplate(40222);
+    useTemplate(cmd::TemplateScatter2);
   }
 };
 
