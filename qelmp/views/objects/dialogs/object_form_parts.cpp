@@ -26,6 +26,12 @@ QLabel* formLabel(QWidget* parent, const char* name, const char* text) {
   return label;
 }
 
+QGroupBox* formGroup(QWidget* parent, const char* name, const char* title) {
+  auto* group = new QGroupBox(QString::fromLatin1(title), parent);
+  group->setObjectName(name);
+  return group;
+}
+
 QLineEdit* formLineEdit(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);

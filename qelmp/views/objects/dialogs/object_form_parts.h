@@ -19,6 +19,7 @@ QLabel* formLabel(QWidget* parent, const char* name, const char* text);
 QLineEdit* formLineEdit(QWidget* parent, const char* name);
 QComboBox* formCombo(QWidget* parent, const char* name);
 QCheckBox* formCheckBox(QWidget* parent, const char* name, const char* text);
+QGroupBox* formGroup(QWidget* parent, const char* name, const char* title);
 // A label and its field in a row of a grid, from column.
 void addLabelled(QGridLayout* grid, int row, int column, QLabel* label, QWidget* field);
 // The "Position" box with its X and Y fields LEXPos and LEYPos.
