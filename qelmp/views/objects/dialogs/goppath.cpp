@@ -21,11 +21,7 @@ goppath::goppath(QWidget* parent) : ObjectForm(parent, "goppath", "Path Object -
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   GroupBox4 = formGroup(this, "GroupBox4", "Line");
-  auto* line = new QVBoxLayout(GroupBox4);
-  LineWidth = formCombo(GroupBox4, "LineWidth");
-  LineStyle = formCombo(GroupBox4, "LineStyle");
-  LineColor = formCombo(GroupBox4, "LineColor");
-  for (QComboBox* combo : {LineWidth, LineStyle, LineColor}) line->addWidget(combo);
+  addLineCombos(GroupBox4, new QVBoxLayout(GroupBox4), "LineStyle", &LineWidth, &LineStyle, &LineColor);
   left->addWidget(GroupBox4);
   GroupBox5 = formGroup(this, "GroupBox5", "Fill");
   auto* fill = new QVBoxLayout(GroupBox5);

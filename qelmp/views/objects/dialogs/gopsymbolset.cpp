@@ -38,11 +38,7 @@ gopsymbolset::gopsymbolset(QWidget* parent) : ObjectForm(parent, "gopsymbolset",
   layout->addWidget(GroupBox3);
 
   GroupBox3_2 = formGroup(this, "GroupBox3_2", "Line");
-  auto* line = new QHBoxLayout(GroupBox3_2);
-  LineWidth = formCombo(GroupBox3_2, "LineWidth");
-  LineType = formCombo(GroupBox3_2, "LineType");
-  LineColor = formCombo(GroupBox3_2, "LineColor");
-  for (QComboBox* combo : {LineWidth, LineType, LineColor}) line->addWidget(combo);
+  addLineCombos(GroupBox3_2, new QHBoxLayout(GroupBox3_2), "LineType", &LineWidth, &LineType, &LineColor);
   layout->addWidget(GroupBox3_2);
 
   auto* flags = new QGridLayout;

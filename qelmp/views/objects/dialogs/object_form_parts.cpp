@@ -76,6 +76,14 @@ void addFlagRow(QWidget* parent, QBoxLayout* layout, QCheckBox** preData, QCheck
   layout->addLayout(row);
 }
 
+void addLineCombos(QGroupBox* group, QBoxLayout* layout, const char* styleName, QComboBox** width, QComboBox** style,
+                   QComboBox** colour) {
+  *width = formCombo(group, "LineWidth");
+  *style = formCombo(group, styleName);
+  *colour = formCombo(group, "LineColor");
+  for (QComboBox* combo : {*width, *style, *colour}) layout->addWidget(combo);
+}
+
 void addOkCancelRow(QDialog* dialog, QBoxLayout* layout, const char* okName, const char* cancelName,
                     QPushButton** ok, QPushButton** cancel) {
   *ok = namedButton(dialog, okName, "OK");

@@ -28,6 +28,11 @@ QGroupBox* positionBox(QWidget* parent, QLineEdit** x, QLineEdit** y);
 // window", "allow dragging") added to layout.
 void addFlagRow(QWidget* parent, QBoxLayout* layout, QCheckBox** preData, QCheckBox** clip, QCheckBox** dragging);
 
+// The combos of a line's width, style and colour (LineWidth, styleName and
+// LineColor) in group, one after another in layout.
+void addLineCombos(QGroupBox* group, QBoxLayout* layout, const char* styleName, QComboBox** width, QComboBox** style,
+                   QComboBox** colour);
+
 // The OK and Cancel buttons under the form, OK the default; Cancel rejects.
 void addOkCancelRow(QDialog* dialog, QBoxLayout* layout, const char* okName, const char* cancelName,
                     QPushButton** ok, QPushButton** cancel);
