@@ -73,12 +73,7 @@ void parseReferenceDate(int code, ReferenceDate& reference, std::string_view lab
   // The time follows the date after a blank or a 'T'.
   const size_t dateEnd = rest.find_first_of(" t", rest.find_first_not_of(' '));
   if (dateEnd != std::string::npos) platform::csscanf(rest.substr(dateEnd + 1).c_str(), "%d:%d:%d", &hour, &minute, &second);
-  reference.year = static_cast<int16_t>(year);
-  reference.month = static_cast<int16_t>(month);
-  reference.day = static_cast<int16_t>(day);
-  reference.hour = static_cast<int16_t>(hour);
-  reference.minute = static_cast<int16_t>(minute);
-  reference.second = static_cast<int16_t>(second);
+  reference = referenceDateOf(year, month, day, hour, minute, second);
   reference.instant = bromlet::GregorianDay(month, day, year) + (hour + minute / 60.0 + second / 3600.0) / 24.0;
 }
 

@@ -24,6 +24,17 @@ bool inDateRange(double v) { return std::isfinite(v) && std::fabs(v) < 1.0e12; }
 
 }  // namespace
 
+ReferenceDate referenceDateOf(int year, int month, int day, int hour, int minute, int second) {
+  ReferenceDate date;
+  date.year = static_cast<int16_t>(year);
+  date.month = static_cast<int16_t>(month);
+  date.day = static_cast<int16_t>(day);
+  date.hour = static_cast<int16_t>(hour);
+  date.minute = static_cast<int16_t>(minute);
+  date.second = static_cast<int16_t>(second);
+  return date;
+}
+
 int decimalTimeToDate(double v, int code, const ReferenceDate* reference, int16_t* month, int16_t* day, int16_t* year,
                       int16_t* hour, int16_t* minute) {
   double t = v;

@@ -11,6 +11,10 @@ struct ReferenceDate {
   double instant = 0.0;  // absolute day number + (hour + minute / 60) / 24
 };
 
+// The date of these parts, its instant still 0: the readers of reference
+// dates count it in their own calendars.
+ReferenceDate referenceDateOf(int year, int month, int day, int hour, int minute, int second);
+
 // Codes 2-11 (date forms) and 31-34 (days, hours, minutes, seconds since the
 // reference). The five values are defaults in and results out; 1 when a
 // date with a month in 1..12 resulted (code 10 always), else 0 and nothing

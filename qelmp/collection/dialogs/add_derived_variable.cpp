@@ -220,12 +220,7 @@ ReferenceDate referenceDateFromLabel(const std::string& label, int code) {
   const std::string rest = label.substr(since + 5);
   const int read = platform::csscanf(rest.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
   if (read < 3 || month < 1 || month > 12 || day < 1 || day > 31) return date;
-  date.year = static_cast<int16_t>(year);
-  date.month = static_cast<int16_t>(month);
-  date.day = static_cast<int16_t>(day);
-  date.hour = static_cast<int16_t>(hour);
-  date.minute = static_cast<int16_t>(minute);
-  date.second = static_cast<int16_t>(second);
+  date = referenceDateOf(year, month, day, hour, minute, second);
   date.instant = bromlet::julday(month, day, year) + (hour + minute / 60.0) / 24.0;
   return date;
 }

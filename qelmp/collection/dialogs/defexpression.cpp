@@ -1,10 +1,6 @@
 #include "qelmp/collection/dialogs/defexpression.h"
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <cstring>
@@ -32,30 +28,18 @@ constexpr char kMissing[] = "Information missing ...";
 
 }  // namespace
 
-defexpression::defexpression(QWidget* parent) : ListPairForm(parent) {
+defexpression::defexpression(QWidget* parent) : FormulaForm(parent) {
   initDialogForm(*this, "defexpression", true, 531, 581, "Setup Expression Variable");
-  const LabelFormatRow row = makeLabelFormatRow(this, "New Var [units]", "8", "3");
-  Label = row.label;
-  FormatWidth = row.width;
-  FormatDecimals = row.decimals;
-
-  const InputsGroup inputs = makeInputsGroup(this, 45, 250, 210, 90);
-  InputVariables = inputs.group;
-  Defined = inputs.list;
-  AddButton = inputs.add;
-  RemoveButton = inputs.remove;
+  makeLabelAndInputs("New Var [units]", "8", "3", 45, 250, 210, 90);
   Choices = new QListWidget(InputVariables);
   Choices->setGeometry(290, 25, 210, 215);
 
-  const FormulaGroup formula = makeFormulaGroup(this, 305, 220);
-  ExpressionGroup = formula.group;
-  Expression = formula.text;
+  const FormulaGroup formula = makeFormula(305, 220);
   Operators = formula.operators;
   Operands = formula.operands;
 
   OKButton = makeOkButton(this, "OK", 110, 540);
-  CancelButton = makeButton(this, "Cancel", "Cancel", 220, 540);
-  HelpButton = makeButton(this, "Help", "Help", 330, 540);
+  makeCancelAndHelp();
 
   connectButtons(OKButton, CancelButton, HelpButton, AddButton, RemoveButton);
   connectChoices(Choices);

@@ -1,42 +1,28 @@
 #pragma once
 // The expression variable dialog: label, print format, input variables and
 // the postfix formula of a new Expression variable.
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
-#include "qelmp/widgets/smalldialogs/list_pair_form.h"
+#include "qelmp/collection/dialogs/formula_form.h"
 
 namespace qel {
 
 class RCollection;
 struct VariableDef;
 
-class defexpression : public ListPairForm {
+class defexpression : public FormulaForm {
   Q_OBJECT
 
  public:
   explicit defexpression(QWidget* parent = nullptr);
 
-  QLineEdit* Label;
-  QLineEdit* FormatWidth;
-  QLineEdit* FormatDecimals;
-  QGroupBox* InputVariables;
-  QListWidget* Defined;
   QListWidget* Choices;
-  QPushButton* AddButton;     // "<<"
-  QPushButton* RemoveButton;  // ">>"
-  QGroupBox* ExpressionGroup;
-  QPlainTextEdit* Expression;
   QLabel* Operators;
   QLabel* Operands;
   QPushButton* OKButton;
-  QPushButton* CancelButton;
-  QPushButton* HelpButton;
 };
 
 // Inputs: DlgParamBlock.ptr1 the collection, ptr2 the new definition,

@@ -57,4 +57,29 @@ FormulaGroup makeFormulaGroup(QWidget* parent, int y, int height) {
   return g;
 }
 
+void FormulaForm::makeLabelAndInputs(const QString& label, const QString& width, const QString& decimals,
+                                     int inputsY, int inputsHeight, int listWidth, int buttonsY) {
+  const LabelFormatRow row = makeLabelFormatRow(this, label, width, decimals);
+  Label = row.label;
+  FormatWidth = row.width;
+  FormatDecimals = row.decimals;
+  const InputsGroup inputs = makeInputsGroup(this, inputsY, inputsHeight, listWidth, buttonsY);
+  InputVariables = inputs.group;
+  Defined = inputs.list;
+  AddButton = inputs.add;
+  RemoveButton = inputs.remove;
+}
+
+FormulaGroup FormulaForm::makeFormula(int y, int height) {
+  const FormulaGroup formula = makeFormulaGroup(this, y, height);
+  ExpressionGroup = formula.group;
+  Expression = formula.text;
+  return formula;
+}
+
+void FormulaForm::makeCancelAndHelp() {
+  CancelButton = makeButton(this, "Cancel", "Cancel", 220, 540);
+  HelpButton = makeButton(this, "Help", "Help", 330, 540);
+}
+
 }  // namespace qel

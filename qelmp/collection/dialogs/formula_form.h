@@ -2,9 +2,16 @@
 // The parts the expression dialog and the macro editor share: the label
 // and print-format row at the top, the group of the input variables, and
 // the formula group with the reference of the formula language.
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QString>
 
 #include "qelmp/common/widget_fwd.h"
+#include "qelmp/widgets/smalldialogs/list_pair_form.h"
 
 class QWidget;
 
@@ -41,5 +48,33 @@ struct FormulaGroup {
 inline constexpr char kPostfixNotation[] = "Postfix, blanks between tokens: operands first, then the operator (#1 2 *)";
 // The group "Expression" at (10, y), 511 x height.
 FormulaGroup makeFormulaGroup(QWidget* parent, int y, int height);
+
+// The form both dialogs are built on, its parts made top to bottom so that
+// each dialog places its own widgets between them in tab order.
+class FormulaForm : public ListPairForm {
+ public:
+  explicit FormulaForm(QWidget* parent) : ListPairForm(parent) {}
+
+  QLineEdit* Label;
+  QLineEdit* FormatWidth;
+  QLineEdit* FormatDecimals;
+  QGroupBox* InputVariables;
+  QListWidget* Defined;
+  QPushButton* AddButton;     // "<<"
+  QPushButton* RemoveButton;  // ">>"
+  QGroupBox* ExpressionGroup;
+  QPlainTextEdit* Expression;
+  QPushButton* CancelButton;
+  QPushButton* HelpButton;
+
+ protected:
+  // The label row filled with label, width and decimals, and the inputs
+  // group as makeInputsGroup places it.
+  void makeLabelAndInputs(const QString& label, const QString& width, const QString& decimals, int inputsY,
+                          int inputsHeight, int listWidth, int buttonsY);
+  FormulaGroup makeFormula(int y, int height);
+  // Cancel and Help, right of the accepting button at x 110 on the bottom row.
+  void makeCancelAndHelp();
+};
 
 }  // namespace qel

@@ -111,24 +111,13 @@ bool writeMacroRecord(const std::string& path, const MacroRecord& record) {
   return writeUserFile(path, text);
 }
 
-macroeditor::macroeditor(QWidget* parent) : ListPairForm(parent) {
+macroeditor::macroeditor(QWidget* parent) : FormulaForm(parent) {
   initDialogForm(*this, "macroeditor", true, 531, 581, "Macro Editor");
-  const LabelFormatRow row = makeLabelFormatRow(this, QString(), QString(), QString());
-  Label = row.label;
-  FormatWidth = row.width;
-  FormatDecimals = row.decimals;
-
-  const InputsGroup inputs = makeInputsGroup(this, 40, 170, 260, 60);
-  InputVariables = inputs.group;
-  Defined = inputs.list;
-  AddButton = inputs.add;
-  RemoveButton = inputs.remove;
+  makeLabelAndInputs(QString(), QString(), QString(), 40, 170, 260, 60);
   New = new QLineEdit(InputVariables);
   New->setGeometry(340, 60, 160, 24);
 
-  const FormulaGroup formula = makeFormulaGroup(this, 215, 190);
-  ExpressionGroup = formula.group;
-  Expression = formula.text;
+  makeFormula(215, 190);
 
   CommentsGroup = new QGroupBox("Comments", this);
   CommentsGroup->setGeometry(10, 410, 511, 120);
@@ -137,8 +126,7 @@ macroeditor::macroeditor(QWidget* parent) : ListPairForm(parent) {
 
   SaveAsButton = makeButton(this, "Save As", "Save As", 110, 540);
   SaveAsButton->setDefault(true);
-  CancelButton = makeButton(this, "Cancel", "Cancel", 220, 540);
-  HelpButton = makeButton(this, "Help", "Help", 330, 540);
+  makeCancelAndHelp();
 
   connectButtons(SaveAsButton, CancelButton, HelpButton, AddButton, RemoveButton);
   connectDefined(Defined);

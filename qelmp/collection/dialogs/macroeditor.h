@@ -3,14 +3,13 @@
 // reusable definitions of formula variables.
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <array>
 #include <string>
 
-#include "qelmp/widgets/smalldialogs/list_pair_form.h"
+#include "qelmp/collection/dialogs/formula_form.h"
 
 namespace qel {
 
@@ -33,27 +32,16 @@ bool readMacroRecord(const std::string& path, MacroRecord& record);
 // Writes the record as a macro file; false when the file cannot be written.
 bool writeMacroRecord(const std::string& path, const MacroRecord& record);
 
-class macroeditor : public ListPairForm {
+class macroeditor : public FormulaForm {
   Q_OBJECT
 
  public:
   explicit macroeditor(QWidget* parent = nullptr);
 
-  QLineEdit* Label;
-  QLineEdit* FormatWidth;
-  QLineEdit* FormatDecimals;
-  QGroupBox* InputVariables;
-  QListWidget* Defined;
   QLineEdit* New;
-  QPushButton* AddButton;     // "<<"
-  QPushButton* RemoveButton;  // ">>"
-  QGroupBox* ExpressionGroup;
-  QPlainTextEdit* Expression;
   QGroupBox* CommentsGroup;
   QPlainTextEdit* Comments;
   QPushButton* SaveAsButton;
-  QPushButton* CancelButton;
-  QPushButton* HelpButton;
 };
 
 // Input: DlgParamBlock.text2, the user's macro directory (ending with a

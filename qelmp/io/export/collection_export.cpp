@@ -62,12 +62,11 @@ void repack(RStation& st, const std::vector<int>& chosen, std::vector<float>& va
 }  // namespace
 
 int exportToCollection(RCollection& c, const std::string& file, RStation* station) {
-  if (!station) return 0;
-  if (c.confirmSampleSelection(exporting::kSampleSelectionNote) != 0) return 0;
+  if (!exporting::mayExportStation(c, station)) return 0;
   exporting::ExportScope scope(c);
-  if (exporting::chooseExportVariables(c, c.loadFlags.data()) == 0) return 0;
-  const std::vector<int> chosen = exporting::chosenVariables(c, c.loadFlags.data());
-  c.addDerivedDependencies();
+  const std::optional<std::vector<int>> choice = exporting::chooseLoadedVariables(c);
+  if (!choice) return 0;
+  const std::vector<int>& chosen = *choice;
 
   const std::string base = exporting::withoutExtension(file);
   // Opening the new station files empties them: never those of the source.

@@ -161,6 +161,17 @@ std::vector<int> chosenVariables(const RCollection& collection, const int32_t* f
   return chosen;
 }
 
+bool mayExportStation(RCollection& collection, const RStation* station) {
+  return station && collection.confirmSampleSelection(kSampleSelectionNote) == 0;
+}
+
+std::optional<std::vector<int>> chooseLoadedVariables(RCollection& collection) {
+  if (chooseExportVariables(collection, collection.loadFlags.data()) == 0) return std::nullopt;
+  std::vector<int> chosen = chosenVariables(collection, collection.loadFlags.data());
+  collection.addDerivedDependencies();
+  return chosen;
+}
+
 int truncatedDepth(float depth) {
   if (!std::isfinite(depth)) return 0;
   const double t = std::trunc(static_cast<double>(depth));

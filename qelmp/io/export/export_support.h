@@ -27,6 +27,15 @@ inline constexpr char kAbortFileQuestion[] = "Really Want to Abort and Delete Ex
 // the number of variables chosen, 0 when cancelled or none chosen.
 int chooseExportVariables(RCollection& collection, int32_t* flags);
 
+// Whether a station export may begin: there is a station, and the user
+// accepts that only the selected samples are written.
+bool mayExportStation(RCollection& collection, const RStation* station);
+
+// Runs the variable choice on the collection's load flags, so that exactly
+// the chosen variables are read and computed, and loads the inputs they are
+// computed from as well: the chosen variables, nothing when cancelled.
+std::optional<std::vector<int>> chooseLoadedVariables(RCollection& collection);
+
 // The collection's load flags and selection criteria as they were when the
 // scope began come back when it ends; with reload set, the current station
 // is read again as well.

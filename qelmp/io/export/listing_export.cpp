@@ -105,14 +105,11 @@ void appendBlock(std::string& out, const ListingFormat& format, const RStation& 
 }
 
 int exportListing(RCollection& c, const std::string& file, RStation* station, const ListingFormat& format) {
-  if (!station) return 0;
-  if (c.confirmSampleSelection(exporting::kSampleSelectionNote) != 0) return 0;
+  if (!exporting::mayExportStation(c, station)) return 0;
   exporting::ExportScope scope(c);
-  // The choice is made on the load flags, so that exactly the chosen
-  // variables are read and computed; their inputs are computed as well.
-  if (exporting::chooseExportVariables(c, c.loadFlags.data()) == 0) return 0;
-  const std::vector<int> chosen = exporting::chosenVariables(c, c.loadFlags.data());
-  c.addDerivedDependencies();
+  const std::optional<std::vector<int>> choice = exporting::chooseLoadedVariables(c);
+  if (!choice) return 0;
+  const std::vector<int>& chosen = *choice;
 
   const std::string varPath = fs::path(file).replace_extension(".var").string();
   if (format.version == 3) {

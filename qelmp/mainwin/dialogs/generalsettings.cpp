@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <initializer_list>
 
 namespace qel {
 namespace {
@@ -33,6 +34,12 @@ QPushButton* button(const char* name, const char* text, QWidget* parent) {
   auto* b = named(new QPushButton(QDialog::tr(text), parent), name);
   b->setAutoDefault(true);
   return b;
+}
+
+// Lays the widgets out in one row of the grid, a column each from the first.
+void addGridRow(QGridLayout* grid, int row, std::initializer_list<QWidget*> widgets) {
+  int column = 0;
+  for (QWidget* widget : widgets) grid->addWidget(widget, row, column++);
 }
 
 }  // namespace
@@ -60,10 +67,7 @@ generalsettings::generalsettings(QWidget* parent, const char* name, bool modal, 
   CheckBox2 = named(new QCheckBox(tr("Underline"), GroupBox8), "CheckBox2");
   TextLabel2 = label("TextLabel2", "Some fonts may not be supported in PostScript.", GroupBox8);
   auto* graphicGrid = new QGridLayout(GroupBox8);
-  graphicGrid->addWidget(ComboBox1, 0, 0);
-  graphicGrid->addWidget(TextLabel3, 0, 1);
-  graphicGrid->addWidget(LineEdit1, 0, 2);
-  graphicGrid->addWidget(ComboBox2, 0, 3);
+  addGridRow(graphicGrid, 0, {ComboBox1, TextLabel3, LineEdit1, ComboBox2});
   graphicGrid->addWidget(CheckBox1, 1, 0);
   graphicGrid->addWidget(TextLabel1, 1, 1, 1, 3);
   graphicGrid->addWidget(CheckBox2, 2, 0);
@@ -109,17 +113,8 @@ generalsettings::generalsettings(QWidget* parent, const char* name, bool modal, 
   LineEdit7 = entry("LineEdit7", GroupBox9);
   TextLabel9 = label("TextLabel9", ")", GroupBox9);
   auto* coverageGrid = new QGridLayout(GroupBox9);
-  coverageGrid->addWidget(TextLabel6, 0, 0);
-  coverageGrid->addWidget(LineEdit3, 0, 1);
-  coverageGrid->addWidget(TextLabel6_2, 0, 2);
-  coverageGrid->addWidget(LineEdit4, 0, 3);
-  coverageGrid->addWidget(TextLabel10, 1, 0);
-  coverageGrid->addWidget(LineEdit5, 1, 1);
-  coverageGrid->addWidget(TextLabel7, 1, 2);
-  coverageGrid->addWidget(LineEdit6, 1, 3);
-  coverageGrid->addWidget(TextLabel8, 1, 4);
-  coverageGrid->addWidget(LineEdit7, 1, 5);
-  coverageGrid->addWidget(TextLabel9, 1, 6);
+  addGridRow(coverageGrid, 0, {TextLabel6, LineEdit3, TextLabel6_2, LineEdit4});
+  addGridRow(coverageGrid, 1, {TextLabel10, LineEdit5, TextLabel7, LineEdit6, TextLabel8, LineEdit7, TextLabel9});
   TextLabel4 = label("TextLabel4", "Calculation of dyn. height, geostr. vel. and the vert. integral", coverageTab);
   TextLabel5 = label("TextLabel5", "requires 'sufficient' input data. Specify good coverage criteria.", coverageTab);
   PushButton2 = button("PushButton2", "Default Settings", coverageTab);
@@ -137,10 +132,8 @@ generalsettings::generalsettings(QWidget* parent, const char* name, bool modal, 
   TextLabel1_2_2 = label("TextLabel1_2_2", "Viewer/Editor", programTab);
   LEViewer = entry("LEViewer", programTab);
   auto* programGrid = new QGridLayout(programTab);
-  programGrid->addWidget(TextLabel1_2, 0, 0);
-  programGrid->addWidget(LEBrowser, 0, 1);
-  programGrid->addWidget(TextLabel1_2_2, 1, 0);
-  programGrid->addWidget(LEViewer, 1, 1);
+  addGridRow(programGrid, 0, {TextLabel1_2, LEBrowser});
+  addGridRow(programGrid, 1, {TextLabel1_2_2, LEViewer});
   programGrid->setRowStretch(2, 1);
   tabWidget->addTab(programTab, tr("Program Locations"));
 

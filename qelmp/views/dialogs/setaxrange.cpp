@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
 #include <cstdlib>
+#include <tuple>
 
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
@@ -26,23 +28,26 @@ int setRangeOfVariable(WindowSettings& w, int var, float min, float max, bool wi
   return 0;
 }
 
+// One axis row at height y: the axis label, the minimum, a dash and the
+// maximum, named by names in that order.
+std::tuple<QLabel*, QLineEdit*, QLabel*, QLineEdit*> makeRangeRow(QWidget* form, int y, const char* axis,
+                                                                  const std::array<const char*, 4>& names) {
+  // Braces evaluate in order, so the widgets are made, and tabbed, from left to right.
+  return {formLabel(form, names[0], axis, 20, y, 30), formLineEdit(form, names[1], 50, y, 90),
+          formLabel(form, names[2], "-", 145, y, 15), formLineEdit(form, names[3], 165, y, 90)};
+}
+
 }  // namespace
 
 setaxrange::setaxrange(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "setaxrange", modal, 280, 267, "Set Axis Ranges");
-  TextLabel1 = formLabel(this, "TextLabel1", "X:", 20, 20, 30);
-  LineEdit1 = formLineEdit(this, "LineEdit1", 50, 20, 90);
-  TextLabel2 = formLabel(this, "TextLabel2", "-", 145, 20, 15);
-  LineEdit2 = formLineEdit(this, "LineEdit2", 165, 20, 90);
-  TextLabel1_2 = formLabel(this, "TextLabel1_2", "Y:", 20, 60, 30);
-  LineEdit3 = formLineEdit(this, "LineEdit3", 50, 60, 90);
-  TextLabel2_2 = formLabel(this, "TextLabel2_2", "-", 145, 60, 15);
-  LineEdit4 = formLineEdit(this, "LineEdit4", 165, 60, 90);
-  TextLabel1_2_2 = formLabel(this, "TextLabel1_2_2", "Z:", 20, 100, 30);
-  LineEdit5 = formLineEdit(this, "LineEdit5", 50, 100, 90);
-  TextLabel2_3 = formLabel(this, "TextLabel2_3", "-", 145, 100, 15);
-  LineEdit6 = formLineEdit(this, "LineEdit6", 165, 100, 90);
+  std::tie(TextLabel1, LineEdit1, TextLabel2, LineEdit2) =
+      makeRangeRow(this, 20, "X:", {"TextLabel1", "LineEdit1", "TextLabel2", "LineEdit2"});
+  std::tie(TextLabel1_2, LineEdit3, TextLabel2_2, LineEdit4) =
+      makeRangeRow(this, 60, "Y:", {"TextLabel1_2", "LineEdit3", "TextLabel2_2", "LineEdit4"});
+  std::tie(TextLabel1_2_2, LineEdit5, TextLabel2_3, LineEdit6) =
+      makeRangeRow(this, 100, "Z:", {"TextLabel1_2_2", "LineEdit5", "TextLabel2_3", "LineEdit6"});
   CheckBox1 = formCheckBox(this, "CheckBox1", "Apply to all Windows", 50, 150, 200);
   PushButton1 = makeOkButton(this, "PushButton1", 40, 215);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 150, 215);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
@@ -50,25 +51,17 @@ showstatistics::showstatistics(QWidget* parent) : QDialog(parent) {
 
   auto* regression = new QGroupBox("X/Y Linear Regression (Window Data)", this);
   auto* line = new QGridLayout(regression);
-  RegA = makeNamedWidget<QLineEdit>(regression, "RegA");
-  RegB = makeNamedWidget<QLineEdit>(regression, "RegB");
-  RegX0 = makeNamedWidget<QLineEdit>(regression, "RegX0");
-  RegR = makeNamedWidget<QLineEdit>(regression, "RegR");
-  RegRms = makeNamedWidget<QLineEdit>(regression, "RegRms");
-  RegN = makeNamedWidget<QLineEdit>(regression, "RegN");
-  line->addWidget(statisticsText(regression, "Y ="), 0, 0);
-  line->addWidget(RegA, 0, 1);
-  line->addWidget(statisticsText(regression, "+"), 0, 2);
-  line->addWidget(RegB, 0, 3);
-  line->addWidget(statisticsText(regression, "* ( X -"), 0, 4);
-  line->addWidget(RegX0, 0, 5);
-  line->addWidget(statisticsText(regression, ")"), 0, 6);
-  line->addWidget(statisticsText(regression, "r ="), 1, 0);
-  line->addWidget(RegR, 1, 1);
-  line->addWidget(statisticsText(regression, "rmsY ="), 1, 2);
-  line->addWidget(RegRms, 1, 3);
-  line->addWidget(statisticsText(regression, "nPts ="), 1, 4);
-  line->addWidget(RegN, 1, 5);
+  const std::pair<QLineEdit**, const char*> fields[6] = {{&RegA, "RegA"}, {&RegB, "RegB"},     {&RegX0, "RegX0"},
+                                                          {&RegR, "RegR"}, {&RegRms, "RegRms"}, {&RegN, "RegN"}};
+  for (const auto& [field, name] : fields) *field = makeNamedWidget<QLineEdit>(regression, name);
+  // The line as it reads, row by row: a text between every two fields.
+  const char* texts[2][4] = {{"Y =", "+", "* ( X -", ")"}, {"r =", "rmsY =", "nPts =", nullptr}};
+  for (int r = 0; r < 2; ++r) {
+    for (int i = 0; i < 4 && texts[r][i]; ++i) {
+      line->addWidget(statisticsText(regression, texts[r][i]), r, 2 * i);
+      if (i < 3) line->addWidget(*fields[3 * r + i].first, r, 2 * i + 1);
+    }
+  }
   layout->addWidget(regression);
 
   PushButton1 = namedButton(this, "PushButton1", "OK");

@@ -27,8 +27,7 @@ gopannotation::gopannotation(QWidget* parent) : ObjectForm(parent, "gopannotatio
   GroupBox1 = positionBox(this, &LEXPos, &LEYPos);
   layout->addWidget(GroupBox1);
 
-  GroupBox1_2 = new QGroupBox(tr("Alignment"), this);
-  GroupBox1_2->setObjectName("GroupBox1_2");
+  GroupBox1_2 = formGroup(this, "GroupBox1_2", "Alignment");
   auto* alignment = new QGridLayout(GroupBox1_2);
   CBXAlign = formCombo(GroupBox1_2, "CBXAlign");
   CBXAlign->addItems({"left", "center", "right"});
@@ -38,8 +37,7 @@ gopannotation::gopannotation(QWidget* parent) : ObjectForm(parent, "gopannotatio
   addLabelled(alignment, 0, 2, formLabel(GroupBox1_2, "TextLabel2_2_2", "Y:"), CBYAlign);
   layout->addWidget(GroupBox1_2);
 
-  GroupBox3 = new QGroupBox(tr("Properties"), this);
-  GroupBox3->setObjectName("GroupBox3");
+  GroupBox3 = formGroup(this, "GroupBox3", "Properties");
   auto* properties = new QGridLayout(GroupBox3);
   LEFontSize = formLineEdit(GroupBox3, "LEFontSize");
   LEOrientation = formLineEdit(GroupBox3, "LEOrientation");

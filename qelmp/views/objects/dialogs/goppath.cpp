@@ -20,16 +20,10 @@ goppath::goppath(QWidget* parent) : ObjectForm(parent, "goppath", "Path Object -
   auto* layout = new QVBoxLayout(this);
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  GroupBox4 = new QGroupBox(tr("Line"), this);
-  GroupBox4->setObjectName("GroupBox4");
-  auto* line = new QVBoxLayout(GroupBox4);
-  LineWidth = formCombo(GroupBox4, "LineWidth");
-  LineStyle = formCombo(GroupBox4, "LineStyle");
-  LineColor = formCombo(GroupBox4, "LineColor");
-  for (QComboBox* combo : {LineWidth, LineStyle, LineColor}) line->addWidget(combo);
+  GroupBox4 = formGroup(this, "GroupBox4", "Line");
+  addLineCombos(GroupBox4, new QVBoxLayout(GroupBox4), "LineStyle", &LineWidth, &LineStyle, &LineColor);
   left->addWidget(GroupBox4);
-  GroupBox5 = new QGroupBox(tr("Fill"), this);
-  GroupBox5->setObjectName("GroupBox5");
+  GroupBox5 = formGroup(this, "GroupBox5", "Fill");
   auto* fill = new QVBoxLayout(GroupBox5);
   FillColor = formCombo(GroupBox5, "FillColor");
   fill->addWidget(FillColor);
@@ -41,8 +35,7 @@ goppath::goppath(QWidget* parent) : ObjectForm(parent, "goppath", "Path Object -
   for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4}) left->addWidget(box);
   columns->addLayout(left);
 
-  GroupBox6 = new QGroupBox(tr("X/Y Points"), this);
-  GroupBox6->setObjectName("GroupBox6");
+  GroupBox6 = formGroup(this, "GroupBox6", "X/Y Points");
   auto* points = new QVBoxLayout(GroupBox6);
   XYCoords = new QListWidget(GroupBox6);
   XYCoords->setObjectName("XYCoords");

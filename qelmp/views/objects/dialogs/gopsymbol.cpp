@@ -19,8 +19,7 @@ gopsymbol::gopsymbol(QWidget* parent) : ObjectForm(parent, "gopsymbol", "Symbol 
   GroupBox1 = positionBox(this, &LEXPos, &LEYPos);
   layout->addWidget(GroupBox1);
 
-  GroupBox3 = new QGroupBox(tr("Symbol"), this);
-  GroupBox3->setObjectName("GroupBox3");
+  GroupBox3 = formGroup(this, "GroupBox3", "Symbol");
   auto* symbol = new QGridLayout(GroupBox3);
   CBType = formCombo(GroupBox3, "CBType");
   LESize = formLineEdit(GroupBox3, "LESize");

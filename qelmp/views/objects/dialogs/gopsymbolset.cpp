@@ -23,8 +23,7 @@ gopsymbolset::gopsymbolset(QWidget* parent) : ObjectForm(parent, "gopsymbolset",
   legend->addWidget(LegendText);
   layout->addLayout(legend);
 
-  GroupBox3 = new QGroupBox(tr("Symbol"), this);
-  GroupBox3->setObjectName("GroupBox3");
+  GroupBox3 = formGroup(this, "GroupBox3", "Symbol");
   auto* symbol = new QGridLayout(GroupBox3);
   SymbolType = formCombo(GroupBox3, "SymbolType");
   SymbolSize = formLineEdit(GroupBox3, "SymbolSize");
@@ -38,13 +37,8 @@ gopsymbolset::gopsymbolset(QWidget* parent) : ObjectForm(parent, "gopsymbolset",
   addLabelled(symbol, 2, 2, formLabel(GroupBox3, "TextLabel3_5_2", "Border Width:"), BorderWidth);
   layout->addWidget(GroupBox3);
 
-  GroupBox3_2 = new QGroupBox(tr("Line"), this);
-  GroupBox3_2->setObjectName("GroupBox3_2");
-  auto* line = new QHBoxLayout(GroupBox3_2);
-  LineWidth = formCombo(GroupBox3_2, "LineWidth");
-  LineType = formCombo(GroupBox3_2, "LineType");
-  LineColor = formCombo(GroupBox3_2, "LineColor");
-  for (QComboBox* combo : {LineWidth, LineType, LineColor}) line->addWidget(combo);
+  GroupBox3_2 = formGroup(this, "GroupBox3_2", "Line");
+  addLineCombos(GroupBox3_2, new QHBoxLayout(GroupBox3_2), "LineType", &LineWidth, &LineType, &LineColor);
   layout->addWidget(GroupBox3_2);
 
   auto* flags = new QGridLayout;

@@ -26,6 +26,12 @@ QLabel* formLabel(QWidget* parent, const char* name, const char* text) {
   return label;
 }
 
+QGroupBox* formGroup(QWidget* parent, const char* name, const char* title) {
+  auto* group = new QGroupBox(QString::fromLatin1(title), parent);
+  group->setObjectName(name);
+  return group;
+}
+
 QLineEdit* formLineEdit(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
@@ -68,6 +74,14 @@ void addFlagRow(QWidget* parent, QBoxLayout* layout, QCheckBox** preData, QCheck
   *dragging = formCheckBox(parent, "CheckBox3", "allow dragging");
   for (QCheckBox* box : {*preData, *clip, *dragging}) row->addWidget(box);
   layout->addLayout(row);
+}
+
+void addLineCombos(QGroupBox* group, QBoxLayout* layout, const char* styleName, QComboBox** width, QComboBox** style,
+                   QComboBox** colour) {
+  *width = formCombo(group, "LineWidth");
+  *style = formCombo(group, styleName);
+  *colour = formCombo(group, "LineColor");
+  for (QComboBox* combo : {*width, *style, *colour}) layout->addWidget(combo);
 }
 
 void addOkCancelRow(QDialog* dialog, QBoxLayout* layout, const char* okName, const char* cancelName,

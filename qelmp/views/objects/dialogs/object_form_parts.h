@@ -19,6 +19,7 @@ QLabel* formLabel(QWidget* parent, const char* name, const char* text);
 QLineEdit* formLineEdit(QWidget* parent, const char* name);
 QComboBox* formCombo(QWidget* parent, const char* name);
 QCheckBox* formCheckBox(QWidget* parent, const char* name, const char* text);
+QGroupBox* formGroup(QWidget* parent, const char* name, const char* title);
 // A label and its field in a row of a grid, from column.
 void addLabelled(QGridLayout* grid, int row, int column, QLabel* label, QWidget* field);
 // The "Position" box with its X and Y fields LEXPos and LEYPos.
@@ -26,6 +27,11 @@ QGroupBox* positionBox(QWidget* parent, QLineEdit** x, QLineEdit** y);
 // The row of the three flag boxes CheckBox1..3 ("pre-data plot", "clip to
 // window", "allow dragging") added to layout.
 void addFlagRow(QWidget* parent, QBoxLayout* layout, QCheckBox** preData, QCheckBox** clip, QCheckBox** dragging);
+
+// The combos of a line's width, style and colour (LineWidth, styleName and
+// LineColor) in group, one after another in layout.
+void addLineCombos(QGroupBox* group, QBoxLayout* layout, const char* styleName, QComboBox** width, QComboBox** style,
+                   QComboBox** colour);
 
 // The OK and Cancel buttons under the form, OK the default; Cancel rejects.
 void addOkCancelRow(QDialog* dialog, QBoxLayout* layout, const char* okName, const char* cancelName,
