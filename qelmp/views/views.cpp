@@ -103,7 +103,7 @@ void Views::plotViewModeWindows(QPainter* p, int annotate) {
     case kViewSurface:
       if (collection_.validCount == 0) break;
       if (!model_.isoSurfaces.valid)
-        markForRedraw(model_, calcIsoSurfaceVars(collection_, model_, current_.station()),
+        markForRedraw(model_, calcIsoSurfaceVars(collection_, model_, current_, current_.station()),
                       kViewSurface);
       if (model_.isoSurfaces.valid) dataWindows_->plotIsoSurfaceWindows(p, annotate);
       break;
