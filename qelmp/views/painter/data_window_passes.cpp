@@ -54,6 +54,7 @@ DataWindowPainter::DataWindowPainter(ViewHost& host, RCollection& collection, Vi
 WindowOutput DataWindowPainter::windowOutput() const {
   return WindowOutput{model_,
                       collection_,
+                      current_.picked(),
                       host_.runStatus().viewMode(),
                       host_.coastDataDir(),
                       [this](const std::string& name) { return host_.paletteFilePath(name); },
