@@ -103,13 +103,12 @@ void BM_RedundantStations(benchmark::State& state) {
     state.SkipWithError("the collection did not open");
     return;
   }
-  qel::RStation work;
   const std::string listing = base + "_redundant.lst";
   qel::UtilityServices services;
   services.chooseSaveFile = [&](const std::string&, const std::string&, const std::string&) { return listing; };
   resetResidentPeak();
   const double before = residentMB("VmRSS:");
-  for (auto _ : state) qel::findRedundantStations(c, work, services);
+  for (auto _ : state) qel::findRedundantStations(c, host.currentStation(), services);
   state.counters["added MB"] = residentMB("VmHWM:") - before;
   state.counters["listing lines"] = [&] {
     std::ifstream in(listing);

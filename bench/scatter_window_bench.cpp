@@ -89,7 +89,7 @@ void BM_ScatterWindowReplot(benchmark::State& state) {
   }
   qel::test::FakeViewHost viewHost(canvas, qel::kViewScatter);
   viewHost.programDir = QEL_PROLOG_DIR;
-  qel::Views views(viewHost, c, qel::viewModel());
+  qel::Views views(viewHost, c, qel::viewModel(), host.currentStation(), viewHost.runStatus());
   qel::ViewModel& model = qel::viewModel();
   model.windowCounts[qel::kViewScatter] = 1;
   qel::WindowSettings& w = model.window(qel::kViewScatter, 1);

@@ -95,7 +95,7 @@ void BM_LightPass(benchmark::State& state) {
   MapFixture f;
   qel::test::FakeViewHost viewHost(f.canvas);
   viewHost.programDir = QEL_PROLOG_DIR;
-  qel::Views views(viewHost, *f.collection, qel::viewModel());
+  qel::Views views(viewHost, *f.collection, qel::viewModel(), f.host.currentStation(), viewHost.runStatus());
   qel::CollectionViewsBridge bridge(viewHost, views);
   f.collection->setViews(&bridge);
   qel::viewModel().map.redraw = 1;
@@ -111,7 +111,7 @@ struct MapViews {
   explicit MapViews(MapFixture& f)
       : collection(*f.collection),
         viewHost(f.canvas),
-        views(viewHost, collection, qel::viewModel()),
+        views(viewHost, collection, qel::viewModel(), f.host.currentStation(), viewHost.runStatus()),
         bridge(viewHost, views) {
     viewHost.programDir = QEL_INSTALL_TREE_DIR "/bin_lx/";
     viewHost.coastDir = kCoastDir;

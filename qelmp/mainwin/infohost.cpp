@@ -14,6 +14,7 @@ namespace qel {
 
 const RunStatus& MainWindowInfoHost::runStatus() const { return session_.runStatus; }
 RCollection& MainWindowInfoHost::collection() { return session_.collection; }
+CurrentStation& MainWindowInfoHost::currentStation() { return session_.currentStation; }
 bool MainWindowInfoHost::popupOpen() const { return ui_.popupWin() != nullptr; }
 void MainWindowInfoHost::closePopupWindow() { ui_.closePopupWindow(); }
 void MainWindowInfoHost::openPopupWindow(int kind) { ui_.openPopupWindow(kind, -1); }

@@ -6,6 +6,7 @@
 
 namespace qel {
 
+class CurrentStation;
 class ProgramSession;
 class MainWindowUi;
 
@@ -15,6 +16,7 @@ class MainWindowInfoHost final : public InfoHost {
 
   const RunStatus& runStatus() const override;
   RCollection& collection() override;
+  CurrentStation& currentStation() override;
   bool popupOpen() const override;
   void closePopupWindow() override;
   void openPopupWindow(int kind) override;

@@ -67,9 +67,7 @@ void RAppWindow::showCurrentStation() {
   QCoreApplication::sendEvent(target, &move);
 }
 
-// The click's Shift stands as the station choice setting until the next click.
 void RAppWindow::pickOnCanvas(int x, int y, bool offerChoice) {
-  session_.settings.offerStationChoice = offerChoice ? 1 : 0;
   mapViewCommands_->pickAt(x, y, offerChoice);
 }
 

@@ -55,13 +55,15 @@ void RAppWindow::runUtilityTool(MenuCommandId id) {
   const UtilityServices services = utilityServices();
   switch (id) {
     case cmd::TemporalDistributionPlot:
-      showTemporalDistribution(session_.collection, services, session_.runStatus.viewMode());
+      showTemporalDistribution(session_.collection, session_.currentStation, services, session_.runStatus.viewMode());
       break;
     case cmd::FindRedundantStations:
-      findRedundantStations(session_.collection, session_.currentStation.station(), services);
+      findRedundantStations(session_.collection, session_.currentStation, services);
       break;
     case cmd::DataRetrieval: retrieveDataFromFile(); break;
-    case cmd::FindOutliers: findOutliers(session_.collection, session_.currentStation.station(), services); break;
+    case cmd::FindOutliers:
+      findOutliers(session_.collection, session_.currentStation, session_.currentStation.station(), services);
+      break;
     default:
       break;
   }

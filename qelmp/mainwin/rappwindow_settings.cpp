@@ -18,14 +18,12 @@ namespace qel {
 void RAppWindow::generalSettings() {
   DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.index = session_.settings.printStamp;
-  DlgParamBlock.mode = session_.settings.offerStationChoice;
   {
     generalsettingsDlg dialog(session_.settings.font, this, nullptr, true);
     platform::prompter().runDialog(dialog);
   }
   if (DlgParamBlock.result == 0) return;
   session_.settings.printStamp = DlgParamBlock.index;
-  session_.settings.offerStationChoice = DlgParamBlock.mode;
   writeSettings();
   // A new text size changes the strip's height and with it the canvas.
   computeCanvasLayout(session_.settings.font.txtFontPtSize);

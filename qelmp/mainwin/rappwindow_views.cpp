@@ -61,7 +61,8 @@ QString mapPosition(const ViewModel& model, int mode, int n, int decimals, int x
 
 void RAppWindow::installViews() {
   viewHost_ = std::make_unique<MainWindowViewHost>(*this, session_);
-  views_ = std::make_unique<Views>(*viewHost_, session_.collection, model_);
+  views_ =
+      std::make_unique<Views>(*viewHost_, session_.collection, model_, session_.currentStation, session_.runStatus);
   collectionViews_ = std::make_unique<CollectionViewsBridge>(*viewHost_, *views_);
   session_.collection.setViews(collectionViews_.get());
   layoutOutput_ = &views_->layoutDocument();

@@ -58,21 +58,23 @@ struct StatusBarParts {
   QString lastStatusText;
 };
 
-// What the views, the graphics objects, the text strip and the popup window
-// tell of themselves and do for the keys; they install these.
+// What the keys, the menus and the canvas ask of the views, the graphics
+// objects, the text strip and the popup window; the main window installs
+// these as it builds them.
 struct ViewHooks {
   // The number of data windows of a view mode, data window n of the current
   // view mode, the number of graphics objects, and the variable of the
-  // text-strip field that is selected (0 none).
+  // text-strip field under the pointer (0 none).
   std::function<int(int viewMode)> dataWindowCount = [](int) { return 0; };
   std::function<DataWindowState(int window)> dataWindowState = [](int) { return DataWindowState{}; };
   std::function<int()> graphicsObjectCount = [] { return 0; };
   std::function<int()> selectedStripVariable = [] { return 0; };
-  // 'P' replots with the current station added to the picked stations (its
-  // label placed at the last pointer position on the canvas); 'Y' opens the
-  // popup information window or closes the open one; Delete takes the
-  // current station off the picked stations (true when it was among them);
-  // then the data windows are replotted.
+  // Replots with the current station added to the picked stations, its
+  // label placed at the last pointer position on the canvas ('P' and the
+  // canvas's plot click); opens the popup information window or closes the
+  // open one ('P' after the replot, 'Y'); takes the current station off the
+  // picked stations, true when it was among them (Delete); replots the data
+  // windows (Delete in the STATION mode, after a removal).
   std::function<void()> plotCurrentStation = [] {};
   std::function<void()> togglePopupWindow = [] {};
   std::function<bool()> removeCurrentPickedStation = [] { return false; };

@@ -42,7 +42,6 @@ struct ProgramSettings {
   std::string errorLogFile;
   std::array<std::string, kRecentFileCount> recentFiles;  // newest first
   int printStamp = 1;
-  int offerStationChoice = 1;
   FontSettings font;
 };
 

@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "bromlet/constants.h"
-#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
@@ -28,10 +27,12 @@
 
 namespace qel {
 
-Views::Views(ViewHost& host, RCollection& collection, ViewModel& model)
+Views::Views(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current, RunStatus& run)
     : host_(host),
       collection_(collection),
       model_(model),
+      current_(current),
+      run_(run),
       viewUndo_(std::make_unique<ViewUndo>(host, collection, model, [this](bool replotAll) {
         if (replotAll) {
           redraw({.map = true, .allWindows = true});
@@ -40,7 +41,7 @@ Views::Views(ViewHost& host, RCollection& collection, ViewModel& model)
           stationMap_->drawStationMap(&canvasPainter());
         }
       })),
-      zoom_(std::make_unique<ZoomCommands>(host, collection, model,
+      zoom_(std::make_unique<ZoomCommands>(host, collection, model, current,
                                            [this](const RedrawRequest& changed) { owe(changed); })),
       layoutGeometry_(std::make_unique<LayoutGeometry>(host, collection, model)) {
   layoutEditor_ = std::make_unique<LayoutEditor>(
@@ -49,12 +50,12 @@ Views::Views(ViewHost& host, RCollection& collection, ViewModel& model)
                            [this](const RedrawRequest& request) { redraw(request); },
                            [this](const RedrawRequest& request) { owe(request); }});
   layoutDocument_ = std::make_unique<LayoutDocument>(
-      host, collection, model, *layoutGeometry_,
+      host, collection, model, current, *layoutGeometry_,
       LayoutDocument::Passes{
           [this] { replot(0); },
           [this](QPainter& painter) { plotViewModeWindows(&painter, 0); },
           [this](PostScriptStream& ps) {
-            if (host_.runStatus().viewMode() == kViewStation)
+            if (run_.viewMode() == kViewStation)
               dataWindows_->writePSProfiles(&ps);
             else
               dataWindows_->writePSDataWindows(&ps);
@@ -70,14 +71,14 @@ Views::Views(ViewHost& host, RCollection& collection, ViewModel& model)
       ObjectCommands::Replot{[this](const RedrawRequest& request) { redraw(request); },
                              [this] { stationMap_->drawStationMap(&canvasPainter()); },
                              [this] { viewUndo_->push(); }});
-  stationMap_ = std::make_unique<StationMapView>(host, collection, model, *objectCommands_,
+  stationMap_ = std::make_unique<StationMapView>(host, collection, model, current, *objectCommands_,
                                                  [this] { return dataWindows_->windowsShown(); },
                                                  [this] { return sections_->ready(); });
-  dataWindows_ = std::make_unique<DataWindowPainter>(host, collection, model, *stationMap_, *objectCommands_,
+  dataWindows_ = std::make_unique<DataWindowPainter>(host, collection, model, current, *stationMap_, *objectCommands_,
                                                      layoutDocument_->pageOrigin());
-  sections_ = std::make_unique<SectionController>(host, collection, model,
+  sections_ = std::make_unique<SectionController>(host, collection, model, current,
                                                   [this](int redrawNow) { resetWindows(redrawNow); });
-  picker_ = std::make_unique<StationPicker>(host, collection, model,
+  picker_ = std::make_unique<StationPicker>(host, collection, model, current,
                                             [this](const RedrawRequest& changed) { owe(changed); });
 }
 
@@ -86,14 +87,14 @@ Views::~Views() = default;
 void Views::leaveViewMode(int newMode) {
   viewUndo_->push();
   deleteAllGObjects(&canvasPainter(), 0);
-  collection_.host().currentStation().picked().clear();
+  current_.picked().clear();
   model_.configChange = ConfigChange::Unsaved;
   sections_->askSave(1);
-  if (host_.runStatus().viewMode() == kViewSurface || newMode == kViewSurface) collection_.removeReferenceDifferences();
+  if (run_.viewMode() == kViewSurface || newMode == kViewSurface) collection_.removeReferenceDifferences();
 }
 
 void Views::plotViewModeWindows(QPainter* p, int annotate) {
-  switch (host_.runStatus().viewMode()) {
+  switch (run_.viewMode()) {
     case kViewStation: dataWindows_->plotStationWindows(p, annotate); break;
     case kViewScatter: dataWindows_->plotScatterWindows(p, annotate); break;
     case kViewSection:
@@ -102,7 +103,7 @@ void Views::plotViewModeWindows(QPainter* p, int annotate) {
     case kViewSurface:
       if (collection_.validCount == 0) break;
       if (!model_.isoSurfaces.valid)
-        markForRedraw(model_, calcIsoSurfaceVars(collection_, model_, collection_.host().currentStation().station()),
+        markForRedraw(model_, calcIsoSurfaceVars(collection_, model_, current_, current_.station()),
                       kViewSurface);
       if (model_.isoSurfaces.valid) dataWindows_->plotIsoSurfaceWindows(p, annotate);
       break;

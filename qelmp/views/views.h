@@ -18,7 +18,9 @@ class QPainter;
 
 namespace qel {
 
+class CurrentStation;
 class RCollection;
+class RunStatus;
 class ViewHost;
 class ViewUndo;
 class ZoomCommands;
@@ -35,7 +37,7 @@ class StationPicker;
 
 class Views final {
  public:
-  Views(ViewHost& host, RCollection& collection, ViewModel& model);
+  Views(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current, RunStatus& run);
   ~Views();
   Views(const Views&) = delete;
   Views& operator=(const Views&) = delete;
@@ -99,6 +101,8 @@ class Views final {
   ViewHost& host_;
   RCollection& collection_;
   ViewModel& model_;
+  CurrentStation& current_;
+  RunStatus& run_;
   std::unique_ptr<ViewUndo> viewUndo_;
   std::unique_ptr<ZoomCommands> zoom_;
   std::unique_ptr<StationMapView> stationMap_;

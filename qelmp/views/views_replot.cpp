@@ -51,7 +51,7 @@ void Views::replot(int addPickedStation) {
     fullMapPass(p);
   } else {
     drawWindowGObjects(p, nullptr, -1, 0, 1, objectCommands_->objectScene());
-    const int mode = host_.runStatus().viewMode();
+    const int mode = run_.viewMode();
     if ((mode == kViewMap || mode == kViewStation) && addPickedStation == 1)
       picker_->addCurrentStationToSelList(gClickX, gClickY);
     if (mode == kViewSection && !sections_->ready()) {
@@ -88,37 +88,37 @@ void Views::fullMapPass(QPainter* p) {
     c.vars[v].decimals = decimals;
   }
   c.validCruiseCount = c.makeCruiseTable(0);
-  if (found.validCount == 0) c.host().currentStation().picked().clear();
-  c.host().currentStation().cursor() = {found.currentIndex, 0};
+  if (found.validCount == 0) current_.picked().clear();
+  current_.cursor() = {found.currentIndex, 0};
   // The section follows the stations the selection lets through now.
-  if (found.validCount > 0 && host_.runStatus().viewMode() == kViewSection) sections_->reload();
-  c.host().currentStation().reload(c);
+  if (found.validCount > 0 && run_.viewMode() == kViewSection) sections_->reload();
+  current_.reload(c);
   stationMap_->completeMap(p);
 }
 
 void Views::redraw(const RedrawRequest& request) {
-  const StationCursor kept = collection_.host().currentStation().cursor();
-  const int keptNumber = collection_.host().currentStation().station().number;
+  const StationCursor kept = current_.cursor();
+  const int keptNumber = current_.station().number;
   drawRequested(request);
   // The layout's rectangle holds the titles the windows made as they were drawn.
   if (std::exchange(fromPageOrigin_, false)) host_.showPageOrigin(layoutGeometry_->windowRect(-1));
   if (!request.keepCurrentStation || kept.index < 1) return;
-  const StationCursor& now = collection_.host().currentStation().cursor();
+  const StationCursor& now = current_.cursor();
   if (now.index == kept.index && now.sample == kept.sample) return;
   const int k = collection_.validListPosition(keptNumber);
-  if (k > 0) collection_.host().currentStation().select(collection_, k, kept.sample);
+  if (k > 0) current_.select(collection_, k, kept.sample);
 }
 
 void Views::drawRequested(const RedrawRequest& request) {
   ViewModel& model = model_;
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   markForRedraw(model, request, mode);
   if (request.variable > 0 && mode >= kViewStation) {
     markForRedraw(model, {.windows = windowsShowing(model, mode, request.variable)}, mode);
     model.map.redraw = 0;
   }
   // The layout view shows the layout's grid; the windows wait for its end.
-  if (host_.runStatus().runState() == kRunLayoutView) {
+  if (run_.runState() == kRunLayoutView) {
     layoutEditor_->drawLayoutGrid(request.layout ? 1 : 0);
     return;
   }
@@ -132,12 +132,12 @@ void Views::drawRequested(const RedrawRequest& request) {
   if (fullPass && (showsDataWindows() || (request.allWindows && mode >= kViewStation))) replot(0);
 }
 
-void Views::owe(const RedrawRequest& request) { markForRedraw(model_, request, host_.runStatus().viewMode()); }
+void Views::owe(const RedrawRequest& request) { markForRedraw(model_, request, run_.viewMode()); }
 
 void Views::switchViewMode(int mode) {
   model_.isoSurfaces.clear();
   sections_->setReady(false);
-  host_.runStatus().setViewMode(mode);
+  run_.setViewMode(mode);
   host_.updateCollectionLabel();
   showFromPageOrigin();
   // The STATION windows show their frames and the current station even
@@ -146,7 +146,7 @@ void Views::switchViewMode(int mode) {
 }
 
 bool Views::showsDataWindows() const {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   if (mode == kViewSection) return sections_->ready();
   return mode >= kViewStation;
 }
@@ -175,7 +175,7 @@ void Views::resetWindows(int redrawNow) {
   } else {
     model.map.painted = 0;
     model.map.redraw = 1;
-    collection_.host().currentStation().cursor().index = -1;
+    current_.cursor().index = -1;
     canvas.refresh();
   }
 }

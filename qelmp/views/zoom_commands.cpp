@@ -67,7 +67,7 @@ int ZoomCommands::applyWindowRectangle(int n, int xVar, int yVar, float x0, floa
   if (map) {
     if (model.map.projection > 0) projectedRectToLonLat(&x0, &x1, &y0, &y1);
     n = 0;
-    collection_.host().currentStation().picked().clear();
+    current_.picked().clear();
   }
   RedrawRequest changed;
   computeWindowRange(model, collection_, mode, n, 1, xVar, x0, x1, 0, changed);

@@ -8,6 +8,7 @@
 
 namespace qel {
 
+class CurrentStation;
 class RCollection;
 struct RedrawRequest;
 class ViewHost;
@@ -17,9 +18,9 @@ class ZoomCommands {
  public:
   // owe takes the windows (or the map) whose ranges a command changed, for
   // the caller's replot.
-  ZoomCommands(ViewHost& host, RCollection& collection, ViewModel& model,
+  ZoomCommands(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
                std::function<void(const RedrawRequest& changed)> owe)
-      : host_(host), collection_(collection), model_(model), owe_(std::move(owe)) {}
+      : host_(host), collection_(collection), model_(model), current_(current), owe_(std::move(owe)) {}
 
   // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
   // pointer while the button stays held, 1 the rubber band accepted with
@@ -37,6 +38,7 @@ class ZoomCommands {
   ViewHost& host_;
   RCollection& collection_;
   ViewModel& model_;
+  CurrentStation& current_;
   std::function<void(const RedrawRequest& changed)> owe_;
 };
 

@@ -196,7 +196,8 @@ std::optional<RedrawRequest> CollectionCommands::defineDerivedVariables() {
   if (changed) {
     what |= shown.follow(model_, session_.collection);
     if (session_.runStatus.viewMode() == kViewSurface)
-      what |= calcIsoSurfaceVars(session_.collection, model_, session_.currentStation.station());
+      what |=
+          calcIsoSurfaceVars(session_.collection, model_, session_.currentStation, session_.currentStation.station());
     else
       findVariableRanges(session_.collection, model_.isoSurfaces, session_.currentStation.station(),
                          session_.runStatus.viewMode() == kViewSection ? 2.7f : 12.5f);

@@ -44,7 +44,8 @@ constexpr int kObjectDirectorySlot = 3;
 ObjectTools MapViewCommands::objectTools() {
   return ObjectTools({views_.objectCommands(), model_, views_.viewUndo(),
                       [this](const RedrawRequest& request) { views_.redraw(request); }, session_.collection,
-                      ui_.canvas(), ui_.dialogParent(), [this] { return session_.runStatus.runState(); },
+                      session_.currentStation, ui_.canvas(), ui_.dialogParent(),
+                      [this] { return session_.runStatus.runState(); },
                       [this](int state) { session_.runStatus.setRunState(state); },
                       [this](const std::string& name) { return getPaletteFilePath(session_.paths, name); },
                       session_.runStatus.viewMode()});

@@ -1,12 +1,14 @@
 #pragma once
 // What the station text strip and the popup information window need of the
-// main window: the run's status, the collection, the one popup
-// window it keeps, the pointer bookkeeping of the command context, the text
-// strip's context menu and the geometry the popup places itself by.
+// main window: the run's status, the collection and its current station,
+// the one popup window it keeps, the pointer bookkeeping of the command
+// context, the text strip's context menu and the geometry the popup places
+// itself by.
 #include <QPoint>
 
 namespace qel {
 
+class CurrentStation;
 class RCollection;
 class RTxtWin;
 class RunStatus;
@@ -17,6 +19,7 @@ class InfoHost {
 
   virtual const RunStatus& runStatus() const = 0;
   virtual RCollection& collection() = 0;
+  virtual CurrentStation& currentStation() = 0;
 
   // The popup window: whether one is open, closing it (nothing when none)
   // and opening one of a kind in place of the open one.

@@ -10,11 +10,11 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/cruise_info.h"
-#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/station_labels.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
@@ -158,13 +158,13 @@ std::vector<AvailabilityRow> availabilityRows(const RCollection& c, const RStati
   return rows;
 }
 
-std::string sampleHeading(const RCollection& c, const RStation& s, int viewMode) {
+std::string sampleHeading(const RStation& s, const StationCursor& cursor, int viewMode) {
   if (viewMode == kViewSurface) return "Isosurface values:";
-  return platform::cformat("Data for level: %d/%d", c.host().currentStation().cursor().sample + 1, s.count[1]);
+  return platform::cformat("Data for level: %d/%d", cursor.sample + 1, s.count[1]);
 }
 
 std::vector<PopupRow> sampleRows(const RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s,
-                                 int viewMode) {
+                                 const StationCursor& cursor, int viewMode) {
   std::vector<PopupRow> rows;
   const auto row = [&rows](const char* label, float value, int decimals, int flag) {
     PopupRow r{platform::cformat("%s:", label), {}, flagColour(flag)};
@@ -174,13 +174,13 @@ std::vector<PopupRow> sampleRows(const RCollection& c, const IsoSurfaceValues& s
   if (viewMode == kViewSurface) {
     for (int i = 0; i < c.isoVarCount && i < kIsoSurfaceSlots; ++i) {
       const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(i)];
-      const float value = currentIsoValue(c, surfaces, i);
+      const float value = currentIsoValue(c, surfaces, cursor, i);
       const int v = std::clamp(iso.variable, 0, kVariableSlots - 1);
       row(iso.plainLabel, value, c.vars[static_cast<size_t>(v)].decimals, 1);
     }
     return rows;
   }
-  const int sample = c.host().currentStation().cursor().sample;
+  const int sample = cursor.sample;
   for (int v : variablesInDisplayOrder(c)) {
     if (v >= kVariableSlots) continue;
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
@@ -191,14 +191,14 @@ std::vector<PopupRow> sampleRows(const RCollection& c, const IsoSurfaceValues& s
   return rows;
 }
 
-std::string formatValueText(const RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s, int v,
-                            int viewMode, size_t maxLength) {
+std::string formatValueText(const RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s,
+                            const StationCursor& cursor, int v, int viewMode, size_t maxLength) {
   static const char* const kQualityWords[9] = {"good", "unknown", "", "", "questionable", "", "", "", "bad"};
   std::string text;
   if (viewMode == kViewSurface) {
     if (v < 0 || v >= kIsoSurfaceSlots) return {};
     const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(v)];
-    const float value = currentIsoValue(c, surfaces, v);
+    const float value = currentIsoValue(c, surfaces, cursor, v);
     const int var = std::clamp(iso.variable, 0, kVariableSlots - 1);
     text = platform::cformat("%s: ", iso.plainLabel) +
            (value == bromlet::xmiss ? std::string("no data")
@@ -206,7 +206,7 @@ std::string formatValueText(const RCollection& c, const IsoSurfaceValues& surfac
   } else {
     if (v < 1 || v >= kStationVarSlots || v >= kVariableSlots) return {};
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
-    const int sample = c.host().currentStation().cursor().sample;
+    const int sample = cursor.sample;
     const float value = s.getValue(v, sample, bromlet::xmiss);
     text = platform::cformat("%d: %s= ", v, def.plainLabel);
     if (value == bromlet::xmiss) {

@@ -12,6 +12,7 @@ class RCollection;
 class RStation;
 struct IsoSurfaceValues;
 struct MapDomain;
+struct StationCursor;
 
 struct PopupRow {
   std::string label;
@@ -40,17 +41,17 @@ std::vector<AvailabilityRow> availabilityRows(const RCollection& c, const RStati
 
 // The heading of the sample popup and one row per variable in display
 // order (SURFACE: per iso-surface variable): label and value at the
-// current sample, coloured by its quality flag; a missing value is empty.
+// cursor's sample, coloured by its quality flag; a missing value is empty.
 // surfaces: the SURFACE mode's value table.
-std::string sampleHeading(const RCollection& c, const RStation& s, int viewMode);
+std::string sampleHeading(const RStation& s, const StationCursor& cursor, int viewMode);
 std::vector<PopupRow> sampleRows(const RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s,
-                                 int viewMode);
+                                 const StationCursor& cursor, int viewMode);
 
-// The value text of variable v at the current sample: "v: label= value
+// The value text of variable v at the cursor's sample: "v: label= value
 // QF= flag word" ("no data" for a missing value); in the SURFACE mode of
 // iso-surface variable v: "label: value" from surfaces. At most maxLength
 // characters.
-std::string formatValueText(const RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s, int v,
-                            int viewMode, size_t maxLength);
+std::string formatValueText(const RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s,
+                            const StationCursor& cursor, int v, int viewMode, size_t maxLength);
 
 }  // namespace qel

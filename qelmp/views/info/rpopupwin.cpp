@@ -89,7 +89,8 @@ QFont RPopupWin::popupFont(float factor, QFont::Weight weight) const {
 
 void RPopupWin::measure() {
   RCollection& c = owner_->collection();
-  const RStation& s = c.host().currentStation().station();
+  const CurrentStation& current = owner_->currentStation();
+  const RStation& s = current.station();
   const RTxtWin& strip = owner_->textStrip();
   const int mode = owner_->runStatus().viewMode();
   const int wide = owner_->canvasWidth() >= 1000;
@@ -127,8 +128,8 @@ void RPopupWin::measure() {
       const int field = strip.hoveredField();
       const auto& fields = strip.text().fields;
       if (field < 0 || field >= static_cast<int>(fields.size())) break;
-      text_ = formatValueText(c, model_.isoSurfaces, s, fields[static_cast<size_t>(field)].variable, mode,
-                              kValueTextLength);
+      text_ = formatValueText(c, model_.isoSurfaces, s, current.cursor(), fields[static_cast<size_t>(field)].variable,
+                              mode, kValueTextLength);
       w_ = static_cast<int>(1.07 * layoutWidth(metrics, platform::toQString(text_)));
       h_ = static_cast<int>(1.25 * 1.2 * th);
       x_ = (fields[static_cast<size_t>(field)].endColumn + 1) * strip.charWidth() - w_ / 3;
@@ -167,8 +168,8 @@ void RPopupWin::measure() {
       break;
     }
     case kPopupSample: {
-      heading_ = sampleHeading(c, s, mode);
-      rows_ = sampleRows(c, model_.isoSurfaces, s, mode);
+      heading_ = sampleHeading(s, current.cursor(), mode);
+      rows_ = sampleRows(c, model_.isoSurfaces, s, current.cursor(), mode);
       int widest = 0;
       for (const PopupRow& row : rows_) widest = std::max(widest, layoutWidth(metrics, platform::toQString(row.label)));
       measureRows(widest, 15, static_cast<int>(rows_.size()));

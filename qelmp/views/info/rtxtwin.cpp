@@ -126,7 +126,8 @@ void RTxtWin::showLine(const std::string& line3) {
 void RTxtWin::setStationText(RCollection* c, RStation* s) {
   if (!c || !s) return;
   const MapSettings& map = model_.map;
-  buildStripText(text_, *c, model_.isoSurfaces, *s, owner_->runStatus().viewMode(), {map.lonMin, map.lonMax});
+  buildStripText(text_, *c, model_.isoSurfaces, *s, owner_->currentStation().cursor(), owner_->runStatus().viewMode(),
+                 {map.lonMin, map.lonMax});
 }
 
 void RTxtWin::paintEvent(QPaintEvent*) {
@@ -153,8 +154,7 @@ void RTxtWin::mouseMoveEvent(QMouseEvent* event) {
   const int state = owner_->runStatus().runState();
   if (state != kRunIdle && state != kRunLayoutView) return;
   const int x = CM_Xpos, y = CM_Ypos, c = charWidth_;
-  const RCollection& collection = owner_->collection();
-  const StationCursor& cursor = collection.host().currentStation().cursor();
+  const StationCursor& cursor = owner_->currentStation().cursor();
   if (state == kRunIdle && cursor.index >= 0 && cursor.sample >= 0) {
     if (y > 0 && y <= firstLineBottom_ && !cleared_) {
       if (lineOneKind(x) != 0) {

@@ -6,7 +6,6 @@
 #include "bromlet/constants.h"
 #include "bromlet/rounding.h"
 #include "platform/cnumeric.h"
-#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/rcollection.h"
@@ -60,14 +59,15 @@ void headerLine(StripText& t, const RCollection& c, const RStation& s, StripDoma
   if (t.line1.size() > static_cast<size_t>(kStripLineChars)) t.line1.resize(kStripLineChars);
 }
 
-void surfaceFields(StripText& t, const RCollection& c, const IsoSurfaceValues& surfaces, int column) {
+void surfaceFields(StripText& t, const RCollection& c, const IsoSurfaceValues& surfaces, const StationCursor& cursor,
+                   int column) {
   for (int i = 4; i < c.isoVarCount && i < kIsoSurfaceSlots; ++i) {
     const int v = c.isoVars[static_cast<size_t>(i)].variable;
     if (v < 0 || v >= kVariableSlots) break;
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
     if (column + def.width >= kStripLineChars) break;
     if (v <= c.varCount) {
-      const std::string text = valueOrBlank(currentIsoValue(c, surfaces, i), def.width, def.decimals);
+      const std::string text = valueOrBlank(currentIsoValue(c, surfaces, cursor, i), def.width, def.decimals);
       appendField(t, def.name, def.width, &text);
     } else {
       appendField(t, def.name, def.width, nullptr);
@@ -77,9 +77,8 @@ void surfaceFields(StripText& t, const RCollection& c, const IsoSurfaceValues& s
   }
 }
 
-void sampleFields(StripText& t, RCollection& c, const RStation& s, int column) {
+void sampleFields(StripText& t, RCollection& c, const RStation& s, StationCursor& cursor, int column) {
   const int samples = s.count[1];
-  StationCursor& cursor = c.host().currentStation().cursor();
   cursor.sample = samples > 0 ? std::clamp(cursor.sample, 0, samples - 1) : 0;
   const int sample = cursor.sample;
   t.line2 = "   #";
@@ -117,11 +116,11 @@ std::string stripValueField(float value, int width, int decimals) {
   return std::string(static_cast<size_t>(-start), ' ') + text.substr(0, static_cast<size_t>(end));
 }
 
-bool buildStripText(StripText& t, RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s, int viewMode,
-                    StripDomain domain) {
+bool buildStripText(StripText& t, RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s,
+                    StationCursor& cursor, int viewMode, StripDomain domain) {
   if (!c.isOpen) return false;
   t = StripText{};
-  const int k = c.host().currentStation().cursor().index, n = c.validCount, total = c.stationCount;
+  const int k = cursor.index, n = c.validCount, total = c.stationCount;
   if (k < 0) {
     if (total == 0) {
       t.line1 = "[0/0]  Collection is Empty!";
@@ -137,11 +136,11 @@ bool buildStripText(StripText& t, RCollection& c, const IsoSurfaceValues& surfac
   headerLine(t, c, s, domain);
   t.fields.push_back({4, 0});
   if (viewMode != kViewSurface) {
-    sampleFields(t, c, s, 4);
+    sampleFields(t, c, s, cursor, 4);
   } else if (surfaces.valid) {
     t.line2 = "    ";
     t.line3 = "surf";
-    surfaceFields(t, c, surfaces, 4);
+    surfaceFields(t, c, surfaces, cursor, 4);
   }
   return true;
 }

@@ -11,6 +11,7 @@ namespace qel {
 class RCollection;
 class RStation;
 struct IsoSurfaceValues;
+struct StationCursor;
 
 inline constexpr int kStripLineChars = 399;  // a line holds at most this many characters
 
@@ -35,12 +36,12 @@ struct StripDomain {
   float lonMax = 180.0f;
 };
 
-// Builds the lines for the collection's current station s (viewMode as the
-// main window's; the SURFACE mode's values from surfaces). The current
+// Builds the lines for the current station s at cursor (viewMode as the
+// main window's; the SURFACE mode's values from surfaces). The cursor's
 // sample is kept within the station's samples. false, with text untouched,
 // when no collection is open.
-bool buildStripText(StripText& text, RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s, int viewMode,
-                    StripDomain domain);
+bool buildStripText(StripText& text, RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s,
+                    StationCursor& cursor, int viewMode, StripDomain domain);
 
 // The width characters that show value v with decimals d in a field: the
 // number rounded to d decimals, right-aligned; a number wider than the

@@ -26,7 +26,6 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "platform/qt_paths.h"
-#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
@@ -405,7 +404,7 @@ void writePSStationLabel(QPainter* p, PostScriptStream* ps, const MapDrawContext
 }
 
 void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, RCollection& c,
-                             RStation& station, int drawAll) {
+                             PickedStations& picked, RStation& station, int drawAll) {
   const MapSettings& m = context.model.map;
   const float dot = m.dotSize * 0.1f;
   const int mode = context.viewMode;
@@ -469,7 +468,6 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
     });
     if (ps) ps->write(dotsText);
   }
-  PickedStations& picked = c.host().currentStation().picked();
   for (int k = 1; mode != 1 && mode != 3 && dots && k <= picked.count(); ++k) {
     SelListEntry entry;
     if (!picked.read(k, entry) || !positionOf(entry.station, x, y)) continue;

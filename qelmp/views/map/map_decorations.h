@@ -18,6 +18,7 @@ class QPainter;
 
 namespace qel {
 
+class PickedStations;
 class RCollection;
 class RStation;
 struct ViewModel;
@@ -89,7 +90,7 @@ void writePSColorBarEntry(QPainter* p, PostScriptStream* ps, const char* name, f
 // the picked stations, then the section outline in the SECTION mode;
 // station is a work record overwritten with each header read.
 void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, RCollection& collection,
-                             RStation& station, int drawAll);
+                             PickedStations& picked, RStation& station, int drawAll);
 // A picked station's label (mode 1 station, 2 cruise and station) at label
 // origin lorg next to its position.
 void writePSStationLabel(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, const RStation& station,

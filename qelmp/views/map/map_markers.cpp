@@ -38,12 +38,12 @@ void StationMapView::placeMarkers() {
   CanvasMarkers& markers = host_.canvas().markers;
   markers.reset();
   RCollection& c = collection_;
-  const StationCursor& cursor = c.host().currentStation().cursor();
+  const StationCursor& cursor = current_.cursor();
   if (c.validCount < 1 || cursor.index < 1) return;
   const ViewModel& model = model_;
   const MapSettings& m = model.map;
   const int mode = host_.runStatus().viewMode();
-  const RStation& station = c.host().currentStation().station();
+  const RStation& station = current_.station();
   if (mode != kViewSurface || !dataWindowsShown_()) {
     const QPoint pixel = mapPixel(m, station.header.lon, station.header.lat);
     if (boxOf(m.pixelBox).contains(pixel)) {
@@ -56,7 +56,7 @@ void StationMapView::placeMarkers() {
   float distance = bromlet::xmiss;
   if (mode == kViewSection) {
     SelListEntry entry;
-    PickedStations& picked = c.host().currentStation().picked();
+    PickedStations& picked = current_.picked();
     for (int k = 1; k <= picked.count(); ++k)
       if (picked.read(k, entry) && entry.listPosition == cursor.index) {
         distance = entry.position;

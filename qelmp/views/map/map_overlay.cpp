@@ -68,9 +68,8 @@ std::vector<float> profileValues(const RStation& s, int v, int qualityLimit) {
   return values;
 }
 
-bool currentStationPicked(RCollection& c, const RStation& s) {
+bool currentStationPicked(PickedStations& picked, const RStation& s) {
   SelListEntry entry;
-  PickedStations& picked = c.host().currentStation().picked();
   for (int k = 1; k <= picked.count(); ++k)
     if (picked.read(k, entry) && entry.station == s.number) return true;
   return false;
@@ -99,10 +98,10 @@ void StationMapView::drawOverlay(QPainter& screen, int highlightedFeature) {
   const OverlayDrawingState saved;
   const ViewModel& model = model_;
   const int mode = host_.runStatus().viewMode();
-  const RStation& s = c.host().currentStation().station();
-  const int current = c.host().currentStation().cursor().index;
+  const RStation& s = current_.station();
+  const int current = current_.cursor().index;
   if (mode >= kViewStation && mode <= kViewSection && current >= 1 && current <= c.validCount) {
-    const bool picked = mode == kViewStation && currentStationPicked(c, s);
+    const bool picked = mode == kViewStation && currentStationPicked(current_.picked(), s);
     for (int n = model.windowCounts[mode]; n >= 1; --n) {
       const WindowSettings& w = model.window(mode, n);
       if (!w.painted) continue;

@@ -50,11 +50,13 @@
 
 namespace qel {
 
-StationMapView::StationMapView(ViewHost& host, RCollection& collection, ViewModel& model, GObjectScreen& objects,
-                               std::function<bool()> dataWindowsShown, std::function<bool()> sectionReady)
+StationMapView::StationMapView(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+                               GObjectScreen& objects, std::function<bool()> dataWindowsShown,
+                               std::function<bool()> sectionReady)
     : host_(host),
       collection_(collection),
       model_(model),
+      current_(current),
       objects_(objects),
       dataWindowsShown_(std::move(dataWindowsShown)),
       sectionReady_(std::move(sectionReady)) {}
@@ -90,7 +92,7 @@ void StationMapView::useMapUserSystem(QPainter* p) {
 void StationMapView::drawStationMap(QPainter* p) {
   if (mapOnCanvas()) lightMapPass(p);
   drawMapTop(p);
-  collection_.host().currentStation().reload(collection_);
+  current_.reload(collection_);
   host_.canvas().repaint();
 }
 
@@ -160,10 +162,9 @@ void StationMapView::lightMapPass(QPainter* p) {
   useMapUserSystem(p);
   pasteCachedStationMap(p);
   drawMapDecorations(p, 0, !mapImage_.isNull());
-  if ((mode == kViewMap || (mode == kViewStation && dataWindowsShown_())) &&
-      collection_.host().currentStation().picked().count() != 0) {
+  if ((mode == kViewMap || (mode == kViewStation && dataWindowsShown_())) && current_.picked().count() != 0) {
     RStation work;
-    writePSStationPositions(p, nullptr, mapContext(), collection_, work, 0);
+    writePSStationPositions(p, nullptr, mapContext(), collection_, current_.picked(), work, 0);
   }
   writePSSectionOutline(p, nullptr, model_, sectionReady_());
   drawWindowGObjects(p, nullptr, 0, 1, 1, objects_.objectScene());

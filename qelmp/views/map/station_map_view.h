@@ -19,6 +19,7 @@ namespace qel {
 
 class GObjectScreen;
 class PostScriptStream;
+class CurrentStation;
 class RCollection;
 class ViewHost;
 struct MapDrawContext;
@@ -30,8 +31,8 @@ class StationMapView {
  public:
   // dataWindowsShown: whether the canvas holds a data window of the view mode.
   // sectionReady: whether the section is set up, its outline on the map.
-  StationMapView(ViewHost& host, RCollection& collection, ViewModel& model, GObjectScreen& objects,
-                 std::function<bool()> dataWindowsShown, std::function<bool()> sectionReady);
+  StationMapView(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+                 GObjectScreen& objects, std::function<bool()> dataWindowsShown, std::function<bool()> sectionReady);
   StationMapView(const StationMapView&) = delete;
   StationMapView& operator=(const StationMapView&) = delete;
 
@@ -140,6 +141,7 @@ class StationMapView {
   ViewHost& host_;
   RCollection& collection_;
   ViewModel& model_;
+  CurrentStation& current_;
   GObjectScreen& objects_;
   std::function<bool()> dataWindowsShown_;
   std::function<bool()> sectionReady_;

@@ -158,7 +158,7 @@ void DataWindowPainter::drawWindowFrame(QPainter* p, PostScriptStream* ps, int i
   const bool annotateAxes = p && annotate && axes && !w.manualAxisLabels;
   if (!isMapWindow(model_, mode, n)) {
     // Along a section of longitude or latitude the x axis shows those.
-    const bool referenceAxis = alongSection && w.zVar != 0 && collection_.host().currentStation().picked().count() > 0;
+    const bool referenceAxis = alongSection && w.zVar != 0 && current_.picked().count() > 0;
     const float titleDistance =
         drawFrameAndAxes(p, ps, w, frameColour, axes, referenceAxis ? section.coordinateKind : 0, s);
     if (annotateAxes) annotateWindowAxes(collection_, mode, n, w, frameColour, s, titleDistance, true);

@@ -23,6 +23,7 @@ namespace qel {
 
 class GObjectScreen;
 class PostScriptStream;
+class CurrentStation;
 class RCollection;
 class StationMapView;
 class ViewHost;
@@ -34,8 +35,8 @@ class DataWindowPainter {
   // memory the drawings copy the canvas into; objects are the graphics
   // objects drawn with each window; pageOrigin is the offset of the
   // PostScript page being written.
-  DataWindowPainter(ViewHost& host, RCollection& collection, ViewModel& model, StationMapView& map,
-                    GObjectScreen& objects, const PageOrigin& pageOrigin);
+  DataWindowPainter(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+                    StationMapView& map, GObjectScreen& objects, const PageOrigin& pageOrigin);
   DataWindowPainter(const DataWindowPainter&) = delete;
   DataWindowPainter& operator=(const DataWindowPainter&) = delete;
 
@@ -121,6 +122,7 @@ class DataWindowPainter {
   ViewHost& host_;
   RCollection& collection_;
   ViewModel& model_;
+  CurrentStation& current_;
   StationMapView& map_;
   GObjectScreen& objects_;
   const PageOrigin& pageOrigin_;

@@ -41,13 +41,20 @@ bool isBottleStation(const RStation& s) { return s.header.type[0] == 'B'; }
 
 }  // namespace
 
-DataWindowPainter::DataWindowPainter(ViewHost& host, RCollection& collection, ViewModel& model, StationMapView& map,
-                                     GObjectScreen& objects, const PageOrigin& pageOrigin)
-    : host_(host), collection_(collection), model_(model), map_(map), objects_(objects), pageOrigin_(pageOrigin) {}
+DataWindowPainter::DataWindowPainter(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+                                     StationMapView& map, GObjectScreen& objects, const PageOrigin& pageOrigin)
+    : host_(host),
+      collection_(collection),
+      model_(model),
+      current_(current),
+      map_(map),
+      objects_(objects),
+      pageOrigin_(pageOrigin) {}
 
 WindowOutput DataWindowPainter::windowOutput() const {
   return WindowOutput{model_,
                       collection_,
+                      current_.picked(),
                       host_.runStatus().viewMode(),
                       host_.coastDataDir(),
                       [this](const std::string& name) { return host_.paletteFilePath(name); },
@@ -109,7 +116,7 @@ void DataWindowPainter::plotScatterWindows(QPainter* p, int annotate) {
   }
   gatheredFor_ = nullptr;
   gatheredInUse_ = 0;
-  RStation& current = collection_.host().currentStation().station();
+  RStation& current = current_.station();
   if (n == 1 && single && bromlet::OAReusePoints(&windowPoints_, collection_.countSamples())) {
     findVariableRanges(collection_, model_.isoSurfaces, current, 100.0f, [&](const RStation& s) {
       gatheredInUse_ += addScatterStationPoints(*single, s, windowPoints_);
@@ -127,7 +134,7 @@ void DataWindowPainter::plotScatterWindows(QPainter* p, int annotate) {
 
 void DataWindowPainter::plotSectionWindows(QPainter* p, int annotate) {
   const int n = countWindowsToRedraw(kViewSection);
-  if (n == 0 || collection_.host().currentStation().picked().count() == 0) return;
+  if (n == 0 || current_.picked().count() == 0) return;
   runWindowPass(p, annotate, {"Plotting Section ...", 100 / n, 0}, &DataWindowPainter::drawScatterWindow);
 }
 
@@ -151,7 +158,7 @@ void DataWindowPainter::plotIsoSurfaceWindows(QPainter* p, int annotate) {
 void DataWindowPainter::plotStationWindows(QPainter* p, int annotate) {
   const int n = countWindowsToRedraw(kViewStation);
   if (n == 0 || collection_.validCount < 1) return;
-  if (collection_.host().currentStation().picked().count() < 1 && hasUnsetAxis(kViewStation)) {
+  if (current_.picked().count() < 1 && hasUnsetAxis(kViewStation)) {
     auto work = std::make_unique<RStation>();
     findVariableRanges(collection_, model_.isoSurfaces, *work, 12.5f);
   }
@@ -175,7 +182,7 @@ void DataWindowPainter::drawProfiles(QPainter* p, PostScriptStream* ps, WindowSe
   const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
   profileStyle_ = ProfileStyle{};
   auto work = std::make_unique<RStation>();
-  PickedStations& picked = collection_.host().currentStation().picked();
+  PickedStations& picked = current_.picked();
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry entry;
     const bool read = picked.read(k, entry) && collection_.readStation(entry.station, work.get(), 1) == 0;

@@ -19,7 +19,6 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
-#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
@@ -120,10 +119,9 @@ void writeSpineTable(const std::string& path, const SectionDefinition& section) 
 }
 
 // The labels of the picked stations at their section distances.
-void writeStationLabels(const std::string& path, RCollection& c) {
+void writeStationLabels(const std::string& path, RCollection& c, PickedStations& picked) {
   std::string text = "%% station-labels start\n0 setgray usrsys /lorg 8 def 5 SetMyFont\n";
   StationHeaderScan headers(c);
-  PickedStations& picked = c.host().currentStation().picked();
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry entry;
     StationHeader header;
@@ -219,7 +217,7 @@ int exportPlotValues(PlotValueContext& context, std::string& dir, std::string& i
     SectionDefinition& section = model.section;
     if (section.name[0] == '\0') std::snprintf(section.name, sizeof section.name, "%s", id.c_str());
     writeSpineTable(dir + "/overlay.tpl", section);
-    writeStationLabels(dir + "/overlay.lbl", context.output.collection);
+    writeStationLabels(dir + "/overlay.lbl", context.output.collection, context.output.picked);
     writeMapPieces(context, dir);
     writeSectionPieces(context, dir);
   }
@@ -235,7 +233,7 @@ void exportStationWindowPoints(PlotValueContext& context, const std::string& dir
   const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
   auto work = std::make_unique<RStation>();
   std::string text;
-  PickedStations& picked = c.host().currentStation().picked();
+  PickedStations& picked = context.output.picked;
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry entry;
     if (!picked.read(k, entry) || c.readStation(entry.station, work.get(), 1) != 0) continue;

@@ -34,9 +34,14 @@ bool windowsOwed(const ViewModel& model, int mode) {
 
 }  // namespace
 
-LayoutDocument::LayoutDocument(ViewHost& host, RCollection& collection, ViewModel& model,
+LayoutDocument::LayoutDocument(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
                                const LayoutGeometry& geometry, Passes passes)
-    : host_(host), collection_(collection), model_(model), geometry_(geometry), passes_(std::move(passes)) {}
+    : host_(host),
+      collection_(collection),
+      model_(model),
+      current_(current),
+      geometry_(geometry),
+      passes_(std::move(passes)) {}
 
 void LayoutDocument::completeScreen() {
   if (!collection_.isOpen) return;

@@ -26,6 +26,7 @@ namespace qel {
 
 class LayoutGeometry;
 class PostScriptStream;
+class CurrentStation;
 class RCollection;
 class ViewHost;
 
@@ -53,8 +54,8 @@ class LayoutDocument final : public LayoutOutput {
     std::function<GObjectScene()> objectScene;
   };
 
-  LayoutDocument(ViewHost& host, RCollection& collection, ViewModel& model, const LayoutGeometry& geometry,
-                 Passes passes);
+  LayoutDocument(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+                 const LayoutGeometry& geometry, Passes passes);
 
   void completeScreen() override;
   void saveViewState() override;
@@ -100,6 +101,7 @@ class LayoutDocument final : public LayoutOutput {
   ViewHost& host_;
   RCollection& collection_;
   ViewModel& model_;
+  CurrentStation& current_;
   const LayoutGeometry& geometry_;
   Passes passes_;
   PageOrigin origin_;

@@ -54,9 +54,9 @@ void StationMapView::drawLayoutMapTop(QPainter& painter, bool overArea) {
   ViewModel& model = model_;
   const int mode = host_.runStatus().viewMode();
   drawMapDecorations(&painter, 0, overArea);
-  if (mode <= kViewStation && collection_.host().currentStation().picked().count() != 0) {
+  if (mode <= kViewStation && current_.picked().count() != 0) {
     RStation work;
-    writePSStationPositions(&painter, nullptr, mapContext(), collection_, work, 0);
+    writePSStationPositions(&painter, nullptr, mapContext(), collection_, current_.picked(), work, 0);
   }
   writePSSectionOutline(&painter, nullptr, model, sectionReady_());
   drawWindowGObjects(&painter, nullptr, 0, 1, 0, objects_.objectScene());
@@ -72,7 +72,7 @@ void StationMapView::writeLayoutMap(PostScriptStream& ps, const WindowOutput& ou
   context.psOriginX = out.pageOffsetX;
   context.psOriginY = out.pageOffsetY;
   auto work = std::make_unique<RStation>();
-  writePSStationPositions(nullptr, &ps, context, collection_, *work, 1);
+  writePSStationPositions(nullptr, &ps, context, collection_, current_.picked(), *work, 1);
   writePSClippedOverlays(&ps, out, 0, 1);
   ps.write("%%PS-WINDOW: QEL_MapWindow end\n\n");
 }

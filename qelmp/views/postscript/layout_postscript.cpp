@@ -136,7 +136,7 @@ int LayoutDocument::writePostScriptPlot(const std::string& file, int window, int
   host_.clearDisplay();
   mCGS.frameAfterContour = 0;
   const int written = writeDocument(file, window, askSettings);
-  if (collection_.host().currentStation().cursor().index >= 1) collection_.host().currentStation().reload(collection_);
+  if (current_.cursor().index >= 1) current_.reload(collection_);
   mCGS.frameAfterContour = 1;
   return written;
 }

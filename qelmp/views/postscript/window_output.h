@@ -7,12 +7,14 @@
 
 namespace qel {
 
+class PickedStations;
 class RCollection;
 struct ViewModel;
 
 struct WindowOutput {
   ViewModel& model;
   RCollection& collection;
+  PickedStations& picked;
   int viewMode = 0;
   std::string coastDataDir;  // folder of the coastline data sets, ending in '/'
   // Full path of a palette file by its name.

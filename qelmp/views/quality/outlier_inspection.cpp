@@ -41,8 +41,8 @@ int outlierRowCount(const std::string& listPath) {
 // One run over the list; the members are the run's state.
 class OutlierInspection {
  public:
-  OutlierInspection(RCollection& c, RStation& s, const UtilityServices& services)
-      : c_(c), s_(s), host_(c.host()), services_(services) {}
+  OutlierInspection(RCollection& c, CurrentStation& current, RStation& s, const UtilityServices& services)
+      : c_(c), current_(current), s_(s), host_(c.host()), services_(services) {}
 
   int run(platform::LineReader& list, int rows) {
     std::string line;
@@ -68,7 +68,7 @@ class OutlierInspection {
     edit_.sample = row.level - 1;
     edit_.oldValue = row.value;
     edit_.oldFlag = static_cast<uint8_t>(row.flag & 0xFF);
-    StationCursor& cursor = c_.host().currentStation().cursor();
+    StationCursor& cursor = current_.cursor();
     cursor.sample = edit_.sample;
     if (row.validIndex != loadedIndex_) loadStation(row.validIndex);
     cursor.sample = edit_.sample;
@@ -91,7 +91,7 @@ class OutlierInspection {
     } else {
       loadedStation_ = 0;
     }
-    c_.host().currentStation().cursor().index = validIndex;
+    current_.cursor().index = validIndex;
   }
 
   void ask() {
@@ -133,6 +133,7 @@ class OutlierInspection {
   }
 
   RCollection& c_;
+  CurrentStation& current_;
   RStation& s_;
   CollectionHost& host_;
   const UtilityServices& services_;
@@ -149,12 +150,13 @@ class OutlierInspection {
 
 }  // namespace
 
-int inspectOutliers(RCollection& c, RStation& s, const std::string& listPath, const UtilityServices& services) {
+int inspectOutliers(RCollection& c, CurrentStation& current, RStation& s, const std::string& listPath,
+                    const UtilityServices& services) {
   const int rows = outlierRowCount(listPath);
   platform::LineReader list(listPath);
   if (!list.good()) return 0;
   const SelectionCriteria savedCriteria = c.criteria;
-  const int savedPicked = c.host().currentStation().picked().count();
+  const int savedPicked = current.picked().count();
   c.resetSelectionCriteria(c.criteria);
   c.criteria.qualityLimit = kFlagBad;
 
@@ -162,13 +164,13 @@ int inspectOutliers(RCollection& c, RStation& s, const std::string& listPath, co
   const int savedRunState = services.runState();
   host.runStatus().startProgress(std::string(kInspectionCaption) + "     ESC aborts");
   services.setRunState(kRunOutliers);
-  const int changed = OutlierInspection(c, s, services).run(list, rows);
+  const int changed = OutlierInspection(c, current, s, services).run(list, rows);
   host.runStatus().endProgress();
   services.setRunState(savedRunState);
 
   c.criteria = savedCriteria;
-  c.host().currentStation().picked().restoreCount(savedPicked);
-  c.host().currentStation().reload(c);
+  current.picked().restoreCount(savedPicked);
+  current.reload(c);
   return changed;
 }
 

@@ -78,8 +78,8 @@ OutlierScanResult writeOutlierList(RCollection& c, RStation& s, int v, float min
   return result;
 }
 
-int reportOutliers(RCollection& c, RStation& s, const std::string& listPath, int v, const OutlierScanResult& scan,
-                   const UtilityServices& services) {
+int reportOutliers(RCollection& c, CurrentStation& current, RStation& s, const std::string& listPath, int v,
+                   const OutlierScanResult& scan, const UtilityServices& services) {
   if (scan.count == 0) {
     platform::showMessage(platform::MessageIcon::Information, kOutlierScanCaption,
                           scan.aborted ? "No outliers found before the scan was aborted ..." : "No outliers found ...");
@@ -99,10 +99,11 @@ int reportOutliers(RCollection& c, RStation& s, const std::string& listPath, int
   const bool inspect = DlgParamBlock.mode == 1;
   if (view) services.showTextFile(listPath, "Outliers of " + c.basePath);
   if (!inspect || v > c.storedVarCount) return 0;
-  return inspectOutliers(c, s, listPath, services);
+  return inspectOutliers(c, current, s, listPath, services);
 }
 
-int scanOutliers(RCollection& c, RStation& s, int v, float min, float max, const UtilityServices& services) {
+int scanOutliers(RCollection& c, CurrentStation& current, RStation& s, int v, float min, float max,
+                 const UtilityServices& services) {
   if (v < 1 || v > std::min<int>(c.varCount, kMaxVariables)) return 0;
   const auto savedLoadFlags = c.loadFlags;
   std::fill(c.loadFlags.begin(), c.loadFlags.end(), 0);
@@ -114,22 +115,22 @@ int scanOutliers(RCollection& c, RStation& s, int v, float min, float max, const
   // station stays shown while the result is reported.
   const auto work = std::make_unique<RStation>();
   const OutlierScanResult scan = writeOutlierList(c, *work, v, min, max, listPath);
-  if (scan.opened && reportOutliers(c, s, listPath, v, scan, services) != 0) {
+  if (scan.opened && reportOutliers(c, current, s, listPath, v, scan, services) != 0) {
     if (CollectionViews* views = c.views()) views->replotWindowsShowing(c, s, v);
   }
   c.loadFlags = savedLoadFlags;
-  c.host().currentStation().reload(c);
+  current.reload(c);
   return scan.count;
 }
 
-void findOutliers(RCollection& c, RStation& s, const UtilityServices& services) {
+void findOutliers(RCollection& c, CurrentStation& current, RStation& s, const UtilityServices& services) {
   DlgParamBlock.ptr1 = &c;
   {
     outlierDlg dialog(services.parent, nullptr, true);
     platform::prompter().runDialog(dialog);
   }
   if (DlgParamBlock.result == 0) return;
-  scanOutliers(c, s, DlgParamBlock.index, DlgParamBlock.fval1, DlgParamBlock.fval2, services);
+  scanOutliers(c, current, s, DlgParamBlock.index, DlgParamBlock.fval1, DlgParamBlock.fval2, services);
 }
 
 }  // namespace qel

@@ -7,6 +7,7 @@
 
 namespace qel {
 
+class CurrentStation;
 class RCollection;
 class RStation;
 struct UtilityServices;
@@ -27,18 +28,19 @@ OutlierScanResult writeOutlierList(RCollection& c, RStation& s, int v, float min
                                    const std::string& listPath);
 
 // The command: the range dialog on DlgParamBlock, then scanOutliers.
-void findOutliers(RCollection& c, RStation& s, const UtilityServices& services);
+void findOutliers(RCollection& c, CurrentStation& current, RStation& s, const UtilityServices& services);
 
 // The command after its range dialog: the scan with only v and what it
 // depends on loaded, the report, and when values were changed, the replot
 // of the windows that show v. The load flags and the current station are as
 // before afterwards. Returns the number of outliers found.
-int scanOutliers(RCollection& c, RStation& s, int v, float min, float max, const UtilityServices& services);
+int scanOutliers(RCollection& c, CurrentStation& current, RStation& s, int v, float min, float max,
+                 const UtilityServices& services);
 
 // Tells the user what the scan found; with outliers, offers the list in the
 // text viewer and, for a stored variable, the inspection. Returns the number
 // of values the inspection changed.
-int reportOutliers(RCollection& c, RStation& s, const std::string& listPath, int v, const OutlierScanResult& scan,
-                   const UtilityServices& services);
+int reportOutliers(RCollection& c, CurrentStation& current, RStation& s, const std::string& listPath, int v,
+                   const OutlierScanResult& scan, const UtilityServices& services);
 
 }  // namespace qel

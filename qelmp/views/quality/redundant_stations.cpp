@@ -156,7 +156,7 @@ int writeRedundancyListing(RCollection& c, const std::vector<RedundantGroup>& gr
   return total;
 }
 
-void findRedundantStations(RCollection& c, RStation&, const UtilityServices& services) {
+void findRedundantStations(RCollection& c, CurrentStation& current, const UtilityServices& services) {
   CollectionHost& host = c.host();
   const std::string message = std::string(kRedundancyCaption) + "     ESC aborts";
   host.runStatus().startProgress(message);
@@ -165,7 +165,7 @@ void findRedundantStations(RCollection& c, RStation&, const UtilityServices& ser
   } catch (const std::bad_alloc&) {
     platform::showMessage(platform::MessageIcon::Information, message, "Could not allocate workspace ...");
   }
-  c.host().currentStation().reload(c);
+  current.reload(c);
   host.runStatus().endProgress();
 }
 

@@ -10,8 +10,8 @@
 
 namespace qel {
 
+class CurrentStation;
 class RCollection;
-class RStation;
 struct StationHeader;
 struct UtilityServices;
 
@@ -31,6 +31,6 @@ int writeRedundancyListing(RCollection& c, const std::vector<RedundantGroup>& gr
                            bool* written);
 
 // The whole command: tolerances, listing file, search, the answer.
-void findRedundantStations(RCollection& c, RStation& s, const UtilityServices& services);
+void findRedundantStations(RCollection& c, CurrentStation& current, const UtilityServices& services);
 
 }  // namespace qel

@@ -54,9 +54,9 @@ void labelSectionCoordinate(VariableDef& v, int kind) {
 
 }  // namespace
 
-SectionController::SectionController(ViewHost& host, RCollection& collection, ViewModel& model,
+SectionController::SectionController(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
                                      ResetWindows resetWindows)
-    : host_(host), collection_(collection), model_(model), resetWindows_(std::move(resetWindows)) {}
+    : host_(host), collection_(collection), model_(model), current_(current), resetWindows_(std::move(resetWindows)) {}
 
 // The file chosen becomes the section's file.
 int SectionController::askSave(int ask) {
@@ -116,7 +116,7 @@ void SectionController::setup(int interactive) {
       // The definition stays for the next full map pass, when the
       // selection may hold stations in the band again.
       ready_ = false;
-      c.host().currentStation().picked().clear();
+      current_.picked().clear();
     }
   } else {
     s.sampleCount = found.sampleCount;
@@ -126,11 +126,11 @@ void SectionController::setup(int interactive) {
       s.coordinateMin -= 1.0f;
       s.coordinateMax += 1.0f;
     }
-    PickedStations& picked = c.host().currentStation().picked();
+    PickedStations& picked = current_.picked();
     picked.clear();
     for (const SelListEntry& e : found.entries) picked.append(e);
     cursor.index = found.entries.front().listPosition;
-    s.topographyCount = buildSectionTopography(s, c, ready_, host_.includeDirectory() + "Etopo.cdt");
+    s.topographyCount = buildSectionTopography(s, c, picked, ready_, host_.includeDirectory() + "Etopo.cdt");
 
     VariableDef& coordinate = c.vars[0];
     labelSectionCoordinate(coordinate, s.coordinateKind);
@@ -142,7 +142,7 @@ void SectionController::setup(int interactive) {
     coordinate.rangeMin = s.coordinateMin - pad;
     coordinate.rangeMax = s.coordinateMax + pad;
     fitSectionWindows(model, coordinate.rangeMin, coordinate.rangeMax);
-    c.host().currentStation().select(c, cursor.index, 0);
+    current_.select(c, cursor.index, 0);
     ready_ = true;
   }
   auto work = std::make_unique<RStation>();
@@ -176,7 +176,7 @@ bool SectionController::undefine() {
   s = SectionDefinition{};
   s.colour = 0;
   ready_ = false;
-  collection_.host().currentStation().picked().clear();
+  current_.picked().clear();
   resetWindows_(1);
   return true;
 }

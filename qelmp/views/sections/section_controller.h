@@ -8,6 +8,7 @@
 
 namespace qel {
 
+class CurrentStation;
 class RCollection;
 class ViewHost;
 struct ViewModel;
@@ -18,7 +19,8 @@ class SectionController {
   // draws the map again at once.
   using ResetWindows = std::function<void(int redrawNow)>;
 
-  SectionController(ViewHost& host, RCollection& collection, ViewModel& model, ResetWindows resetWindows);
+  SectionController(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+                    ResetWindows resetWindows);
   SectionController(const SectionController&) = delete;
   SectionController& operator=(const SectionController&) = delete;
 
@@ -56,6 +58,7 @@ class SectionController {
   ViewHost& host_;
   RCollection& collection_;
   ViewModel& model_;
+  CurrentStation& current_;
   ResetWindows resetWindows_;
   bool ready_ = false;
   bool changed_ = false;

@@ -8,7 +8,6 @@
 #include "bromlet/bathymetry.h"
 #include "bromlet/geometry.h"
 #include "qelmp/collection/collection_host.h"
-#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
@@ -90,9 +89,8 @@ std::vector<BottomPoint> thinBottomSamples(const std::vector<BottomPoint>& sampl
   return kept;
 }
 
-std::vector<BottomPoint> stationBottomSamples(RCollection& c) {
+std::vector<BottomPoint> stationBottomSamples(PickedStations& picked) {
   std::vector<BottomPoint> kept;
-  PickedStations& picked = c.host().currentStation().picked();
   const int stride = picked.count() / kInnerSamples + 1;
   for (int k = stride; k <= picked.count(); k += stride) {
     SelListEntry e;
@@ -120,7 +118,8 @@ int closeBottomPolygon(SectionDefinition& s, const std::vector<BottomPoint>& pro
   return n + 5;
 }
 
-int buildSectionTopography(SectionDefinition& s, RCollection& c, bool sectionReady, const std::string& gridPath) {
+int buildSectionTopography(SectionDefinition& s, RCollection& c, PickedStations& sectionStations, bool sectionReady,
+                           const std::string& gridPath) {
   CollectionHost& host = c.host();
   host.runStatus().startProgress("Constructing section bottom topography...");
   int count = 0;
@@ -134,7 +133,7 @@ int buildSectionTopography(SectionDefinition& s, RCollection& c, bool sectionRea
       const auto sampled = [&](int segment, int j, int m) { events.step((segment - 1) * share + j * share / m); };
       if (sampleEtopoAlongSpine(s, gridPath, samples, sampled)) profile = thinBottomSamples(samples);
     }
-    if (s.bathymetrySource == 0) profile = stationBottomSamples(c);
+    if (s.bathymetrySource == 0) profile = stationBottomSamples(sectionStations);
     count = closeBottomPolygon(s, profile);
   }
   host.runStatus().endProgress();

@@ -9,6 +9,7 @@
 
 namespace qel {
 
+class PickedStations;
 class RCollection;
 struct SectionDefinition;
 
@@ -32,16 +33,17 @@ bool sampleEtopoAlongSpine(SectionDefinition& section, const std::string& gridPa
 std::vector<BottomPoint> thinBottomSamples(const std::vector<BottomPoint>& samples);
 
 // The section stations' bottom depths, every (count div 490 + 1)-th station.
-std::vector<BottomPoint> stationBottomSamples(RCollection& collection);
+std::vector<BottomPoint> stationBottomSamples(PickedStations& sectionStations);
 
 // Closes the profile below itself into section.topographyX/Y; the number of
 // polygon points (0 for fewer than two profile points).
 int closeBottomPolygon(SectionDefinition& section, const std::vector<BottomPoint>& profile);
 
 // The bottom polygon of a section set up (sectionReady) in the SECTION view
-// mode from its bathymetry source (gridPath: the ETOPO grid), with the
-// progress display; the number of points, 0 for none.
-int buildSectionTopography(SectionDefinition& section, RCollection& collection, bool sectionReady,
-                           const std::string& gridPath);
+// mode from its bathymetry source (gridPath: the ETOPO grid, or the bottom
+// depths of the section's stations), with the progress display; the number
+// of points, 0 for none.
+int buildSectionTopography(SectionDefinition& section, RCollection& collection, PickedStations& sectionStations,
+                           bool sectionReady, const std::string& gridPath);
 
 }  // namespace qel

@@ -13,7 +13,7 @@
 
 namespace qel {
 
-void showTemporalDistribution(RCollection& c, const UtilityServices& services, int viewMode) {
+void showTemporalDistribution(RCollection& c, CurrentStation& current, const UtilityServices& services, int viewMode) {
   if (c.validCount < 1) return;
   DlgParamBlock.ptr1 = &c;
   const std::string savedText = services.statusText();
@@ -22,7 +22,7 @@ void showTemporalDistribution(RCollection& c, const UtilityServices& services, i
     tempdistrDlg dialog(services, viewMode, services.parent, nullptr, true);
     platform::prompter().runDialog(dialog);
   }
-  c.host().currentStation().reload(c);
+  current.reload(c);
   c.host().runStatus().setStatusText(savedText);
 }
 

@@ -14,6 +14,7 @@ class QPainter;
 
 namespace qel {
 
+class CurrentStation;
 class RCollection;
 struct UtilityServices;
 
@@ -58,6 +59,6 @@ int writeTemporalDistributionEPS(RCollection& c, const TemporalDistribution& d, 
                                  const UtilityServices& services);
 
 // The command: the dialog over the valid-station list; nothing without stations.
-void showTemporalDistribution(RCollection& c, const UtilityServices& services, int viewMode);
+void showTemporalDistribution(RCollection& c, CurrentStation& current, const UtilityServices& services, int viewMode);
 
 }  // namespace qel

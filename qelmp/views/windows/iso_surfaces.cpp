@@ -243,7 +243,7 @@ bool fillIsoTable(RCollection& c, const ViewModel& model, RStation& station, con
 
 }  // namespace
 
-RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, RStation& station) {
+RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, CurrentStation& current, RStation& station) {
   const bromlet::MapProjection savedProjection = bromlet::proj;
   if (c.confirmSampleSelection("This may prevent calculation of iso-surface variables for some or all stations!") !=
       0)
@@ -287,7 +287,7 @@ RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, RStation& sta
     c.isoVars[1].rangeMin = model.map.projYMin;
     c.isoVars[1].rangeMax = model.map.projYMax;
   }
-  if (c.host().currentStation().cursor().index >= 1) c.host().currentStation().reload(c);
+  if (current.cursor().index >= 1) current.reload(c);
   bromlet::proj = savedProjection;
   return changed;
 }

@@ -10,6 +10,7 @@
 
 namespace qel {
 
+class CurrentStation;
 class RCollection;
 class RStation;
 struct ViewModel;
@@ -51,6 +52,7 @@ float isoSurfaceValue(const RStation& station, int var, int surf, float s, float
 // Fills the model's iso-surface value table (station is the work
 // record; the current station is loaded again at the end). Returns the
 // windows whose longitude or latitude axis became automatic.
-[[nodiscard]] RedrawRequest calcIsoSurfaceVars(RCollection& collection, ViewModel& model, RStation& station);
+[[nodiscard]] RedrawRequest calcIsoSurfaceVars(RCollection& collection, ViewModel& model, CurrentStation& current,
+                                               RStation& station);
 
 }  // namespace qel

@@ -94,9 +94,9 @@ int labelPositionCode(int sx, int sy, int px, int py) {
 
 }  // namespace
 
-StationPicker::StationPicker(ViewHost& host, RCollection& collection, ViewModel& model,
+StationPicker::StationPicker(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
                              std::function<void(const RedrawRequest& changed)> owe)
-    : host_(host), collection_(collection), model_(model), owe_(std::move(owe)) {}
+    : host_(host), collection_(collection), model_(model), current_(current), owe_(std::move(owe)) {}
 
 void StationPicker::oweStationWindows() {
   RedrawRequest changed;
@@ -136,7 +136,7 @@ void StationPicker::pickWindowSample(int x, int y, int window) {
           offerSamples(nearest, *work, xv, yv, zv, nullptr, k);
     } else {
       SelListEntry entry;
-      PickedStations& picked = c.host().currentStation().picked();
+      PickedStations& picked = current_.picked();
       for (int k = 1; k <= picked.count(); ++k)
         if (picked.read(k, entry) && c.readStation(entry.station, work.get(), 1) == 0)
           offerSamples(nearest, *work, xv, yv, zv, xv == 0 ? &entry.position : nullptr, entry.listPosition);
@@ -146,20 +146,20 @@ void StationPicker::pickWindowSample(int x, int y, int window) {
 
   c.host().runStatus().setStatusText(message);
   host_.runStatus().setRunState(state);
-  if (nearest.station() > 0) c.host().currentStation().select(c, nearest.station(), nearest.sample());
+  if (nearest.station() > 0) current_.select(c, nearest.station(), nearest.sample());
 }
 
 void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
   RCollection& c = collection_;
-  const int current = c.host().currentStation().cursor().index;
+  const int current = current_.cursor().index;
   if (current < 1) return;
   StationListEntry listed;
   if (!c.readValidStation(current, listed)) return;
   const MapSettings& m = model_.map;
-  const RStation& station = c.host().currentStation().station();
+  const RStation& station = current_.station();
   const QPoint dot = mapPixel(m, station.header.lon, station.header.lat);
   const int code = labelPositionCode(dot.x(), dot.y(), pickX, pickY);
-  c.host().currentStation().picked().append({current, listed.station, static_cast<float>(code), 0.0f});
+  current_.picked().append({current, listed.station, static_cast<float>(code), 0.0f});
   if (host_.runStatus().viewMode() == kViewStation) {
     auto work = std::make_unique<RStation>();
     findVariableRanges(c, model_.isoSurfaces, *work, 12.5f);
@@ -169,7 +169,7 @@ void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
 
 bool StationPicker::removeCurrentPickedStation() {
   RCollection& c = collection_;
-  if (c.host().currentStation().picked().removeStation(c.host().currentStation().station().number) == 0) return false;
+  if (current_.picked().removeStation(current_.station().number) == 0) return false;
   oweStationWindows();
   return true;
 }

@@ -6,6 +6,7 @@
 
 namespace qel {
 
+class CurrentStation;
 class RCollection;
 struct RedrawRequest;
 class ViewHost;
@@ -14,7 +15,7 @@ struct ViewModel;
 class StationPicker {
  public:
   // owe takes the windows a change of the picked stations leaves to be drawn.
-  StationPicker(ViewHost& host, RCollection& collection, ViewModel& model,
+  StationPicker(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
                 std::function<void(const RedrawRequest& changed)> owe);
   StationPicker(const StationPicker&) = delete;
   StationPicker& operator=(const StationPicker&) = delete;
@@ -35,6 +36,7 @@ class StationPicker {
   ViewHost& host_;
   RCollection& collection_;
   ViewModel& model_;
+  CurrentStation& current_;
   std::function<void(const RedrawRequest& changed)> owe_;
 };
 

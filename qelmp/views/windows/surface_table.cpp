@@ -4,13 +4,13 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/projection.h"
-#include "qelmp/collection/current_station.h"
+#include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/iso_surface_var.h"
 
 namespace qel {
 
-float currentIsoValue(const RCollection& c, const IsoSurfaceValues& table, int v) {
-  const int current = c.host().currentStation().cursor().index;
+float currentIsoValue(const RCollection& c, const IsoSurfaceValues& table, const StationCursor& cursor, int v) {
+  const int current = cursor.index;
   if (!table.valid || current < 1 || v < 0) return bromlet::xmiss;
   const size_t at = static_cast<size_t>(v) * static_cast<size_t>(std::max(c.validCount, 0)) +
                     static_cast<size_t>(current - 1);

@@ -10,10 +10,12 @@
 
 namespace qel {
 
+struct StationCursor;
+
 // The value of iso-surface variable v at the current station (the
-// collection's current index in the valid-station list); missing when the
-// table is not valid or lacks it.
-float currentIsoValue(const RCollection& c, const IsoSurfaceValues& table, int v);
+// cursor's index in the valid-station list); missing when the table is not
+// valid or lacks it.
+float currentIsoValue(const RCollection& c, const IsoSurfaceValues& table, const StationCursor& cursor, int v);
 
 class SurfaceTableRow {
  public:

@@ -81,7 +81,6 @@ TEST_F(ProgramSettingsTest, FirstStartGivesDefaultsAndWritesTheFileOnClose) {
   EXPECT_EQ(viewModel().gazetteer.markerColor, 6);
   EXPECT_FLOAT_EQ(viewModel().gazetteer.markerSize, 0.8f);
   EXPECT_EQ(settings.printStamp, 1);
-  EXPECT_EQ(settings.offerStationChoice, 1);
   EXPECT_EQ(settings.font.PSFontName, "Helvetica-BoldOblique");
   EXPECT_EQ(settings.font.nativePSFontName, "Helvetica");
   EXPECT_EQ(settings.font.fontWeight, 3);
@@ -329,11 +328,9 @@ TEST_F(RecentFilesTest, UnsavedSettingsAndFlagsSurviveAnOpen) {
   open(a);
   gBrowserCommand = "changed-but-unsaved";
   settings.printStamp = 0;
-  settings.offerStationChoice = 0;
   open(collection("b"));
   EXPECT_EQ(gBrowserCommand, "changed-but-unsaved");
   EXPECT_EQ(settings.printStamp, 0);
-  EXPECT_EQ(settings.offerStationChoice, 0);
   EXPECT_EQ(entry("Settings", "BrowserCommand"), "changed-but-unsaved");
 }
 

@@ -89,7 +89,8 @@ TEST_F(IsoSurfaceTest, TableOfAllStationsWithItsFixedColumns) {
   iso.surfaceVariable = 1;
   iso.isoValue = 100.0f;
   RStation work;
-  EXPECT_FALSE(calcIsoSurfaceVars(collection, model, work).windows.any()) << "no SURFACE window to reset";
+  EXPECT_FALSE(calcIsoSurfaceVars(collection, model, host.currentStation(), work).windows.any())
+      << "no SURFACE window to reset";
   ASSERT_TRUE(viewModel().isoSurfaces.valid);
   ASSERT_EQ(viewModel().isoSurfaces.values.size(), 5u);
   EXPECT_FLOAT_EQ(viewModel().isoSurfaces.values[0], -10.0f) << "350 E on a -180..180 map";
@@ -113,7 +114,7 @@ TEST_F(IsoSurfaceTest, CancellingTheSampleSelectionQuestionKeepsTheTable) {
   ScriptedPrompter prompter;
   prompter.answer("&Cancel");
   RStation work;
-  EXPECT_FALSE(calcIsoSurfaceVars(collection, viewModel(), work).windows.any());
+  EXPECT_FALSE(calcIsoSurfaceVars(collection, viewModel(), host.currentStation(), work).windows.any());
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(viewModel().isoSurfaces.values, (std::vector<float>{1, 2, 3, 4}));
   EXPECT_TRUE(viewModel().isoSurfaces.valid);

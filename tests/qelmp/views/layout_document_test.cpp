@@ -61,7 +61,7 @@ class LayoutDocumentTest : public ViewsTest {
   int settleAfter = 1;
   std::vector<std::string> calls;
   LayoutGeometry geometry{viewHost, collection, viewModel()};
-  LayoutDocument document{viewHost, collection, viewModel(), geometry, notingPasses()};
+  LayoutDocument document{viewHost, collection, viewModel(), collectionHost.currentStation(), geometry, notingPasses()};
 };
 
 TEST_F(LayoutDocumentTest, PutsBackTheViewStateThatPrintingChanged) {

@@ -270,7 +270,7 @@ void ObjectTools::editObject(int index) {
   c_.undo.push();
   if (runObjectDialog(index) != 1) {
     c_.undo.pop(0);
-    c_.collection.host().currentStation().changed();
+    c_.current.changed();
     return;
   }
   if (o.type == GO_SYMBOLSET) table.rebuildLegendSets();

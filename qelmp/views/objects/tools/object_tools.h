@@ -15,6 +15,7 @@ class QWidget;
 
 namespace qel {
 
+class CurrentStation;
 class ObjectCommands;
 class RCanvas;
 class RCollection;
@@ -36,6 +37,7 @@ class ObjectTools {
     ViewUndo& undo;
     std::function<void(const RedrawRequest&)> redraw;  // of the views
     RCollection& collection;
+    CurrentStation& current;  // shown again after a cancelled dialog
     RCanvas& canvas;
     QWidget* parent;  // of the dialogs
     std::function<int()> runState;

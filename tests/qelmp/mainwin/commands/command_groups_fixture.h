@@ -151,7 +151,7 @@ class CommandGroupsTest : public ::testing::Test {
   FakeCanvasHost canvasHost;
   RCanvas canvas{nullptr, &canvasHost, 0, 0, kCanvasWidth, kCanvasHeight, Qt::white};
   FakeViewHost viewHost{canvas, kViewMap};
-  Views views{viewHost, session.collection, viewModel()};
+  Views views{viewHost, session.collection, viewModel(), session.currentStation, viewHost.runStatus()};
   CollectionViewsBridge collectionViews{viewHost, views};
   RecordingCommandUi ui{views, session, canvas};
 };

@@ -125,7 +125,7 @@ class MapPickingTest : public CommandGroupsTest {
     const MapSettings& map = viewModel().map;
     strip = {};
     buildStripText(strip, session.collection, viewModel().isoSurfaces, session.currentStation.station(),
-                   session.runStatus.viewMode(), {map.lonMin, map.lonMax});
+                   session.currentStation.cursor(), session.runStatus.viewMode(), {map.lonMin, map.lonMax});
     views.stationMap().placeMarkers();
   }
 

@@ -305,23 +305,6 @@ TEST_F(GeneralSettingsMenuTest, DefaultFontSettingsNameTheFamilyStandingInForAri
   EXPECT_EQ(reread.font.fontName, familyStandingInForArial());
 }
 
-TEST_F(GeneralSettingsCommand, PassesAndKeepsTheStationChoiceOffer) {
-  window->session().settings.offerStationChoice = 0;
-  int handed = -1;
-  prompter.onDialog([&handed](QDialog& d) {
-    handed = DlgParamBlock.mode;
-    auto& dialog = dynamic_cast<generalsettingsDlg&>(d);
-    dialog.LineEdit2->setText("12");
-    dialog.accept();
-    dialog.processOK();
-    DlgParamBlock.mode = 1;  // as a dialog that offered the choice would hand it back
-    return 1;
-  });
-  run();
-  EXPECT_EQ(handed, 0);
-  EXPECT_EQ(window->session().settings.offerStationChoice, 1);
-}
-
 TEST_F(GeneralSettingsCommand, NoChangeWritesNoSettings) {
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<generalsettingsDlg&>(d);

@@ -207,7 +207,7 @@ TEST_F(MapDecorationTest, MapObjectsRenderWhereTheMapPutsThem) {
   const QImage page = renderMapPage([&](PostScriptStream* ps) {
     writePSOverlays(nullptr, ps, context(), 0, 3, 1);
     writePSMapColorBar(nullptr, ps, context());
-    writePSStationPositions(nullptr, ps, context(), c, work, 1);
+    writePSStationPositions(nullptr, ps, context(), c, c.host().currentStation().picked(), work, 1);
     writePSSectionOutline(nullptr, ps, viewModel(), sectionReady);
   });
   ASSERT_FALSE(page.isNull());

@@ -1,7 +1,7 @@
 // What the popup window shows: the cruise of an inventory line, the
 // selection criteria, the values of a sample and the value text of one
 // variable.
-#include "qelmp/collection/current_station.h"
+#include "qelmp/collection/station_cursor.h"
 #include "qelmp/views/info/popup_content.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +50,8 @@ class PopupCollectionTest : public CollectionTest {
     c.isOpen = 1;
     c.storedVarCount = c.varCount = 3;
     c.validCount = 1;
-    c.host().currentStation().cursor().index = 1;
-    c.host().currentStation().cursor().sample = 1;
+    cursor.index = 1;
+    cursor.sample = 1;
     setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
     setVariableLabel(c.vars[2], "Temperature [C]", 8, 2);
     setVariableLabel(c.vars[3], "Oxygen [umol/kg]", 8, 1);
@@ -60,12 +60,13 @@ class PopupCollectionTest : public CollectionTest {
   }
   RCollection c{*host};
   RStation s;
+  StationCursor cursor;
   IsoSurfaceValues surfaces;
 };
 
 TEST_F(PopupCollectionTest, SampleRowsAreColouredByTheirFlags) {
-  EXPECT_EQ(sampleHeading(c, s, kViewStation), "Data for level: 2/3");
-  const auto rows = sampleRows(c, surfaces, s, kViewStation);
+  EXPECT_EQ(sampleHeading(s, cursor, kViewStation), "Data for level: 2/3");
+  const auto rows = sampleRows(c, surfaces, s, cursor, kViewStation);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].label, "Depth [m]:");
   EXPECT_EQ(rows[0].value, "20");
@@ -74,27 +75,28 @@ TEST_F(PopupCollectionTest, SampleRowsAreColouredByTheirFlags) {
   EXPECT_EQ(rows[1].colour, 5) << "questionable";
   EXPECT_EQ(rows[2].value, "210");
   EXPECT_EQ(rows[2].colour, 4) << "bad";
-  c.host().currentStation().cursor().sample = 0;
-  EXPECT_EQ(sampleRows(c, surfaces, s, kViewStation)[2].colour, 0) << "unknown";
-  c.host().currentStation().cursor().sample = 2;
-  EXPECT_EQ(sampleRows(c, surfaces, s, kViewStation)[1].value, "") << "missing";
+  cursor.sample = 0;
+  EXPECT_EQ(sampleRows(c, surfaces, s, cursor, kViewStation)[2].colour, 0) << "unknown";
+  cursor.sample = 2;
+  EXPECT_EQ(sampleRows(c, surfaces, s, cursor, kViewStation)[1].value, "") << "missing";
 }
 
 TEST_F(PopupCollectionTest, ValueTextsNameVariableValueAndQuality) {
-  EXPECT_EQ(formatValueText(c, surfaces, s, 2, kViewStation, 255), "2: Temperature [C]= 4.5    QF= questionable");
-  EXPECT_EQ(formatValueText(c, surfaces, s, 3, kViewStation, 255), "3: Oxygen [umol/kg]= 210    QF= bad");
-  c.host().currentStation().cursor().sample = 2;
-  EXPECT_EQ(formatValueText(c, surfaces, s, 2, kViewStation, 255), "2: Temperature [C]= no data");
-  EXPECT_EQ(formatValueText(c, surfaces, s, 2, kViewStation, 6), "2: Tem");
+  EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 2, kViewStation, 255),
+            "2: Temperature [C]= 4.5    QF= questionable");
+  EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 3, kViewStation, 255), "3: Oxygen [umol/kg]= 210    QF= bad");
+  cursor.sample = 2;
+  EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 2, kViewStation, 255), "2: Temperature [C]= no data");
+  EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 2, kViewStation, 6), "2: Tem");
   c.isoVarCount = 5;
   c.isoVars[4].variable = 2;
   std::strcpy(c.isoVars[4].plainLabel, "Temperature at 27.5");
   surfaces.values.assign(5, 0.0f);
   surfaces.values[4] = 314.159f;
   surfaces.valid = true;
-  EXPECT_EQ(formatValueText(c, surfaces, s, 4, kViewSurface, 255), "Temperature at 27.5: 314.16");
+  EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 4, kViewSurface, 255), "Temperature at 27.5: 314.16");
   surfaces.values[4] = bromlet::xmiss;
-  EXPECT_EQ(formatValueText(c, surfaces, s, 4, kViewSurface, 255), "Temperature at 27.5: no data");
+  EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 4, kViewSurface, 255), "Temperature at 27.5: no data");
 }
 
 TEST_F(PopupCollectionTest, CriteriaRowsShowTheSelection) {

@@ -1,5 +1,5 @@
 // The lines of the station text strip built from a collection in memory.
-#include "qelmp/collection/current_station.h"
+#include "qelmp/collection/station_cursor.h"
 #include "qelmp/views/info/strip_text.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ class StripTextTest : public CollectionTest {
     c.isOpen = 1;
     c.stationCount = 5;
     c.validCount = 3;
-    c.host().currentStation().cursor().index = 2;
-    c.host().currentStation().cursor().sample = 0;
+    cursor.index = 2;
+    cursor.sample = 0;
     c.storedVarCount = c.varCount = 3;
     setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
     setVariableLabel(c.vars[2], "Temperature [C]", 10, 0);
@@ -44,12 +44,13 @@ class StripTextTest : public CollectionTest {
   }
   StripText build(int mode = kViewStation, StripDomain domain = {}) {
     StripText t;
-    EXPECT_TRUE(buildStripText(t, c, surfaces, s, mode, domain));
+    EXPECT_TRUE(buildStripText(t, c, surfaces, s, cursor, mode, domain));
     return t;
   }
 
   RCollection c{*host};
   RStation s;
+  StationCursor cursor;
   IsoSurfaceValues surfaces;
 };
 
@@ -66,7 +67,7 @@ TEST_F(StripTextTest, LineOneDescribesTheStation) {
 }
 
 TEST_F(StripTextTest, EmptyAndUnselectedCollectionsSaySo) {
-  c.host().currentStation().cursor().index = -1;
+  cursor.index = -1;
   StripText t = build();
   EXPECT_EQ(t.line1, "[0/5]  No Station Satisfies Selection Criteria!");
   EXPECT_EQ(t.headerEnd, 4);
@@ -75,12 +76,12 @@ TEST_F(StripTextTest, EmptyAndUnselectedCollectionsSaySo) {
   EXPECT_EQ(t.line1, "[0/0]  Collection is Empty!");
   EXPECT_TRUE(t.line2.empty());
   for (int k : {0, 4}) {
-    c.host().currentStation().cursor().index = k;
+    cursor.index = k;
     t = build();
     EXPECT_TRUE(t.line1.empty() && t.line2.empty() && t.line3.empty()) << k;
   }
   c.isOpen = 0;
-  EXPECT_FALSE(buildStripText(t, c, surfaces, s, kViewStation, {}));
+  EXPECT_FALSE(buildStripText(t, c, surfaces, s, cursor, kViewStation, {}));
 }
 
 // Names right-aligned over values of their decimals; a variable the station
@@ -103,9 +104,9 @@ TEST_F(StripTextTest, FieldsShowNamesOverValues) {
 }
 
 TEST_F(StripTextTest, TheSampleStaysWithinTheStationAndBadValuesAreBlank) {
-  c.host().currentStation().cursor().sample = 7;
+  cursor.sample = 7;
   StripText t = build();
-  EXPECT_EQ(c.host().currentStation().cursor().sample, 1);
+  EXPECT_EQ(cursor.sample, 1);
   EXPECT_EQ(t.line3, "   2    20        11        ");
   s.flags[static_cast<size_t>(s.start[2] + 1)] = 4;  // questionable, above the limit 1
   c.criteria.qualityLimit = 1;

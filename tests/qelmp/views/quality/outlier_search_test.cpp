@@ -79,7 +79,7 @@ TEST_F(OutlierSearchTest, EscapeStopsTheScanAndSaysSo) {
     result.PushButton1->click();
     return 1;
   });
-  EXPECT_EQ(reportOutliers(c, work, listPath(), 2, scan, services), 0);
+  EXPECT_EQ(reportOutliers(c, host->currentStation(), work, listPath(), 2, scan, services), 0);
   EXPECT_EQ(shownText, "2 outlier(s) found.\n(The scan was aborted.)");
   EXPECT_EQ(platform::readTextLines(listPath()).size(), 4u);
 }
@@ -97,7 +97,7 @@ TEST_F(OutlierSearchTest, ProgressShowsTheStationsScannedWhenEventsGoThrough) {
 }
 
 TEST_F(OutlierSearchTest, NothingFoundLeavesNoListAndSaysSo) {
-  EXPECT_EQ(scanOutliers(c, work, 3, 30.0f, 40.0f, services), 0);
+  EXPECT_EQ(scanOutliers(c, host->currentStation(), work, 3, 30.0f, 40.0f, services), 0);
   EXPECT_FALSE(fs::exists(listPath()));
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].caption, "Identifying outliers ...");
@@ -120,7 +120,7 @@ TEST_F(OutlierSearchTest, ResultOffersTheListAndPutsTheLoadFlagsBack) {
     result.PushButton1->click();
     return 1;
   });
-  EXPECT_EQ(scanOutliers(c, work, 2, -2.0f, 25.0f, services), 3);
+  EXPECT_EQ(scanOutliers(c, host->currentStation(), work, 2, -2.0f, 25.0f, services), 3);
   EXPECT_EQ(shownText, "3 outlier(s) found.");
   EXPECT_EQ(shownFiles, std::vector<std::string>{listPath()});
   EXPECT_EQ(c.loadFlags, flags);
@@ -152,7 +152,7 @@ TEST_F(OutlierSearchTest, DerivedVariablesAreScannedButNotInspected) {
     EXPECT_EQ(c.loadFlags[3], 1);
   });
   answerResult(false, true);
-  EXPECT_EQ(scanOutliers(c, work, 4, 32.0f, 60.0f, services), 2);  // 35 + 30 and 35 + 100
+  EXPECT_EQ(scanOutliers(c, host->currentStation(), work, 4, 32.0f, 60.0f, services), 2);  // 35 + 30 and 35 + 100
   EXPECT_EQ(prompts.unusedAnswers(), 0u) << "no inspection dialog for a derived variable";
 }
 
@@ -191,7 +191,7 @@ TEST_F(OutlierSearchTest, OkWithoutAVariableDoesNothing) {
     dynamic_cast<outlierDlg&>(d).PushButton1->click();
     return 1;
   });
-  findOutliers(c, work, services);
+  findOutliers(c, host->currentStation(), work, services);
   EXPECT_EQ(DlgParamBlock.result, 0);
   EXPECT_FALSE(fs::exists(listPath()));
   EXPECT_TRUE(host->progressMessages.empty());

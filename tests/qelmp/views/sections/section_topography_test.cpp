@@ -124,8 +124,8 @@ TEST_F(SectionTopographyTest, ManySamplesAreThinnedToAtMost490InnerOnes) {
 TEST_F(SectionTopographyTest, StationDepthsOfEveryStrideThStation) {
   openStations({});
   for (int k = 1; k <= 1000; ++k)
-    ASSERT_TRUE(collection.host().currentStation().picked().append({k, k, static_cast<float>(k), 10.0f * k}));
-  const std::vector<BottomPoint> kept = stationBottomSamples(collection);
+    ASSERT_TRUE(host.currentStation().picked().append({k, k, static_cast<float>(k), 10.0f * k}));
+  const std::vector<BottomPoint> kept = stationBottomSamples(host.currentStation().picked());
   ASSERT_EQ(kept.size(), 333u);
   EXPECT_EQ(kept[0].coordinate, 3.0f);
   EXPECT_EQ(kept[0].depth, 30.0f);
@@ -151,24 +151,25 @@ TEST_F(SectionTopographyTest, SectionBottomComesFromItsSource) {
   openStations({});
   host.runStatus().setViewMode(kViewSection);
   bool ready = true;
-  PickedStations& picked = collection.host().currentStation().picked();
+  PickedStations& picked = host.currentStation().picked();
   for (int k = 1; k <= 4; ++k) ASSERT_TRUE(picked.append({k, k, 100.0f * k, 1000.0f * k}));
   const std::string grid = writeGrid(dir.file("grid.cdt"), 1.0f, 360, 180);
   auto s = gridSpine({{10.0f, 0.5f}, {50.0f, 0.5f}});
-  EXPECT_EQ(buildSectionTopography(*s, collection, ready, grid), 41 + 5);
+  EXPECT_EQ(buildSectionTopography(*s, collection, picked, ready, grid), 41 + 5);
   EXPECT_EQ(s->topographyY[0], 1189.0f);
-  EXPECT_EQ(buildSectionTopography(*s, collection, ready, dir.file("gone.cdt")), 4 + 5);
+  EXPECT_EQ(buildSectionTopography(*s, collection, picked, ready, dir.file("gone.cdt")), 4 + 5);
   EXPECT_EQ(s->bathymetrySource, 0);
   EXPECT_EQ(s->topographyX[3], 400.0f);
   EXPECT_EQ(s->topographyY[3], 4000.0f);
   s->bathymetrySource = -1;
-  EXPECT_EQ(buildSectionTopography(*s, collection, ready, grid), 0);
+  EXPECT_EQ(buildSectionTopography(*s, collection, picked, ready, grid), 0);
   s->bathymetrySource = 0;
   ready = false;
-  EXPECT_EQ(buildSectionTopography(*s, collection, ready, grid), 0) << "a freshly defined spine has no bottom yet";
+  EXPECT_EQ(buildSectionTopography(*s, collection, picked, ready, grid), 0)
+      << "a freshly defined spine has no bottom yet";
   ready = true;
   host.runStatus().setViewMode(kViewScatter);
-  EXPECT_EQ(buildSectionTopography(*s, collection, ready, grid), 0);
+  EXPECT_EQ(buildSectionTopography(*s, collection, picked, ready, grid), 0);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ class ViewsTest : public ::testing::Test {
   HeadlessCollectionHost collectionHost{dir.path()};
   RCollection collection{collectionHost};
   FakeViewHost viewHost{canvas, kViewStation};
-  Views views{viewHost, collection, viewModel()};
+  Views views{viewHost, collection, viewModel(), collectionHost.currentStation(), viewHost.runStatus()};
   CollectionViewsBridge collectionViews{viewHost, views};
 };
 
