@@ -26,9 +26,9 @@
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
+#include "tests/qelmp/mainwin/window/every_variable_choice.h"
 #include "tests/qelmp/mainwin/window/folder_contents.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
-#include "tests/qelmp/mainwin/window/variable_list_answers.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -58,7 +58,7 @@ float readBack(const std::string& text) {
 
 class ExportsAsHeldTest : public P16CWindowTest {
  protected:
-  void chooseEveryVariable() { answerEveryExportVariable(prompter); }
+  void chooseEveryVariable() { test::chooseEveryVariable(prompter); }
   void exportSpreadsheet(const std::string& file) {
     prompter.chooseFileResult(file);
     if (fs::exists(file)) prompter.answer("&Yes");  // overwrite it

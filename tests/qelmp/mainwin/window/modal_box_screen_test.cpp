@@ -23,9 +23,9 @@
 #include "qelmp/views/quality/dialogs/outlierresult.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
+#include "tests/qelmp/mainwin/window/every_variable_choice.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
-#include "tests/qelmp/mainwin/window/variable_list_answers.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 
@@ -122,7 +122,7 @@ TEST_F(ModalBoxScreenTest, ExportsNoteWhatTheyWroteOverTheScreenAsItWas) {
     const QImage before = grabCanvas();
     if (e.asksFirst) prompter.answer("&Yes");  // the listing's note on what it leaves out
     prompter.chooseFileResult(root.file(e.file));
-    answerEveryExportVariable(prompter);
+    chooseEveryVariable(prompter);
     lookWhenAsked(e.notice, e.asksFirst ? 2 : 1);
     dispatch(e.id);
     EXPECT_EQ(prompter.unusedAnswers(), 0u) << e.notice;

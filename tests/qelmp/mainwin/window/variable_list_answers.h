@@ -1,6 +1,6 @@
 #pragma once
-// Scripted answers of the dialogs that edit the collection's variable list
-// and choose an export's variables, queued on a test's prompter.
+// Scripted answers of the dialog that edits the collection's variable list,
+// queued on a test's prompter.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "qelmp/collection/dialogs/colvardefdlg.h"
-#include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -30,16 +29,6 @@ inline void answerVariableListEdit(ScriptedPrompter& prompter, const std::string
       if (to >= 0) EXPECT_EQ(rowStarting(*dialog.ListBox1, label), to);
       clickWidget(*dialog.PushButton6);
     });
-  });
-}
-
-// An export's variable choice answered with every variable.
-inline void answerEveryExportVariable(ScriptedPrompter& prompter) {
-  prompter.onDialog([](QDialog& d) {
-    auto& choice = dynamic_cast<outvarselDlg&>(d);
-    choice.processAll();
-    choice.processOK();
-    return 1;
   });
 }
 
