@@ -168,7 +168,6 @@ void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
 }
 
 bool StationPicker::removeCurrentPickedStation() {
-  RCollection& c = collection_;
   if (current_.picked().removeStation(current_.station().number) == 0) return false;
   oweStationWindows();
   return true;
