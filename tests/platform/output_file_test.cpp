@@ -349,7 +349,9 @@ TEST(OutputFile, AWriteKilledAtAnyStepLeavesTheOldOrTheNewFileAndNothingElse) {
       ASSERT_TRUE(WIFSIGNALED(status));
       const std::string now = fs::exists(dir.file("f")) ? readFile(dir.file("f")) : "(none)";
       EXPECT_TRUE(now == (c.exists ? kOld : "(none)") || now == kNew) << now;
-      if (c.hardLinked) EXPECT_EQ(readFile(dir.file("g")), now);
+      if (c.hardLinked) {
+        EXPECT_EQ(readFile(dir.file("g")), now);
+      }
 
       ASSERT_TRUE(writeOutputFile(dir.file("next"), kNew));
       Listing after = listing(dir.path());

@@ -144,9 +144,10 @@ class DecorationsApartTest : public P16CWindowTest {
           EXPECT_FALSE(glyphsTouch(box, other.frame))
               << "window " << n << ": \"" << t.text.toStdString() << "\" over the frame of window " << k;
           for (const TextRun& u : other.texts)
-            if (k > n)
+            if (k > n) {
               EXPECT_FALSE(glyphsTouch(box, glyphBoxOf(u))) << "window " << n << ": \"" << t.text.toStdString()
                                                     << "\" touches \"" << u.text.toStdString() << "\" of window " << k;
+            }
         }
       }
     }
@@ -203,7 +204,9 @@ TEST_F(DecorationsApartTest, NoWindowsTextTouchesAnotherWindowInAnyTemplate) {
       std::snprintf(shown.label, sizeof shown.label, "%s", kLongSurfaceTitle);
     }
     if (mode == kViewScatter || mode == kViewSurface) window->views().replot(0);
-    const std::map<int, WindowOnPage> windows = layoutOnPage("t" + std::to_string(id));
+    std::string documentName = "t";
+    documentName += std::to_string(id);
+    const std::map<int, WindowOnPage> windows = layoutOnPage(documentName);
     ASSERT_EQ(static_cast<int>(windows.size()), viewModel().windowCounts[mode] + (mode == kViewSurface ? 0 : 1));
     expectApart(windows);
     expectUncutOnScreen(windows, mode);

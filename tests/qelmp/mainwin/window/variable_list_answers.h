@@ -26,7 +26,9 @@ inline void answerVariableListEdit(ScriptedPrompter& prompter, const std::string
       clickRow(*dialog.ListBox1, row);
       if (to < 0) clickWidget(*dialog.PushButton5);
       for (int r = row; r > to && to >= 0; --r) clickWidget(*dialog.PushButton2);
-      if (to >= 0) EXPECT_EQ(rowStarting(*dialog.ListBox1, label), to);
+      if (to >= 0) {
+        EXPECT_EQ(rowStarting(*dialog.ListBox1, label), to);
+      }
       clickWidget(*dialog.PushButton6);
     });
   });
