@@ -33,7 +33,7 @@ inline std::string benchCollection(const std::string& folder, const std::string&
   if (fs::exists(path + ".hob")) return path;
   qel::HeadlessCollectionHost host(dir.string() + "/");
   qel::RCollection c(host);
-  c.setBasePath(path);
+  c.paths.setBasePath(path);
   c.writable = 1;
   std::vector<qel::VariableDef> list(variables.size() + 1);
   for (size_t v = 0; v < variables.size(); ++v)

@@ -41,13 +41,13 @@ struct Fixture {
     fs::create_directories(dir / "tmp");
     host = std::make_unique<qel::HeadlessCollectionHost>((dir / "tmp").string());
     qel::RCollection c(*host);
-    c.setBasePath((dir / "big").string());
+    c.paths.setBasePath((dir / "big").string());
     c.type = "HYD";
     c.storedVarCount = c.varCount = kVariables;
     const char* labels[kVariables] = {"Depth [m]", "Temperature", "Salinity", "Oxygen"};
     for (int v = 1; v <= kVariables; ++v) qel::setVariableLabel(c.vars[v], labels[v - 1], 8, 2);
     c.writable = 1;
-    c.writeVarFile(c.basePath);
+    c.writeVarFile(c.paths.basePath);
     c.openStationFiles("", 1);
     qel::RStation st;
     c.beginChange();
@@ -103,7 +103,7 @@ void openAndReadHeaders(benchmark::State& state, int stations, MakeReader makeRe
   int64_t headers = 0;
   for (auto _ : state) {
     qel::RCollection c(*f.host);
-    c.setBasePath((f.dir / "big").string());
+    c.paths.setBasePath((f.dir / "big").string());
     c.writable = 0;
     if (c.openStationFiles("", 1) != 0) state.SkipWithError("open failed");
     auto read = makeReader(c);
@@ -196,10 +196,10 @@ void BM_ReadAllStations(benchmark::State& state) {
   int64_t stations = 0;
   for (auto _ : state) {
     qel::RCollection c(*f.host);
-    c.setBasePath((f.dir / "big").string());
+    c.paths.setBasePath((f.dir / "big").string());
     c.writable = 0;
     if (c.openStationFiles("", 1) != 0) state.SkipWithError("open failed");
-    c.criteria.qualityLimit = 8;
+    c.selection.criteria.qualityLimit = 8;
     for (int n = 1; n <= c.stationCount; ++n) {
       c.readStation(n, &st, 1);
       benchmark::DoNotOptimize(st.values[0]);

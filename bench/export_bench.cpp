@@ -58,7 +58,7 @@ class ChooseAllPrompter : public DefaultPrompter {
 // A collection of n stations with depth, temperature, salinity and oxygen,
 // every station selected.
 void makeCollection(qel::RCollection& c, const fs::path& dir, int n) {
-  c.setBasePath((dir / "big").string());
+  c.paths.setBasePath((dir / "big").string());
   c.writable = 1;
   qel::VariableDef list[5];
   qel::setVariableLabel(list[1], "Depth [m]", 6, 0);

@@ -108,7 +108,7 @@ int firstViewRun(int argc, char** argv, const std::string& collection) {
   untilIdle();
   const double opened = cpuSeconds();
   for (const std::string& said : unattended.prompter().said()) std::fprintf(stderr, "asked: %s\n", said.c_str());
-  if (!unattended.prompter().said().empty() || window->session().collection.validCount < 1) return 1;
+  if (!unattended.prompter().said().empty() || window->session().collection.selection.validCount < 1) return 1;
   std::printf("%.6f\n", opened - empty);
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

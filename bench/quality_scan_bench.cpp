@@ -87,8 +87,8 @@ struct QualityFixture {
       e.station = n;
       c.appendValidStation(e);
     }
-    c.resetSelectionCriteria(c.criteria);
-    c.criteria.qualityLimit = 8;
+    c.resetSelectionCriteria(c.selection.criteria);
+    c.selection.criteria.qualityLimit = 8;
   }
 };
 
@@ -104,7 +104,7 @@ void stationsPerSecond(benchmark::State& state) {
 void BM_OutlierScan(benchmark::State& state) {
   qel::RCollection& c = *fixture().collection;
   qel::RStation work;
-  const std::string list = qel::outlierListPath(fixture().host->temporaryDirectory(), c.name);
+  const std::string list = qel::outlierListPath(fixture().host->temporaryDirectory(), c.paths.name);
   int found = 0;
   for (auto _ : state) found = qel::writeOutlierList(c, work, 2, -2.0f, 30.0f, list).count;
   state.counters["outliers"] = found;

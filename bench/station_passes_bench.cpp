@@ -84,7 +84,7 @@ struct Fixture {
       entries.push_back({n, static_cast<int16_t>(n % 1000), static_cast<int16_t>(n / 1000), lonOf(n), latOf(n)});
     c.clearValidStations();
     if (!c.appendValidStations(entries.data(), static_cast<int>(entries.size()))) std::abort();
-    c.validCruiseCount = c.makeCruiseTable(0);
+    c.selection.validCruiseCount = c.makeCruiseTable(0);
   }
   ~Fixture() { qel::platform::setPrompter(nullptr); }
   DefaultPrompter prompter;
@@ -104,7 +104,7 @@ void timePass(benchmark::State& state, Pass pass) {
   qel::RCollection& c = *fixture().collection;
   for (auto _ : state) pass(c);
   state.counters["stations/s"] =
-      benchmark::Counter(static_cast<double>(c.validCount), benchmark::Counter::kIsIterationInvariantRate);
+      benchmark::Counter(static_cast<double>(c.selection.validCount), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_TemporalDistribution(benchmark::State& state) {

@@ -11,7 +11,7 @@
 #include "bench/bench_size.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_header.h"
-#include "qelmp/collection/station_selection.h"
+#include "qelmp/collection/station_selector.h"
 
 namespace {
 

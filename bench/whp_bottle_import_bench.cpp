@@ -67,7 +67,7 @@ std::string writeBottleFile(int stations, int bottles) {
 // for first, as the program does); false, the benchmark skipped, when it
 // could not be made.
 bool makeBottleCollection(qel::RCollection& c, const std::string& base, benchmark::State& state) {
-  c.setBasePath(base);
+  c.paths.setBasePath(base);
   c.writable = 1;
   if (c.createCollectionFromDefaults(qel::kSourceWhpBottle) == 0 && c.openStationFiles("", 1) == 0) return true;
   state.SkipWithError("the collection could not be created");
@@ -75,7 +75,7 @@ bool makeBottleCollection(qel::RCollection& c, const std::string& base, benchmar
 }
 
 void removeCollection(qel::RCollection& c) {
-  const std::string base = c.basePath;
+  const std::string base = c.paths.basePath;
   c.close(true);
   for (const char* ext : {".var", ".hob", ".dob", ".log", ".inv", ".idv", ".cid"}) fs::remove(base + ext);
 }
@@ -215,7 +215,7 @@ void BM_ImportIntoMillionStations(benchmark::State& state) {
     for (const char* ext : {".var", ".hob", ".dob", ".inv", ".cid"})
       if (fs::exists(kept + ext)) fs::copy_file(kept + ext, work + ext, fs::copy_options::overwrite_existing);
     qel::RCollection c(host);
-    c.setBasePath(work);
+    c.paths.setBasePath(work);
     c.writable = 1;
     if (c.openStationFiles("", 1) != 0 || c.checkInventory(0) < 1) {
       state.SkipWithError("the collection could not be opened");

@@ -102,7 +102,7 @@ void collectionSeeds(const std::string& magic, const std::string& tag, int stati
   HeadlessCollectionHost host(dir + "tmp");
   host.setStationFileMagic(magic);
   RCollection c(host);
-  c.setBasePath(dir + "st");
+  c.paths.setBasePath(dir + "st");
   c.writable = 1;
   VariableDef list[4];
   setVariableLabel(list[1], "Depth [m]", 6, 0);
@@ -433,7 +433,7 @@ void tableAndGridSeeds() {
 void viewSeeds() {
   HeadlessCollectionHost host(work);
   RCollection c(host);
-  c.name = "Atlantic";
+  c.paths.name = "Atlantic";
   c.storedVarCount = c.varCount = 6;
   c.isoVarCount = 6;
   if (!c.openStationLists()) return;

@@ -108,13 +108,13 @@ class ImportCollection {
     host_ = std::make_unique<HeadlessCollectionHost>(scratchDir() + "tmp");
     collection_ = std::make_unique<RCollection>(*host_);
     RCollection& c = *collection_;
-    c.setBasePath(folder + "/" + kFolder);
+    c.paths.setBasePath(folder + "/" + kFolder);
     c.type = "HYD";
     int count = 0;
     setVariables(c.vars.data(), &count);
     c.storedVarCount = c.varCount = count;
     c.writable = 1;
-    if (c.writeVarFile(c.basePath) != 0 || c.openStationFiles("", 1) != 0) {
+    if (c.writeVarFile(c.paths.basePath) != 0 || c.openStationFiles("", 1) != 0) {
       collection_.reset();
       return;
     }
@@ -122,7 +122,7 @@ class ImportCollection {
     varCount_ = c.varCount;
     storedVarCount_ = c.storedVarCount;
     files_ = folderEntries(folder);
-    varFile_ = fileBytes(c.basePath + ".var");
+    varFile_ = fileBytes(c.paths.basePath + ".var");
   }
 
   // Closed, its files as after making it and opened again: the same steps

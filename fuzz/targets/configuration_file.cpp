@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   resetGObjectTable();
   HeadlessCollectionHost host(fuzz::scratchDir());
   RCollection c(host);
-  c.name = "Atlantic";
+  c.paths.name = "Atlantic";
   c.storedVarCount = c.varCount = 6;
   c.isoVarCount = 6;
   if (!c.openStationLists()) return 0;

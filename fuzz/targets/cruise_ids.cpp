@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::InputCursor in(data, size);
   HeadlessCollectionHost host(fuzz::scratchDir());
   RCollection c(host);
-  c.setBasePath(fuzz::scratchDir() + "ids");
+  c.paths.setBasePath(fuzz::scratchDir() + "ids");
   const uint8_t first = in.u8();
   c.stationCount = first & 0x7f;
-  c.magic = first & 0x80 ? "QELsol" : "QEL4.0";
+  c.fileFormat.magic = first & 0x80 ? "QELsol" : "QEL4.0";
   fuzz::writeScratchFile("ids.cid", in.rest());
   const std::vector<int32_t> ids = c.readCruiseIds(0);
   if (ids.size() != static_cast<size_t>(c.stationCount)) __builtin_trap();

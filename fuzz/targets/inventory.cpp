@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::InputCursor in(data, size);
   HeadlessCollectionHost host(fuzz::scratchDir());
   RCollection c(host);
-  c.setBasePath(fuzz::scratchDir() + "inv");
+  c.paths.setBasePath(fuzz::scratchDir() + "inv");
   c.stationCount = in.u8();
   c.storedVarCount = c.varCount = in.u8() % (kMaxVariables + 1);
   fuzz::writeScratchFile("inv.inv", in.rest());

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> files = fuzz::splitFiles(data, size, 2);
   HeadlessCollectionHost host(fuzz::scratchDir());
   RCollection c(host);
-  c.setBasePath(fuzz::scratchDir() + "coll");
+  c.paths.setBasePath(fuzz::scratchDir() + "coll");
   c.writable = 1;
   c.storedVarCount = c.varCount = 4;
   const char* labels[] = {"", "Depth [m]", "Temperature [\260C]", "Salinity [psu]", "Oxygen [umol/kg]"};

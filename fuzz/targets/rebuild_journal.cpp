@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs::create_directory(fuzz::scratchDir() + "tmp", ec);
   HeadlessCollectionHost host(fuzz::scratchDir() + "tmp");
   RCollection c(host);
-  c.setBasePath(dir + "j");
+  c.paths.setBasePath(dir + "j");
   c.writable = 1;
   c.openStationFiles("Opening", 1);
   c.close(true);

@@ -15,13 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::startCase();
   HeadlessCollectionHost host(fuzz::scratchDir());
   RCollection c(host);
-  c.setBasePath(fuzz::scratchDir() + "coll");
+  c.paths.setBasePath(fuzz::scratchDir() + "coll");
   c.writable = 1;
   const std::string path = fuzz::writeScratchFile("coll.idv", std::string_view(reinterpret_cast<const char*>(data), size));
   for (const char* key : {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]", "", "="})
     readIdFileKey(path, key);
-  writeIdFileKey(c, path, "Salinity [psu]", 3);
-  writeIdFileKey(c, path, "New role", 7);
+  writeIdFileKey(c.paths, path, "Salinity [psu]", 3);
+  writeIdFileKey(c.paths, path, "New role", 7);
   if (readIdFileKey(path, "New role") != 7) __builtin_trap();
   return 0;
 }

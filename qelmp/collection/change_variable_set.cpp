@@ -88,7 +88,7 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
     const StationWriteResult written = target->writeStation(0, &st, 1);
     failed = written != kStationWritten && written != kStationWithoutValues;
   }
-  criteria = savedCriteria;
+  selection.criteria = savedCriteria;
   const bool declined = !aborted && !failed && !confirmStationLoss(target->stationCount, newVars[1]);
   // A write that failed is reported, with its file, by the commit.
   bool written = endRebuildWriting(*target, kCaption, !aborted && !declined && !readFailed);
@@ -96,7 +96,7 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
     platform::showMessage(platform::MessageIcon::Warning, kCaption,
                           "The stations could not all be rewritten.\n\nThe variable set is not changed.");
   if (written) {
-    target->name = name;  // the rebuilt variable file is the collection's
+    target->paths.name = paths.name;  // the rebuilt variable file is the collection's
     written = target->writeVarFile(rebuilt) == 0;
     if (!written) reportChangeFailure(kCaption, lastFileFailure());
   }
@@ -106,12 +106,12 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
   }
   const CarriedDerived carried = carryDerivedVariables(newVars, newCount);
   closeStationFiles();
-  if (!finishRebuild({{rebuilt + ".hob", basePath + ".hob"},
-                      {rebuilt + ".dob", basePath + ".dob"},
-                      {rebuilt + ".var", basePath + ".var"}}))
+  if (!finishRebuild({{rebuilt + ".hob", paths.basePath + ".hob"},
+                      {rebuilt + ".dob", paths.basePath + ".dob"},
+                      {rebuilt + ".var", paths.basePath + ".var"}}))
     return 0;
   appendLog("CHANGEVARSET");
-  const bool reopened = openStationFiles("Opening " + basePath + " ...", 0) == 0;
+  const bool reopened = openStationFiles("Opening " + paths.basePath + " ...", 0) == 0;
   // The variables read anew are those of the new list, each the one it was.
   for (int v = 1; v <= std::min(newCount, storedVarCount); ++v)
     vars[static_cast<size_t>(v)].identity = newVars[v].identity;

@@ -50,8 +50,8 @@ bool replacesStationFile(const CollectionJournal& journal, const std::string& ba
 
 bool RCollection::acceptsChanges() const {
   if (writable == 1) return true;
-  platform::showMessage(platform::MessageIcon::Warning, basePath,
-                        "Collection\n\n" + basePath + "\n\nis open read-only: its data may not be modified.");
+  platform::showMessage(platform::MessageIcon::Warning, paths.basePath,
+                        "Collection\n\n" + paths.basePath + "\n\nis open read-only: its data may not be modified.");
   return false;
 }
 
@@ -99,7 +99,7 @@ bool RCollection::touchChange() {
     begun.dobSize = c.dobSizeBefore;
     // Only a cut back to these sizes depends on it, and what it cuts no
     // reader uses: it need not reach the disk before the new data.
-    if (!replaceFile(journalPath(directory, name), formatJournal(begun), false)) return failChange();
+    if (!replaceFile(journalPath(paths.directory, paths.name), formatJournal(begun), false)) return failChange();
   }
   c.touched = true;
   return true;
@@ -115,7 +115,7 @@ bool RCollection::failPatches(char target) {
   // The patch file is the change's own: a write of it that failed is told
   // as the station file it was to change.
   const FileFailure failure = lastFileFailure();
-  noteFileFailure(failure.step.c_str(), basePath + (target == 'h' ? ".hob" : ".dob"), failure.error);
+  noteFileFailure(failure.step.c_str(), paths.basePath + (target == 'h' ? ".hob" : ".dob"), failure.error);
   return failChange();
 }
 
@@ -134,7 +134,7 @@ int64_t RCollection::addPatch(char target, int64_t offset, const void* bytes, ui
 bool RCollection::dataWriterOpen() {
   StationChange& c = *change_;
   if (!touchChange()) return false;
-  return c.dataWriter.isOpen() || c.dataWriter.open(basePath + ".dob", "rb+", kNewDataBuffer) || failChange();
+  return c.dataWriter.isOpen() || c.dataWriter.open(paths.basePath + ".dob", "rb+", kNewDataBuffer) || failChange();
 }
 
 bool RCollection::writeNewData(int64_t offset, const unsigned char* blocks, size_t bytes) {
@@ -154,9 +154,9 @@ bool RCollection::writeNewData(int64_t offset, std::span<iovec> pieces) {
 bool RCollection::writeSlots(int slot, const unsigned char* records, int count) {
   StationChange& c = *change_;
   if (!touchChange()) return false;
-  if (!c.slotWriter.isOpen() && !c.slotWriter.open(basePath + ".hob", "rb+")) return failChange();
-  const int64_t at = headerRecordPosition(c.stations.committedCount() + 1 + slot, hobRecordSize);
-  if (!c.slotWriter.writeAt(at, records, static_cast<size_t>(hobRecordSize) * count)) return failChange();
+  if (!c.slotWriter.isOpen() && !c.slotWriter.open(paths.basePath + ".hob", "rb+")) return failChange();
+  const int64_t at = headerRecordPosition(c.stations.committedCount() + 1 + slot, fileFormat.hobRecordSize);
+  if (!c.slotWriter.writeAt(at, records, static_cast<size_t>(fileFormat.hobRecordSize) * count)) return failChange();
   c.slotsUnread = true;
   return true;
 }
@@ -168,12 +168,14 @@ bool RCollection::readSlot(int slot, unsigned char* record) {
     hob_.discardBuffer();
     c.slotsUnread = false;
   }
-  const int64_t at = headerRecordPosition(c.stations.committedCount() + 1 + slot, hobRecordSize);
-  return hob_.readAt(at, record, static_cast<size_t>(hobRecordSize));
+  const int64_t at = headerRecordPosition(c.stations.committedCount() + 1 + slot, fileFormat.hobRecordSize);
+  return hob_.readAt(at, record, static_cast<size_t>(fileFormat.hobRecordSize));
 }
 
 bool RCollection::readRecord(int n, unsigned char* record) {
-  if (!change_) return hob_.readAt(headerRecordPosition(n, hobRecordSize), record, static_cast<size_t>(hobRecordSize));
+  if (!change_)
+    return hob_.readAt(headerRecordPosition(n, fileFormat.hobRecordSize), record,
+                       static_cast<size_t>(fileFormat.hobRecordSize));
   const StationSlot s = change_->stations.locate(n);
   if (s.appended) return readSlot(s.index, record);
   const auto patched = change_->headerPatches.find(s.index);
@@ -181,7 +183,8 @@ bool RCollection::readRecord(int n, unsigned char* record) {
     std::memcpy(record, patched->second.data(), patched->second.size());
     return true;
   }
-  return hob_.readAt(headerRecordPosition(s.index, hobRecordSize), record, static_cast<size_t>(hobRecordSize));
+  return hob_.readAt(headerRecordPosition(s.index, fileFormat.hobRecordSize), record,
+                     static_cast<size_t>(fileFormat.hobRecordSize));
 }
 
 bool RCollection::writeRecord(int n, const unsigned char* record) {
@@ -189,7 +192,7 @@ bool RCollection::writeRecord(int n, const unsigned char* record) {
   const StationSlot s = c.stations.locate(n);
   if (s.appended) return writeSlots(s.index, record, 1);
   if (!touchChange()) return false;
-  c.headerPatches[s.index].assign(record, record + hobRecordSize);
+  c.headerPatches[s.index].assign(record, record + fileFormat.hobRecordSize);
   return true;
 }
 
@@ -252,10 +255,10 @@ bool RCollection::removeStations(const std::vector<int>& ascending, const std::s
 bool RCollection::writeChangedHeaderFile(const std::string& path) {
   BinaryFile out;
   if (!out.open(path, "wb", kNewDataBuffer)) return failChange();
-  std::vector<unsigned char> record(static_cast<size_t>(hobRecordSize));
-  bool ok = out.writeAt(0, magic.data(), kHeaderFileMagicSize);
+  std::vector<unsigned char> record(static_cast<size_t>(fileFormat.hobRecordSize));
+  bool ok = out.writeAt(0, fileFormat.magic.data(), kHeaderFileMagicSize);
   int64_t at = kHeaderFileMagicSize;
-  for (int n = 1; ok && n <= stationCount; ++n, at += hobRecordSize)
+  for (int n = 1; ok && n <= stationCount; ++n, at += fileFormat.hobRecordSize)
     ok = readRecord(n, record.data()) && out.writeAt(at, record.data(), record.size());
   ok = ok && out.sync();
   ok = out.close() && ok;
@@ -274,7 +277,8 @@ bool RCollection::commitChange(const std::string& caption, ReplacedJournal* repl
   if (ok && inPlace) {
     for (const auto& [k, record] : c.headerPatches) {
       if (!ok) break;
-      ok = addPatch('h', headerRecordPosition(k, hobRecordSize), record.data(), static_cast<uint32_t>(record.size())) >= 0;
+      ok = addPatch('h', headerRecordPosition(k, fileFormat.hobRecordSize), record.data(),
+                    static_cast<uint32_t>(record.size())) >= 0;
     }
   } else if (ok) {
     ok = ensureRebuiltBase() && writeChangedHeaderFile(c.rebuilt + ".hob");
@@ -290,8 +294,8 @@ bool RCollection::commitChange(const std::string& caption, ReplacedJournal* repl
     committed.patches = c.patches.path();
     committed.patchesSize = c.patches.size();
   }
-  if (!inPlace) committed.renames.emplace_back(c.rebuilt + ".hob", basePath + ".hob");
-  if (ownVarFile) committed.renames.emplace_back(c.rebuilt + ".var", basePath + ".var");
+  if (!inPlace) committed.renames.emplace_back(c.rebuilt + ".hob", paths.basePath + ".hob");
+  if (ownVarFile) committed.renames.emplace_back(c.rebuilt + ".var", paths.basePath + ".var");
   // Everything new is on the disk before anything refers to it. The files
   // go there together, the committed journal with them under a name of its
   // own: only its rename makes the change the collection's.
@@ -300,7 +304,7 @@ bool RCollection::commitChange(const std::string& caption, ReplacedJournal* repl
   BinaryFile replacedJournal;
   ok = ok && (!ownVarFile || writeWholeFile(var, c.rebuilt + ".var", varFileText(stationCount)) || failChange());
   if (ok && c.journaled) {
-    const std::string path = createReplacementFile(journalPath(directory, name));
+    const std::string path = createReplacementFile(journalPath(paths.directory, paths.name));
     ok = (!path.empty() && writeWholeFile(journal, path, formatJournal(committed))) || failChange();
   }
   std::vector<std::unique_ptr<BinaryFile>> companions;
@@ -339,7 +343,7 @@ bool RCollection::commitChange(const std::string& caption, ReplacedJournal* repl
 bool RCollection::completeChange(const CollectionJournal& committed, const std::string& caption,
                                   const std::string& writtenJournal) {
   const bool journaled = change_ ? change_->journaled : true;
-  const std::string journal = journalPath(directory, name);
+  const std::string journal = journalPath(paths.directory, paths.name);
   stage("written");
   if (journaled) {
     const bool replaced = writtenJournal.empty() ? replaceFile(journal, formatJournal(committed))
@@ -355,7 +359,7 @@ bool RCollection::completeChange(const CollectionJournal& committed, const std::
     }
     // The change is the collection's from here on: whatever is left undone
     // below is done when the collection is opened again.
-    syncDirectory(directory);
+    syncDirectory(paths.directory);
     stage("journal");
     ++changesCommitted_;
   }
@@ -367,8 +371,8 @@ bool RCollection::completeChange(const CollectionJournal& committed, const std::
   }
   // A change that only appended to the open station files leaves them where
   // they are: they stay open, their readers dropping what they read before.
-  const bool keptOpen = hob_.isOpen() && dob_.isOpen() && committed.patches.empty() &&
-                        !replacesStationFile(committed, basePath);
+  const bool keptOpen =
+      hob_.isOpen() && dob_.isOpen() && committed.patches.empty() && !replacesStationFile(committed, paths.basePath);
   if (keptOpen) {
     hob_.discardBuffer();
     dob_.discardBuffer();
@@ -381,7 +385,7 @@ bool RCollection::completeChange(const CollectionJournal& committed, const std::
   for (const auto& rename : committed.renames) replaced.hold(rename.second);
   if (!committed.patches.empty()) replaced.hold(committed.patches);
   if (journaled) replaced.hold(journal);
-  const bool settled = settleJournal(directory, name, committed, [this] { stage("renamed"); });
+  const bool settled = settleJournal(paths.directory, paths.name, committed, [this] { stage("renamed"); });
   if (settled) {
     if (!committed.patches.empty()) removeFile(committed.patches);
     if (journaled) removeFile(journal);
@@ -393,7 +397,7 @@ bool RCollection::completeChange(const CollectionJournal& committed, const std::
     reportChangeFailure(caption, lastFileFailure());
     return false;
   }
-  platform::showMessage(platform::MessageIcon::Critical, caption.empty() ? basePath : caption,
+  platform::showMessage(platform::MessageIcon::Critical, caption.empty() ? paths.basePath : caption,
                         describeFileFailure(lastFileFailure()) +
                             ".\n\nThe collection files could not all be replaced.\n\n"
                             "Opening the collection again completes the change.");
@@ -417,22 +421,21 @@ void RCollection::rollbackChange() {
   CollectionJournal begun;
   begun.hobSize = c.hobSizeBefore;
   begun.dobSize = c.dobSizeBefore;
-  const bool undone = settleJournal(directory, name, begun);
+  const bool undone = settleJournal(paths.directory, paths.name, begun);
   if (!c.rebuilt.empty()) removeFamily(c.rebuilt);
   // A journal that could not be carried out stays for the next opening.
-  if (undone && c.journaled) removeFile(journalPath(directory, name));
+  if (undone && c.journaled) removeFile(journalPath(paths.directory, paths.name));
   if (wasOpen) reopenStationFiles();
 }
 
 bool RCollection::reopenStationFiles() {
   const char* mode = writable == 1 ? "rb+" : "rb";
-  return dob_.open(basePath + ".dob", mode) && hob_.open(basePath + ".hob", mode);
+  return dob_.open(paths.basePath + ".dob", mode) && hob_.open(paths.basePath + ".hob", mode);
 }
 
 void RCollection::reportChangeFailure(const std::string& caption, const FileFailure& failure) {
-  platform::showMessage(platform::MessageIcon::Warning, caption.empty() ? basePath : caption,
-                        describeFileFailure(failure) +
-                            ".\n\nNothing was changed: the collection is as it was before.");
+  platform::showMessage(platform::MessageIcon::Warning, caption.empty() ? paths.basePath : caption,
+                        describeFileFailure(failure) + ".\n\nNothing was changed: the collection is as it was before.");
 }
 
 // A write outside any change is a change of its own.

@@ -68,7 +68,7 @@ void RCollection::tellDamage() {
   surveyDamage();
   const std::vector<int> untold = damage_.takeUntold();
   if (untold.empty()) return;
-  platform::showMessage(platform::MessageIcon::Warning, "Reading station ...", damage_.message(basePath, untold));
+  platform::showMessage(platform::MessageIcon::Warning, "Reading station ...", damage_.message(paths.basePath, untold));
 }
 
 RCollection::DamagePass::DamagePass(RCollection& collection)
@@ -83,7 +83,7 @@ RCollection::DamagePass::~DamagePass() {
 std::string RCollection::DamagePass::metReport() const {
   if (collection_.damage_.metSince(mark_).empty()) return {};
   collection_.surveyDamage();
-  return collection_.damage_.message(collection_.basePath, collection_.damage_.metSince(mark_));
+  return collection_.damage_.message(collection_.paths.basePath, collection_.damage_.metSince(mark_));
 }
 
 std::string RCollection::DamagePass::takeReport() {

@@ -29,7 +29,7 @@ std::string formatLogTime(std::time_t when) {
 bool RCollection::appendLog(const std::string& text) {
   const std::string line = formatLogTime(std::time(nullptr)) + "> " + host_.userName() + ":" +
                            host_.computerName() + " " + text + "\n";
-  const std::string path = basePath + ".log";
+  const std::string path = paths.basePath + ".log";
   bool ok = fileStep("append", path);
   if (ok) {
     std::FILE* f = platform::openRegularStream(path, "a");
@@ -38,7 +38,7 @@ bool RCollection::appendLog(const std::string& text) {
     if (!ok) noteFileFailure("append", path, errno);
   }
   if (!ok)
-    platform::showMessage(platform::MessageIcon::Warning, basePath,
+    platform::showMessage(platform::MessageIcon::Warning, paths.basePath,
                           describeFileFailure(lastFileFailure()) + ".\n\nThe collection log lacks the line\n\n" + text);
   return ok;
 }

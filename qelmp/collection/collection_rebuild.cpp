@@ -49,7 +49,7 @@ bool isDiskSpaceAvailable(const std::string& directory, uintmax_t bytes) {
 
 std::string RCollection::reserveRebuildBase() {
   const std::string reserved =
-      platform::createUniqueFile(directory.empty() ? "." : directory, rebuildPrefix(name), ".var");
+      platform::createUniqueFile(paths.directory.empty() ? "." : paths.directory, rebuildPrefix(paths.name), ".var");
   if (reserved.empty()) return {};
   return reserved.substr(0, reserved.size() - 4);
 }
@@ -57,10 +57,10 @@ std::string RCollection::reserveRebuildBase() {
 void RCollection::prepareRebuildTarget(RCollection& target, const std::string& rebuilt, int variables,
                                        const VariableDef* list) const {
   // The rebuilt name keeps its dots: it is no name plus an extension.
-  target.basePath = rebuilt;
-  target.directory = directory;
-  target.name = fs::path(rebuilt).filename().string();
-  target.extension = ".var";
+  target.paths.basePath = rebuilt;
+  target.paths.directory = paths.directory;
+  target.paths.name = fs::path(rebuilt).filename().string();
+  target.paths.extension = ".var";
   target.writable = 1;
   target.type = type;
   target.stationCount = 0;
@@ -71,36 +71,36 @@ void RCollection::prepareRebuildTarget(RCollection& target, const std::string& r
 std::unique_ptr<RCollection> RCollection::startRebuild(const std::string& caption, const std::string& spaceNote,
                                                        int variables, const VariableDef* list, std::string& rebuilt,
                                                        SelectionCriteria& savedCriteria) {
-  savedCriteria = criteria;
+  savedCriteria = selection.criteria;
   if (writable != 1) {
     platform::showMessage(platform::MessageIcon::Warning, caption,
-                          "Collection\n\n" + basePath + "\n\nis open read-only: its data may not be modified.");
+                          "Collection\n\n" + paths.basePath + "\n\nis open read-only: its data may not be modified.");
     return nullptr;
   }
   std::error_code ec;
-  const uintmax_t required =
-      static_cast<uintmax_t>(fs::file_size(basePath + ".dob", ec)) + uintmax_t(hobRecordSize) * stationCount;
-  if (!isDiskSpaceAvailable(directory, required)) {
+  const uintmax_t required = static_cast<uintmax_t>(fs::file_size(paths.basePath + ".dob", ec)) +
+                             uintmax_t(fileFormat.hobRecordSize) * stationCount;
+  if (!isDiskSpaceAvailable(paths.directory, required)) {
     // Which collection, and to the byte: a small one needs less than the
     // hundredth of a megabyte that the figure shows.
     std::error_code spaceError;
-    const uintmax_t available = fs::space(directory.empty() ? "." : directory, spaceError).available;
-    platform::showMessage(platform::MessageIcon::Warning, caption,
-                          platform::cformat("Not enough disk space available (required: %6.2f MB)!",
-                                            required * (1.0 / 1048576.0)) +
-                              spaceNote +
-                              platform::cformat("\n\nThe new station files of %s need %ju bytes beside them; "
-                                                "%ju are free.",
-                                                basePath.c_str(), required, spaceError ? uintmax_t{0} : available));
+    const uintmax_t available = fs::space(paths.directory.empty() ? "." : paths.directory, spaceError).available;
+    platform::showMessage(
+        platform::MessageIcon::Warning, caption,
+        platform::cformat("Not enough disk space available (required: %6.2f MB)!", required * (1.0 / 1048576.0)) +
+            spaceNote +
+            platform::cformat("\n\nThe new station files of %s need %ju bytes beside them; "
+                              "%ju are free.",
+                              paths.basePath.c_str(), required, spaceError ? uintmax_t{0} : available));
     return nullptr;
   }
-  resetSelectionCriteria(criteria);
-  criteria.qualityLimit = 8;  // every value is carried over
+  resetSelectionCriteria(selection.criteria);
+  selection.criteria.qualityLimit = 8;  // every value is carried over
   auto target = std::make_unique<RCollection>(host_);
   rebuilt = reserveRebuildBase();
   if (rebuilt.empty()) {
     // Told as the file whose new version could not be begun.
-    noteFileFailure("write", basePath + ".var", errno);
+    noteFileFailure("write", paths.basePath + ".var", errno);
   } else {
     prepareRebuildTarget(*target, rebuilt, variables, list);
     // The rebuilt files' commit writes their variable file again, durably.
@@ -112,7 +112,7 @@ std::unique_ptr<RCollection> RCollection::startRebuild(const std::string& captio
     removeFamily(rebuilt);
     noteFileFailure(failure.step.c_str(), failure.path, failure.error);
   }
-  criteria = savedCriteria;
+  selection.criteria = savedCriteria;
   reportChangeFailure(caption, lastFileFailure());
   return nullptr;
 }
@@ -142,16 +142,16 @@ CollectionJournal committedRenames(const std::vector<std::pair<std::string, std:
 
 RCollection::ReplacedJournal RCollection::rebuildJournal(
     const std::vector<std::pair<std::string, std::string>>& renames) const {
-  return {journalPath(directory, name), formatJournal(committedRenames(renames)), {}, {}};
+  return {journalPath(paths.directory, paths.name), formatJournal(committedRenames(renames)), {}, {}};
 }
 
 bool RCollection::finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames,
                                 const std::string& writtenJournal) {
-  return completeChange(committedRenames(renames), basePath, writtenJournal);
+  return completeChange(committedRenames(renames), paths.basePath, writtenJournal);
 }
 
 int RCollection::settleInterruptedChange() {
-  const std::string path = journalPath(directory, name);
+  const std::string path = journalPath(paths.directory, paths.name);
   std::error_code ec;
   const bool pending = fs::exists(path, ec);
   CollectionJournal journal;
@@ -161,15 +161,15 @@ int RCollection::settleInterruptedChange() {
     return readable && journal.state == CollectionJournal::State::Committed ? 1 : 0;
   }
   // The patch file goes with the change's other files below.
-  if (readable && !settleJournal(directory, name, journal)) return 2;
+  if (readable && !settleJournal(paths.directory, paths.name, journal)) return 2;
   // A damaged journal moves nothing and goes.
   if (pending) removeFile(path);
   // Rebuilt files without a journal belong to an interrupted change, and so
   // do those of the rebuilt collection's own changes ("." in front) and the
   // new content of a replacement of one of the collection's files.
-  const std::string prefix = rebuildPrefix(name);
-  const std::string replacements[] = {"." + name + ".var.", "." + name + ".inv.", "." + name + ".cid.",
-                                      "." + fs::path(path).filename().string() + "."};
+  const std::string prefix = rebuildPrefix(paths.name);
+  const std::string replacements[] = {"." + paths.name + ".var.", "." + paths.name + ".inv.",
+                                      "." + paths.name + ".cid.", "." + fs::path(path).filename().string() + "."};
   auto isStale = [&](const std::string& file) {
     if (file.compare(0, prefix.size(), prefix) == 0 || file.compare(0, prefix.size() + 1, "." + prefix) == 0) return true;
     const size_t suffix = std::strlen(kReplacementSuffix);
@@ -180,7 +180,7 @@ int RCollection::settleInterruptedChange() {
   // Listed by the folder's descriptor: every open of a writable collection
   // comes here, and the standard iterator asks the system and the heap for
   // each entry.
-  const std::string folder = directory.empty() ? std::string(".") : directory;
+  const std::string folder = paths.directory.empty() ? std::string(".") : paths.directory;
   std::vector<std::string> stale;
   if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     platform::forEachFolderEntry(dir, [&](const struct dirent64& entry) {

@@ -47,7 +47,7 @@ void reportCompanions(const std::string& caption, const char* verb, const std::v
 }  // namespace
 
 void RCollection::copyCollection(const std::string& target) {
-  const std::string source = basePath;
+  const std::string source = paths.basePath;
   const std::string copy = withoutExtension(target);
   const std::string failedText = std::string("Could not copy collection!") + kInUse;
   std::error_code ec;
@@ -65,12 +65,12 @@ void RCollection::copyCollection(const std::string& target) {
       if (fs::exists(source + ext, ec) && !platform::copyFile(source + ext, copy + ext, false))
         failed.push_back(copy + ext);
     // The copy's variable file names the copy.
-    const std::string ownName = name;
+    const std::string ownName = paths.name;
     const int ownWritable = writable;
-    name = bromlet::splitPath(copy).base;
+    paths.name = bromlet::splitPath(copy).base;
     writable = 1;
     const bool varWritten = writeVarFile(copy) == 0;
-    name = ownName;
+    paths.name = ownName;
     writable = ownWritable;
     if (!varWritten) failed.push_back(copy + ".var");
     reportCompanions(source, "copied", failed);
@@ -79,13 +79,13 @@ void RCollection::copyCollection(const std::string& target) {
 }
 
 void RCollection::renameCollection(const std::string& target) {
-  const std::string source = basePath;
+  const std::string source = paths.basePath;
   const std::string moved = withoutExtension(target);
   close(true);
   std::error_code ec;
   // Not while another instance of the program has the collection open for changes.
   CollectionLock held;
-  const CollectionLock::Result locked = held.acquire(directory, name);
+  const CollectionLock::Result locked = held.acquire(paths.directory, paths.name);
   if (locked != CollectionLock::Result::Held) ec = std::make_error_code(std::errc::device_or_resource_busy);
   if (!ec) fs::rename(source + ".hob", moved + ".hob", ec);
   if (!ec) {
@@ -108,7 +108,7 @@ void RCollection::renameCollection(const std::string& target) {
     fs::rename(source + ext, moved + ext, ec);
     if (ec) failed.push_back(source + ext);
   }
-  setBasePath(moved);
+  paths.setBasePath(moved);
   if (writeVarFile(moved) == 0) fs::remove(source + ".var", ec);
   else failed.push_back(moved + ".var");
   held.release();
@@ -121,18 +121,19 @@ int RCollection::deleteCollection(int removeLog, int removeConfig, int announce)
   std::error_code ec;
   // Not while another instance of the program has the collection open for changes.
   CollectionLock held;
-  const CollectionLock::Result locked = held.acquire(directory, name);
-  if (locked != CollectionLock::Result::Held || !fs::remove(basePath + ".hob", ec) || ec) {
-    platform::showMessage(platform::MessageIcon::Warning, basePath,
-                          "Could not delete collection!" + lockHint(held, locked, basePath));
+  const CollectionLock::Result locked = held.acquire(paths.directory, paths.name);
+  if (locked != CollectionLock::Result::Held || !fs::remove(paths.basePath + ".hob", ec) || ec) {
+    platform::showMessage(platform::MessageIcon::Warning, paths.basePath,
+                          "Could not delete collection!" + lockHint(held, locked, paths.basePath));
     return 0;
   }
-  for (const char* ext : {".dob", ".idv", ".inv", ".cid", ".cfl", ".info", ".var"}) fs::remove(basePath + ext, ec);
-  if (removeLog) fs::remove(basePath + ".log", ec);
+  for (const char* ext : {".dob", ".idv", ".inv", ".cid", ".cfl", ".info", ".var"})
+    fs::remove(paths.basePath + ext, ec);
+  if (removeLog) fs::remove(paths.basePath + ".log", ec);
   if (removeConfig) {
-    fs::remove(basePath + ".cfg", ec);
+    fs::remove(paths.basePath + ".cfg", ec);
     if (announce)
-      platform::showMessage(platform::MessageIcon::Information, basePath + " deleted!",
+      platform::showMessage(platform::MessageIcon::Information, paths.basePath + " deleted!",
                             "Note that associated .cfg and .sec files\nmust be deleted manually.");
   }
   return 1;

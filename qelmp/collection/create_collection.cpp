@@ -62,19 +62,19 @@ std::string lowered(std::string s) {
 
 int RCollection::finishCreation() {
   std::error_code ec;
-  fs::remove(basePath + ".idv", ec);
+  fs::remove(paths.basePath + ".idv", ec);
   stationCount = 0;
-  if (writeVarFile(basePath) != 0) return 1;
+  if (writeVarFile(paths.basePath) != 0) return 1;
   appendLog("CREATE");
-  return readVarFile(basePath, kCreateCaption) == 0 ? 0 : 1;
+  return readVarFile(paths.basePath, kCreateCaption) == 0 ? 0 : 1;
 }
 
 int RCollection::initNewCollection() {
   std::error_code ec;
-  fs::remove(basePath + ".idv", ec);
+  fs::remove(paths.basePath + ".idv", ec);
   stationCount = 0;
   appendLog("CREATE");
-  return writeVarFile(basePath);
+  return writeVarFile(paths.basePath);
 }
 
 int RCollection::createCollectionFromDefaults(int code) {
@@ -163,24 +163,24 @@ int RCollection::createCollectionFromTemplate(const std::string& templatePath) {
 
 int RCollection::createCollection() {
   if (!dialogs_) {
-    platform::showMessage(platform::MessageIcon::Warning, "Create " + basePath,
+    platform::showMessage(platform::MessageIcon::Warning, "Create " + paths.basePath,
                           "The variables of a new collection cannot be chosen in this version of the program.");
     return 1;
   }
   type = "HYD";
   stationCount = 0;
-  const std::string path = basePath;
-  const int code = dialogs_->chooseVariableSource("Create " + basePath);
+  const std::string path = paths.basePath;
+  const int code = dialogs_->chooseVariableSource("Create " + paths.basePath);
   if (code == kSourceManual) {
     setVariableLabel(vars[1], "Depth [m]", 8, 2);
     setVariableLabel(vars[2], "Temperature [\xB0" "C]", 8, 2);
     setVariableLabel(vars[3], "Salinity [psu]", 8, 3);
     storedVarCount = varCount = 3;
     host_.runStatus().setStatusText("Define Collection Variables");
-    setBasePath(path);
+    paths.setBasePath(path);
     if (!dialogs_->defineVariables(*this)) return 1;
     if (storedVarCount < 1) {
-      platform::showMessage(platform::MessageIcon::Warning, "Create " + basePath,
+      platform::showMessage(platform::MessageIcon::Warning, "Create " + paths.basePath,
                             "A collection needs at least one variable!\n\nThe collection is not created.");
       return 1;
     }
@@ -190,8 +190,8 @@ int RCollection::createCollection() {
   if (code == kSourceTemplate) {
     platform::FileDialogRequest request;
     request.mode = platform::FileDialogRequest::Mode::Open;
-    request.caption = "Select Template for " + basePath + " ...";
-    request.directory = directory;
+    request.caption = "Select Template for " + paths.basePath + " ...";
+    request.directory = paths.directory;
     request.filters = {{"Collection Files (*.var)", "*.var"},
                        {"QEL SpreadSheet Files (*.txt)", "*.txt"},
                        {"q4x Files (*.q4x)", "*.q4x"}};

@@ -25,7 +25,7 @@ std::vector<int32_t> RCollection::readCruiseIds(int mode) {
   const bromlet::ByteOrder order = fileByteOrder();
   const size_t bytes = 4 * ids.size();
   if (mode == 0) {
-    if (std::FILE* f = platform::openRegularStream(basePath + ".cid", "rb")) {
+    if (std::FILE* f = platform::openRegularStream(paths.basePath + ".cid", "rb")) {
       // A shorter file leaves the remaining ids 0.
       std::vector<unsigned char> raw(bytes, 0);
       const size_t got = std::fread(raw.data(), 1, bytes, f);
@@ -63,13 +63,13 @@ std::string RCollection::cruiseIdBytes(const std::vector<int32_t>& ids) const {
 }
 
 bool RCollection::companionWritable(const char* extension) const {
-  return platform::notRegularFileError(basePath + extension) == 0;
+  return platform::notRegularFileError(paths.basePath + extension) == 0;
 }
 
 int RCollection::writeCruiseIds(const std::vector<int32_t>& ids) {
-  if (!companionWritable(".cid") || replaceFile(basePath + ".cid", cruiseIdBytes(ids))) return 1;
-  platform::showMessage(platform::MessageIcon::Warning, basePath,
-                        "Could not write the cruise-id file " + basePath + ".cid!\n\n" +
+  if (!companionWritable(".cid") || replaceFile(paths.basePath + ".cid", cruiseIdBytes(ids))) return 1;
+  platform::showMessage(platform::MessageIcon::Warning, paths.basePath,
+                        "Could not write the cruise-id file " + paths.basePath + ".cid!\n\n" +
                             describeFileFailure(lastFileFailure()) + ".");
   return 0;
 }

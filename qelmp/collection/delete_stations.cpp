@@ -87,11 +87,11 @@ int RCollection::deleteEmptyStations() {
 
 int RCollection::deleteSelectedStations() {
   if (!isOpen || dataSource != 1) return 0;
-  if (!confirmDeletion(platform::cformat("Really want to delete %d stations?", validCount))) return 0;
+  if (!confirmDeletion(platform::cformat("Really want to delete %d stations?", selection.validCount))) return 0;
   std::vector<char> marks(static_cast<size_t>(stationCount) + 1, 0);
   int marked = 0;
   StationListEntry entry;
-  for (int k = 1; k <= validCount; ++k) {
+  for (int k = 1; k <= selection.validCount; ++k) {
     // Only station numbers of the collection count, each once.
     if (readValidStation(k, entry) && entry.station >= 1 && entry.station <= stationCount && !marks[entry.station]) {
       marks[entry.station] = 1;

@@ -386,7 +386,7 @@ void DerivedCalculator::patches(int v) {
   std::fill(flags, flags + samples_, uint8_t{kFlagBad});
   const int n = std::clamp<int>(c_.vars[v].param, 0, kPatchSlots);
   for (int j = 0; j < n; ++j) {
-    const PatchDefinition& patch = c_.patches[static_cast<size_t>(j)];
+    const PatchDefinition& patch = c_.patches.entries[static_cast<size_t>(j)];
     if (!patch.valid || !present(patch.xVar) || !present(patch.yVar)) continue;
     const int points = std::clamp<int>(patch.pointCount, 0, kPatchPoints);
     for (int i = 0; i < samples_; ++i) {

@@ -46,7 +46,7 @@ bool usesGoneInput(const RCollection& c, const VariableDef& def, const Renumberi
   if (std::any_of(def.deps, def.deps + inputs, [&](int v) { return renumber.gone(v); })) return true;
   if (def.kind != static_cast<int>(DerivedKind::Patches)) return false;
   for (int p = 0; p < std::clamp(def.param, 0, kPatchSlots); ++p) {
-    const PatchDefinition& patch = c.patches[static_cast<size_t>(p)];
+    const PatchDefinition& patch = c.patches.entries[static_cast<size_t>(p)];
     if (patch.valid && (renumber.gone(std::abs(patch.xVar)) || renumber.gone(std::abs(patch.yVar)))) return true;
   }
   return false;
@@ -82,7 +82,7 @@ RCollection::CarriedDerived RCollection::carryDerivedVariables(const VariableDef
     isoVars[static_cast<size_t>(kept++)] = iso;
   }
   if (isoCount > kBuiltInIsoVars) isoVarCount = kept;
-  for (PatchDefinition& patch : patches) {
+  for (PatchDefinition& patch : patches.entries) {
     patch.xVar = renumber(patch.xVar);
     patch.yVar = renumber(patch.yVar);
   }

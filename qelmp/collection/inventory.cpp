@@ -80,11 +80,11 @@ int compareCruiseInfo(const CRUISEINFO& a, const CRUISEINFO& b) { return std::st
 
 int RCollection::makeCruiseTable(int whole, std::vector<int32_t>* cruiseIds) {
   if (cruiseIds) cruiseIds->clear();
-  std::vector<CRUISEINFO>& target = whole ? cruises : validCruises;
+  std::vector<CRUISEINFO>& target = whole ? cruises : selection.validCruises;
   target.clear();
-  (whole ? cruiseCount : validCruiseCount) = 0;
+  (whole ? cruiseCount : selection.validCruiseCount) = 0;
   if (stationCount == 0) return 0;
-  if (whole || validCount != stationCount || cruises.empty()) {
+  if (whole || selection.validCount != stationCount || cruises.empty()) {
     int count = 0;
     std::vector<CRUISEINFO> table =
         dataSource == 2 ? makeSingleCruiseInfo(whole, &count) : makeInventory(whole, &count, cruiseIds);
@@ -93,7 +93,7 @@ int RCollection::makeCruiseTable(int whole, std::vector<int32_t>* cruiseIds) {
     target = cruises;
   }
   const int count = static_cast<int>(target.size());
-  (whole ? cruiseCount : validCruiseCount) = count;
+  (whole ? cruiseCount : selection.validCruiseCount) = count;
   return count;
 }
 
@@ -105,7 +105,7 @@ std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count, std::v
   // of their cruise record.
   std::vector<int> countsRefused;
   host_.runStatus().startProgress(kProducing);
-  const int n = whole ? stationCount : validCount;
+  const int n = whole ? stationCount : selection.validCount;
   StationHeader h;
   int16_t counts[kStationVarSlots] = {};
   StationHeaderScan headers(*this);
@@ -174,14 +174,14 @@ std::vector<CRUISEINFO> RCollection::makeSingleCruiseInfo(int whole, int* count)
   r.latMax = 90.0f;
   r.firstStation = 1;
   r.lastStation = stationCount;
-  r.stationCount = whole ? stationCount : validCount;
+  r.stationCount = whole ? stationCount : selection.validCount;
   for (int v = 1; v <= std::min<int>(storedVarCount, kMaxVariables); ++v) r.valueCounts[v] = counts[v];
   *count = 1;
   return {r};
 }
 
 int RCollection::checkInventory(int force) {
-  const std::string inv = basePath + ".inv";
+  const std::string inv = paths.basePath + ".inv";
   bool rebuild = force != 0 || dataSource == 2;
   if (!rebuild) {
     std::error_code ec;
@@ -189,7 +189,7 @@ int RCollection::checkInventory(int force) {
     if (ec) {
       rebuild = true;
     } else if (dataSource == 1) {
-      const auto hobTime = fs::last_write_time(basePath + ".hob", ec);
+      const auto hobTime = fs::last_write_time(paths.basePath + ".hob", ec);
       rebuild = !ec && invTime < hobTime;
     }
   }
@@ -217,8 +217,8 @@ RCollection::InventoryWrite RCollection::writeInventory(const std::vector<int32_
   std::vector<FileReplacement> files;
   const std::string ids = cruiseIds.empty() ? std::string() : cruiseIdBytes(cruiseIds);
   const std::string text = inventoryText(cruises, sampleCount);
-  if (!cruiseIds.empty() && companionWritable(".cid")) files.push_back({basePath + ".cid", ids});
-  files.push_back({basePath + ".inv", text});
+  if (!cruiseIds.empty() && companionWritable(".cid")) files.push_back({paths.basePath + ".cid", ids});
+  files.push_back({paths.basePath + ".inv", text});
   if (replaceFiles(files) == files.size()) {
     inventoryFailure_ = {};
     return kInventoryWritten;
@@ -230,7 +230,7 @@ RCollection::InventoryWrite RCollection::writeInventory(const std::vector<int32_
   const ToldFailure told{changesCommitted_, failure.path, failure.error};
   if (told == inventoryFailure_) return kInventoryFailed;
   inventoryFailure_ = told;
-  platform::showMessage(platform::MessageIcon::Warning, basePath,
+  platform::showMessage(platform::MessageIcon::Warning, paths.basePath,
                         describeFileFailure(failure) +
                             ".\n\nThe inventory file keeps its old content; it is made again when the "
                             "collection is opened.");
@@ -256,7 +256,7 @@ void countsFromHistogram(const std::string& text, int nvar, int32_t* counts) {
 bool RCollection::readInventory() {
   cruiseCount = 0;
   cruises.clear();
-  platform::LineReader reader(basePath + ".inv");
+  platform::LineReader reader(paths.basePath + ".inv");
   std::string first, second;
   if (!reader.good() || !reader.next(first) || first.compare(0, 7, kInventoryMagic) != 0 || !reader.next(second))
     return false;

@@ -179,7 +179,7 @@ int openNetCdfEmulation(RCollection& c, NetCdfCollection& source, NetCdfEmulatio
     return 0;
   }
   bool previous = false;
-  const std::vector<std::string> offered = emulationFilesFor(c.directory, e.filePath);
+  const std::vector<std::string> offered = emulationFilesFor(c.paths.directory, e.filePath);
   if (!offered.empty()) {
     std::string chosen;
     if (!dialogs->chooseEmulationSource(c, offered, chosen)) return 0;
@@ -189,8 +189,8 @@ int openNetCdfEmulation(RCollection& c, NetCdfCollection& source, NetCdfEmulatio
     if (!dialogs->defineEmulation(c, source)) return 0;
     // An earlier configuration does not fit the new emulation.
     std::error_code ec;
-    fs::remove(c.basePath + ".cfl", ec);
-    fs::remove(c.basePath + ".cfg", ec);
+    fs::remove(c.paths.basePath + ".cfl", ec);
+    fs::remove(c.paths.basePath + ".cfg", ec);
   }
   e.isNewEmulation = previous ? 0 : 1;
   return makeEmulatedCollection(c, e);

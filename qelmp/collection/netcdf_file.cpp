@@ -460,20 +460,20 @@ void NetCdfCollection::close() {
 // new listing, or something else than a regular file has the listing's
 // name; then in the temporary directory, removed at closing.
 std::string NetCdfCollection::chooseInfoPath() {
-  const std::string beside = collection_->directory + collection_->name + ".info";
+  const std::string beside = collection_->paths.directory + collection_->paths.name + ".info";
   const bool remote = platform::isNetworkAddress(emulation_.filePath);
   // One look at what has the name, a followed link as it is opened.
   struct stat there {};
   const bool named = !remote && ::stat(beside.c_str(), &there) == 0;
   if (!remote && (!named || S_ISREG(there.st_mode))) {
     if (named) return beside;
-    if (isWritableDirectory(collection_->directory)) {
+    if (isWritableDirectory(collection_->paths.directory)) {
       madeInfo_ = true;
       return beside;
     }
   }
   const std::string temporary = platform::createUniqueFile(collection_->host().temporaryDirectory(), "QEL",
-                                                           "_" + collection_->name + ".info");
+                                                           "_" + collection_->paths.name + ".info");
   temporaryInfo_ = !temporary.empty();
   return temporary;
 }
@@ -514,7 +514,7 @@ bool NetCdfCollection::open(const std::string& fileName, const NetCdfOpenResult&
   if (const int status = nc_inq(ncid, &ndims, &nvars, &ngatts, &unlimited); status != NC_NOERR) {
     failure.status = status;
   } else {
-    listing.put(platform::cformat("netcdf %s {\n", collection_->name.c_str()));
+    listing.put(platform::cformat("netcdf %s {\n", collection_->paths.name.c_str()));
     emulation_.ngatts = ngatts;
     emulation_.unlimitedDim = unlimited;
     if (ndims > kMaxEmulatedDims) {

@@ -78,10 +78,10 @@ void RCollection::checkWriteAccess(int kind, int isNew, const std::string& capti
   writable = 0;
   if (kind == kFileNetCdf) return;
   // An instance ended while it probed the folder may have left its probe.
-  platform::removeAbandonedProbes(directory);
-  const std::string files[] = {basePath + ".var", basePath + ".hob", basePath + ".dob"};
+  platform::removeAbandonedProbes(paths.directory);
+  const std::string files[] = {paths.basePath + ".var", paths.basePath + ".hob", paths.basePath + ".dob"};
   const bool filesWritable = isNew || std::all_of(std::begin(files), std::end(files), isFileWritable);
-  writable = isDirWritable(directory) && filesWritable ? 1 : 0;
+  writable = isDirWritable(paths.directory) && filesWritable ? 1 : 0;
   // A missing file is no protection: opening it tells what is missing.
   const bool allThere = isNew || std::all_of(std::begin(files), std::end(files), exists);
   if (!writable && allThere)
@@ -97,7 +97,7 @@ void RCollection::abandonOpen() {
   closeStationLists();
   isOpen = 0;
   dataSource = 0;
-  netCdfIsTempCopy = 0;
+  netCdfIsTempCopy_ = false;
 }
 
 bool RCollection::createMissingCollection(const std::string& fileName, const std::string& caption) {
@@ -105,7 +105,7 @@ bool RCollection::createMissingCollection(const std::string& fileName, const std
   RCollection fresh(host_);
   fresh.setImporter(importer_);
   fresh.setDialogs(dialogs_);
-  fresh.setBasePath(parts.drive + parts.dir + parts.base);
+  fresh.paths.setBasePath(parts.drive + parts.dir + parts.base);
   fresh.checkWriteAccess(kFileCollection, 1, caption);
   return fresh.writable == 1 && fresh.createCollection() == 0;
 }
@@ -113,17 +113,17 @@ bool RCollection::createMissingCollection(const std::string& fileName, const std
 // A local name is taken as it is: blanks and all.
 void RCollection::setOpenedNames(const std::string& fileName, bool url, bool importAtOpen) {
   const bromlet::PathParts parts = bromlet::splitPath(fileName);
-  name = parts.base;
-  extension = importAtOpen ? ".var" : parts.ext;
+  paths.name = parts.base;
+  paths.extension = importAtOpen ? ".var" : parts.ext;
   if (url) {
     char base[bromlet::kPathCapacity] = {};
     std::snprintf(base, sizeof base, "%s", fileName.c_str());
     bromlet::rmext(base);
-    basePath = base;
-    directory = host_.temporaryDirectory();
+    paths.basePath = base;
+    paths.directory = host_.temporaryDirectory();
   } else {
-    directory = parts.drive + parts.dir;
-    basePath = directory + name;
+    paths.directory = parts.drive + parts.dir;
+    paths.basePath = paths.directory + paths.name;
   }
 }
 
@@ -133,12 +133,13 @@ void RCollection::adoptEmulation(RCollection& staged) {
   varCount = staged.varCount;
   stationCount = staged.stationCount;
   type = staged.type;
-  netCdfIsTempCopy = staged.netCdfIsTempCopy;
+  netCdfIsTempCopy_ = staged.netCdfIsTempCopy_;
   emulated_ = std::move(staged.emulated_);
   if (emulated_) emulated_->serve(*this);
   isOpen = staged.isOpen;
   dataSource = staged.dataSource;
-  staged.isOpen = staged.dataSource = staged.netCdfIsTempCopy = 0;
+  staged.isOpen = staged.dataSource = 0;
+  staged.netCdfIsTempCopy_ = false;
   setVariablesToLoad(0, nullptr, nullptr);
 }
 
@@ -157,7 +158,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     const RCollection& c;
     bool adopted = false;
     ~CopyGuard() {
-      if (copy && !(adopted && c.isOpen && c.netCdfIsTempCopy))
+      if (copy && !(adopted && c.isOpen && c.netCdfIsTempCopy_))
         removeUnpackedNetCdf(*copy, c.host_.temporaryDirectory());
     }
   } guard{temporaryCopy ? &fileName : nullptr, *this};
@@ -221,7 +222,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   if (kind == kFileNetCdf) {
     staged = std::make_unique<RCollection>(host_);
     staged->setOpenedNames(fileName, url, false);
-    staged->netCdfIsTempCopy = temporaryCopy ? 1 : 0;
+    staged->netCdfIsTempCopy_ = temporaryCopy;
     if (netCdfOpener_.open(*staged, fileName, connected, shownName) != 0) return 1;
   }
   // Station files without their variable file are a damaged collection,
@@ -236,7 +237,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   // A new collection is made before the open one is closed, so that a
   // creation that fails or is cancelled leaves that one open.
   if (kind == kFileCollection && isNew && !url && !createMissingCollection(fileName, caption)) return 1;
-  validCount = 0;
+  selection.validCount = 0;
   host_.currentStation().clear();
   if (views_) views_->forgetSection();
   if (kind == kFileNone || kind == kFileCollection || kind == kFileNetCdf) {
@@ -249,21 +250,23 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   if (kind == kFileCollection || kind == kFileNetCdf || importAtOpen) {
     setOpenedNames(fileName, url, importAtOpen);
     // A new collection made for an import must not silently replace one of the same name.
-    if (importAtOpen && fs::exists(basePath + ".var", ec) &&
+    if (importAtOpen && fs::exists(paths.basePath + ".var", ec) &&
         !platform::askYesNo(platform::MessageIcon::Question, caption,
-                            "Collection\n\n" + basePath + ".var\n\nexists already and would be replaced "
-                            "by a new, empty one.  Replace it?")) {
+                            "Collection\n\n" + paths.basePath +
+                                ".var\n\nexists already and would be replaced "
+                                "by a new, empty one.  Replace it?")) {
       host_.showStateHint(kHintChoose);
       return 1;
     }
     checkWriteAccess(kind, isNew, caption);
     // One instance at a time changes a collection; another gets it read-only.
     if (writable == 1 && !url) {
-      if (const CollectionLock::Result locked = lock_.acquire(directory, name); locked != CollectionLock::Result::Held) {
+      if (const CollectionLock::Result locked = lock_.acquire(paths.directory, paths.name);
+          locked != CollectionLock::Result::Held) {
         writable = 0;
-        platform::showMessage(platform::MessageIcon::Warning, caption,
-                              lock_.refusalText(locked, basePath) +
-                                  "\n\nIt is opened read-only here: data may not be modified.");
+        platform::showMessage(
+            platform::MessageIcon::Warning, caption,
+            lock_.refusalText(locked, paths.basePath) + "\n\nIt is opened read-only here: data may not be modified.");
       }
     }
 
@@ -298,7 +301,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
       host_.showStateHint(kHintChoose);
       return 1;
     }
-    netCdfIsTempCopy = 0;
+    netCdfIsTempCopy_ = false;
     if (kind == kFileNetCdf) {
       adoptEmulation(*staged);
       guard.adopted = true;
@@ -310,23 +313,23 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
       host_.showStateHint(kHintChoose);
       return 1;
     }
-    if (kind != kFileNetCdf) reportIrregularCompanions(basePath, caption);
+    if (kind != kFileNetCdf) reportIrregularCompanions(paths.basePath, caption);
     if (!openStationLists()) {
       abandonOpen();
       return 6;
     }
-    resetCompanionPaths(directory);
+    paths.resetCompanionPaths(paths.directory);
     if (!views_) {
       // Without views no configuration exists: the default selection applies.
-      resetSelectionCriteria(criteria);
+      resetSelectionCriteria(selection.criteria);
       initIsoSurfaceVariables();
     } else if (host_.runStatus().batchMode() == 2) {
       views_->setDefaultViewAndLayout(*this);
-      configDir = directory;
+      paths.configDir = paths.directory;
     } else {
       views_->loadConfigurationList(*this, caption);
     }
-    host_.setCollectionCaption(basePath);
+    host_.setCollectionCaption(paths.basePath);
     cruiseCount = checkInventory(0);
     if (views_) {
       views_->replotWindows(*this, host_.currentStation().station());
@@ -354,7 +357,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
 }
 
 int RCollection::confirmSampleSelection(const std::string& detail) {
-  if (criteria.validateVar < 1 || criteria.validateVar > varCount) return 0;
+  if (selection.criteria.validateVar < 1 || selection.criteria.validateVar > varCount) return 0;
   return platform::prompter().ask(platform::MessageIcon::Information, "Sample selection warning ...",
                                   "Sample selection criteria are currently in effect.\n" + detail + "\n\nContinue?",
                                   {"&Yes", "&No", "&Cancel"}, 0, 2);
@@ -379,14 +382,14 @@ int RCollection::countSamples() {
       // headers lists them): their headers are read in blocks, not one read
       // per station, since every replot counts them.
       StationHeaderScan headers(*this);
-      for (int k = 1; k <= validCount; ++k) {
+      for (int k = 1; k <= selection.validCount; ++k) {
         StationListEntry entry;
         if (readValidStation(k, entry) && headers.read(entry.station, h, counts) == 0) total += counts[1];
       }
       return total;
     }
     case kViewSection: return views_ ? views_->sectionSampleCount() : 0;
-    case kViewSurface: return validCount;
+    case kViewSurface: return selection.validCount;
     default: return 0;
   }
 }

@@ -124,7 +124,7 @@ uint64_t packed(uint32_t key, size_t index) { return uint64_t{key} << 32 | index
 }  // namespace
 
 void OrderedStationReader::planBatches() {
-  const auto recordSize = static_cast<size_t>(collection_.hobRecordSize);
+  const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
   size_t bytes = 0;
   for (size_t end = 0; end < order_.size(); ++end) {
     const size_t station = stationBytes(order_[end], recordSize);
@@ -144,7 +144,7 @@ bool OrderedStationReader::followsFiles() const {
 }
 
 bool OrderedStationReader::spillBatches() {
-  const auto recordSize = static_cast<size_t>(collection_.hobRecordSize);
+  const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
   const size_t batches = batchEnds_.size();
   std::vector<size_t> partBytes(2 * batches);
   regionBytes_.assign(batches, 0);
@@ -194,7 +194,7 @@ size_t OrderedStationReader::batchOf(size_t i) const {
 }
 
 bool OrderedStationReader::spillRecords(const std::vector<uint64_t>& byNumber) {
-  const auto recordSize = static_cast<size_t>(collection_.hobRecordSize);
+  const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
   bool beyondEnd = false;
   for (const uint64_t p : byNumber) {
     const size_t i = p & 0xffffffffu;
@@ -254,7 +254,7 @@ void OrderedStationReader::loadBatch() {
 }
 
 void OrderedStationReader::loadBatchThroughWindows() {
-  const auto recordSize = static_cast<size_t>(collection_.hobRecordSize);
+  const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
   recordAt_.clear();
   blockAt_.clear();
   size_t bytes = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// One patch polygon of the Patches derived variable.
+// The patch polygons of the Patches derived variable.
+#include <array>
 #include <cstdint>
 
 namespace qel {
@@ -17,6 +18,12 @@ struct PatchDefinition {
   int32_t pointCount = 0;
   float x[kPatchPoints] = {};
   float y[kPatchPoints] = {};
+};
+
+// The patches of a collection: entries[0 .. count - 1] are defined.
+struct PatchTable {
+  int32_t count = 0;
+  std::array<PatchDefinition, kPatchSlots> entries{};
 };
 
 }  // namespace qel

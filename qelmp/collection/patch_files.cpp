@@ -7,6 +7,7 @@
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/blank_trim.h"
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/replace_file.h"
@@ -40,8 +41,8 @@ void copyLabel(char* field, const std::string& line) {
 
 }  // namespace
 
-int readPatchFile(const RCollection& collection, PatchDefinition& patch) {
-  platform::LineReader reader(collection.directory + patch.fileName);
+int readPatchFile(const CollectionPaths& paths, PatchDefinition& patch) {
+  platform::LineReader reader(paths.directory + patch.fileName);
   if (!reader.good()) return 1;
   PatchDefinition read = patch;
   std::string line;
@@ -86,7 +87,7 @@ void relinkPatchVariables(RCollection& collection, int count) {
       if (wanted == collection.vars[static_cast<size_t>(v)].label) number = v;
   };
   for (int p = 0; p < std::clamp(count, 0, kPatchSlots); ++p) {
-    PatchDefinition& patch = collection.patches[static_cast<size_t>(p)];
+    PatchDefinition& patch = collection.patches.entries[static_cast<size_t>(p)];
     int xVar = patch.xVar, yVar = patch.yVar;
     find(xVar, patch.xLabel);
     find(yVar, patch.yLabel);

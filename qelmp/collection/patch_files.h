@@ -5,13 +5,14 @@
 
 namespace qel {
 
+struct CollectionPaths;
 class RCollection;
 struct PatchDefinition;
 
 // Fills the definition whose fileName is set from that file in the
 // collection's folder: 0 read, 1 when the file cannot be opened or does not
 // hold a sound polygon (the definition is then as it was).
-int readPatchFile(const RCollection& collection, PatchDefinition& patch);
+int readPatchFile(const CollectionPaths& paths, PatchDefinition& patch);
 
 // Writes path + ".ptc": the two variables (a negative number, a reversed
 // axis, as its absolute value) with their labels, the point count and one

@@ -45,14 +45,6 @@ RCollection::RCollection(CollectionHost& host) : host_(host) {
 
 RCollection::~RCollection() { close(true); }
 
-void RCollection::setBasePath(const std::string& path) {
-  basePath = path;
-  const bromlet::PathParts parts = bromlet::splitPath(path);
-  directory = parts.drive + parts.dir;
-  name = parts.base;
-  extension = ".var";
-}
-
 int RCollection::close(bool force) {
   if (!isOpen) return 1;
   if (views_) {
@@ -83,9 +75,9 @@ int RCollection::close(bool force) {
     isoVars[i].dirty = 1;
   }
   cruises.clear();
-  validCruises.clear();
+  selection.validCruises.clear();
   cruiseCount = 0;
-  validCruiseCount = 0;
+  selection.validCruiseCount = 0;
   isOpen = 0;
   dataSource = 0;
   lock_.release();
@@ -104,8 +96,8 @@ void RCollection::closeStationFiles() {
 // which ended without closing left behind more than three days ago. Other
 // files whose names merely start with "QEL" are never touched.
 void RCollection::removeTemporaryNetCdfCopy() {
-  if (netCdfIsTempCopy) removeUnpackedNetCdf(basePath + extension, host_.temporaryDirectory());
-  netCdfIsTempCopy = 0;
+  if (netCdfIsTempCopy_) removeUnpackedNetCdf(paths.basePath + paths.extension, host_.temporaryDirectory());
+  netCdfIsTempCopy_ = false;
 }
 
 namespace {
@@ -138,8 +130,9 @@ void RCollection::deleteTemporaryFiles() {
   std::vector<std::string> doomed;
   platform::forEachFolderEntry(dirFd, [&](const struct dirent64& entry) {
     const std::string_view file = entry.d_name;
-    const bool own = !tempPrefix.empty() && file.size() > tempPrefix.size() && file.starts_with(tempPrefix) &&
-                     !std::isdigit(static_cast<unsigned char>(file[tempPrefix.size()]));
+    const bool own = !paths.tempPrefix.empty() && file.size() > paths.tempPrefix.size() &&
+                     file.starts_with(paths.tempPrefix) &&
+                     !std::isdigit(static_cast<unsigned char>(file[paths.tempPrefix.size()]));
     // Names first: the system is asked only about the few candidates.
     if (!own && !isStationListName(file)) return;
     if (!platform::isRegularFile(dirFd, entry)) return;
@@ -157,7 +150,8 @@ int RCollection::setVariablesToLoad(int mode, const WindowAxes* window, const in
   if (mode == 1) {
     if (!window || host_.runStatus().viewMode() >= kViewSurface) return n;
     for (int v = 1; v <= n; ++v) loadFlags[v] = 0;
-    if (criteria.validateVar >= 1 && criteria.validateVar <= varCount) loadFlags[criteria.validateVar] = 1;
+    if (selection.criteria.validateVar >= 1 && selection.criteria.validateVar <= varCount)
+      loadFlags[selection.criteria.validateVar] = 1;
     count = 0;
     auto flag = [&](int32_t var) {
       const int v = std::abs(var);
@@ -205,9 +199,9 @@ int RCollection::addDerivedDependencies() {
           if (def.deps[i] >= 0) flag(def.deps[i], grew);
       } else {
         for (int p = 0; p < std::min<int>(def.param, kPatchSlots); ++p) {
-          if (!patches[p].valid) continue;
-          flag(std::abs(patches[p].xVar), grew);
-          flag(std::abs(patches[p].yVar), grew);
+          if (!patches.entries[p].valid) continue;
+          flag(std::abs(patches.entries[p].xVar), grew);
+          flag(std::abs(patches.entries[p].yVar), grew);
         }
       }
     }
@@ -228,12 +222,14 @@ int RCollection::setMapDomain(float lonMin, float latMin, float lonMax, float la
     south = limits.latMin;
     north = limits.latMax;
   }
-  if (lo == criteria.lonMin && hi == criteria.lonMax && south == criteria.latMin && north == criteria.latMax) return 0;
-  criteria.lonMin = lo;
-  criteria.lonMax = hi;
-  criteria.latMin = south;
-  criteria.latMax = north;
-  criteria.usePolygon = 0;
+  if (lo == selection.criteria.lonMin && hi == selection.criteria.lonMax && south == selection.criteria.latMin &&
+      north == selection.criteria.latMax)
+    return 0;
+  selection.criteria.lonMin = lo;
+  selection.criteria.lonMax = hi;
+  selection.criteria.latMin = south;
+  selection.criteria.latMax = north;
+  selection.criteria.usePolygon = 0;
   return 1;
 }
 
@@ -253,19 +249,13 @@ void RCollection::initIsoSurfaceVariables() {
   }
 }
 
-void RCollection::resetCompanionPaths(const std::string& path) {
-  companionPaths.fill(path);
-  configDir = path;
-  sectionDir = path;
-}
-
 void RCollection::resetSelectionCriteria(SelectionCriteria& c) const {
   const MapDomain domain = views_ ? views_->mapDomain() : MapDomain{};
   setDefaultCriteria(c, storedVarCount, domain.lonMin, domain.lonMax, domain.latMin, domain.latMax);
 }
 
 bool RCollection::readListedStation(int k, RStation& station) {
-  if (k < 1 || k > validCount) return false;
+  if (k < 1 || k > selection.validCount) return false;
   const auto saved = loadFlags;
   const int n = std::min<int>(varCount, kMaxVariables);
   for (int v = 1; v <= n; ++v) loadFlags[v] = 1;
@@ -292,13 +282,13 @@ bool appendListEntry(BinaryFile& file, int32_t& count, const unsigned char* reco
 
 bool RCollection::readValidStation(int k, StationListEntry& entry) {
   unsigned char record[kStationListEntrySize];
-  if (!readListEntry(val_, validCount, k, record)) return false;
+  if (!readListEntry(val_, selection.validCount, k, record)) return false;
   entry = decodeStationListEntry(record);
   return true;
 }
 
 bool RCollection::readValidStations(int first, int n, StationListEntry* out) {
-  if (first < 1 || n < 0 || n > validCount - first + 1) return false;
+  if (first < 1 || n < 0 || n > selection.validCount - first + 1) return false;
   blockBuffer_.resize(static_cast<size_t>(n) * kStationListEntrySize);
   if (!val_.readAt(int64_t{kStationListEntrySize} * (first - 1), blockBuffer_.data(), blockBuffer_.size()))
     return false;
@@ -307,7 +297,7 @@ bool RCollection::readValidStations(int first, int n, StationListEntry* out) {
 }
 
 int RCollection::validListPosition(int number) {
-  int low = 1, high = validCount;
+  int low = 1, high = selection.validCount;
   StationListEntry entry;
   while (low <= high) {
     const int mid = (low + high) / 2;
@@ -324,18 +314,19 @@ int RCollection::validListPosition(int number) {
 bool RCollection::appendValidStation(const StationListEntry& entry) {
   unsigned char record[kStationListEntrySize];
   encodeStationListEntry(entry, record);
-  return appendListEntry(val_, validCount, record);
+  return appendListEntry(val_, selection.validCount, record);
 }
 
 bool RCollection::appendValidStations(const StationListEntry* entries, int n) {
   if (n <= 0) return true;
   blockBuffer_.resize(static_cast<size_t>(n) * kStationListEntrySize);
   for (int i = 0; i < n; ++i) encodeStationListEntry(entries[i], blockBuffer_.data() + i * kStationListEntrySize);
-  if (!val_.writeAt(int64_t{kStationListEntrySize} * validCount, blockBuffer_.data(), blockBuffer_.size())) return false;
-  validCount += n;
+  if (!val_.writeAt(int64_t{kStationListEntrySize} * selection.validCount, blockBuffer_.data(), blockBuffer_.size()))
+    return false;
+  selection.validCount += n;
   return true;
 }
 
-void RCollection::clearValidStations() { validCount = 0; }
+void RCollection::clearValidStations() { selection.validCount = 0; }
 
 }  // namespace qel

@@ -20,7 +20,9 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/collection_importer.h"
 #include "qelmp/collection/collection_lock.h"
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/coverage_rule.h"
 #include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/derived_data.h"
 #include "qelmp/collection/iso_surface_var.h"
@@ -29,8 +31,10 @@
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_damage.h"
+#include "qelmp/collection/station_file_format.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/station_selection.h"
 #include "qelmp/collection/station_write_result.h"
 #include "qelmp/collection/time_conversions.h"
 #include "qelmp/collection/variable_def.h"
@@ -113,57 +117,30 @@ class RCollection {
   void setDerivedVariableEngine(std::function<void(RStation&, float)> engine) { derivedEngine_ = std::move(engine); }
 
   // --- names and state -----------------------------------------------------
-  std::string name;        // base name of the file family
-  std::string extension;   // ".var"
-  std::string directory;   // ends in '/'
-  std::string basePath;    // directory + name
-  std::string type;        // "HYD" for hydrographic collections
-  std::string magic;       // of the open station files
-  std::string tempPrefix;  // "QEL" + a random number, per open
+  CollectionPaths paths;
+  std::string type;  // "HYD" for hydrographic collections
+  StationFileFormat fileFormat;
   int32_t isOpen = 0;
   int32_t dataSource = 0;  // 0 none, 1 station files, 2 netCDF emulation
   int32_t writable = 0;
-  int32_t validCount = 0;
   int32_t stationCount = 0;
   int32_t cruiseCount = 0;
-  int32_t validCruiseCount = 0;
   int32_t sampleCount = 0;
   int32_t storedVarCount = 0;
   int32_t varCount = 0;
   int32_t isoVarCount = 0;
   int32_t macroVarCount = 0;
-  int32_t patchCount = 0;
   int32_t differenceVarCount = 0;
   int32_t lonVar = kLongitudeVar;
   int32_t latVar = kLatitudeVar;
-  int32_t hobRecordSize = kStationHeaderSize;
-  int32_t foreignByteOrder = 0;  // station files in the other byte order than the host's
-  int32_t solDateOrder = 0;      // "QELsol" files: date fields exchanged pairwise
-  // 1 while the open netCDF file is a copy unpacked into the temporary
-  // directory, which close removes.
-  int32_t netCdfIsTempCopy = 0;
 
   std::array<VariableDef, kVariableSlots> vars{};
   std::array<int32_t, kVariableSlots> loadFlags{};
   std::array<ISOSURVAR, kIsoSurfaceSlots> isoVars{};
-  std::vector<CRUISEINFO> cruises;       // inventory of the whole collection
-  std::vector<CRUISEINFO> validCruises;  // inventory of the valid-station list
-  SelectionCriteria criteria;
-  SelectionPolygon polygon;
-  std::array<std::string, 4> companionPaths;
-  std::string configDir;
-  std::string sectionDir;
-  std::array<PatchDefinition, kPatchSlots> patches{};
-
-  // Good-coverage test (RStation::hasGoodCoverage).
-  int32_t minCoverageLevels = 4;
-  int32_t minCoveragePercent = 60;
-  float gapBase = 175.0f;
-  float gapFactor = 0.5f;
-  float gapMax = 700.0f;
-
-  std::string valPath;  // temporary station lists
-  std::string selPath;
+  std::vector<CRUISEINFO> cruises;  // inventory of the whole collection
+  StationSelection selection;
+  PatchTable patches;
+  CoverageRule coverage;
 
   // Formula texts, reference fields and outside tables of derived variables.
   DerivedVariableData derived;
@@ -172,8 +149,6 @@ class RCollection {
   // 1 closed (or nothing was open), 0 the user cancelled a save question.
   int close(bool force);
   void closeStationFiles();
-  // Sets basePath and derives directory, name and extension (".var").
-  void setBasePath(const std::string& path);
 
   // --- variables -----------------------------------------------------------
   // mode 0 all, 1 the variables of one window, 2 the list wanted[1..n].
@@ -181,7 +156,6 @@ class RCollection {
   int addDerivedDependencies();
   int setMapDomain(float lonMin, float latMin, float lonMax, float latMax, const MapDomain& limits);
   void initIsoSurfaceVariables();
-  void resetCompanionPaths(const std::string& path);
   // Fills a criteria record with the defaults: everything passes except
   // what lies outside the map domain; values flagged good or unknown kept.
   void resetSelectionCriteria(SelectionCriteria& record) const;
@@ -370,6 +344,9 @@ class RCollection {
   // Whether the last openFile ended because the user gave up waiting for a
   // remote file's server.
   bool openCancelled() const { return openCancelled_; }
+  // Whether the open netCDF file is a copy unpacked into the temporary
+  // directory, which close removes.
+  bool isTemporaryNetCdfCopy() const { return netCdfIsTempCopy_; }
   // Whether a station file (.hob or .dob) of the collection of the variable
   // file varPath is there.
   static bool hasStationFiles(const std::string& varPath);
@@ -471,8 +448,8 @@ class RCollection {
   void forEachValidStation(Visit&& visit) {
     constexpr int kBlock = 4096;
     std::vector<StationListEntry> block(kBlock);
-    for (int first = 1; first <= validCount; first += kBlock) {
-      const int n = std::min(kBlock, validCount - first + 1);
+    for (int first = 1; first <= selection.validCount; first += kBlock) {
+      const int n = std::min(kBlock, selection.validCount - first + 1);
       if (!readValidStations(first, n, block.data())) continue;
       for (int i = 0; i < n; ++i) visit(block[i]);
     }
@@ -648,6 +625,7 @@ class RCollection {
   // Set while openFile closes the previous collection after asking itself.
   bool configQuestionAnswered_ = false;
   bool openCancelled_ = false;
+  bool netCdfIsTempCopy_ = false;
   uint64_t changesCommitted_ = 0;
   // The last failure to write the inventory that was told, with the
   // collection's changes as they stood then.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bromlet/constants.h"
+#include "qelmp/collection/coverage_rule.h"
 #include "qelmp/collection/import_conversions.h"
 #include "bromlet/seawater.h"
 #include "qelmp/collection/rcollection.h"
@@ -128,23 +129,17 @@ void RStation::applySampleValidation(const SelectionCriteria& criteria, float mi
 
 namespace qel {
 
-namespace {
-// Good-coverage defaults of a station read from no collection.
-constexpr int kDefaultCoverageLevels = 4;
-constexpr int kDefaultCoveragePercent = 60;
-constexpr float kDefaultGapBase = 175.0f, kDefaultGapFactor = 0.5f, kDefaultGapMax = 700.0f;
-}  // namespace
-
 int RStation::hasGoodCoverage(int z, int x, float missing, int ends) const {
   const int nvar = variableLimit();
   const int samples = count[1];
   if (z < 1 || z > nvar || x < 1 || x > nvar || start[z] < 0 || start[x] < 0 || samples < 1) return 0;
-  const RCollection* c = collection;
-  const int minLevels = c ? c->minCoverageLevels : kDefaultCoverageLevels;
-  const int minPercent = c ? c->minCoveragePercent : kDefaultCoveragePercent;
-  const float a = c ? c->gapBase : kDefaultGapBase;
-  const float b = c ? c->gapFactor : kDefaultGapFactor;
-  const float gapMax = c ? c->gapMax : kDefaultGapMax;
+  // A station read from no collection is judged by the default rule.
+  const CoverageRule rule = collection ? collection->coverage : CoverageRule{};
+  const int minLevels = rule.minCoverageLevels;
+  const int minPercent = rule.minCoveragePercent;
+  const float a = rule.gapBase;
+  const float b = rule.gapFactor;
+  const float gapMax = rule.gapMax;
   const int present = x == 1 ? samples : count[x];
   if (present * 100 / samples <= minPercent) return 0;
   std::vector<float> levels;

@@ -147,7 +147,7 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   }
   // A run that cannot be written fails the change, which the commit reports.
   copier.flush();
-  criteria = savedCriteria;
+  selection.criteria = savedCriteria;
   const int kept = target->stationCount;
   const bool aborted = host_.runStatus().abortFlag();
   // The inventory's station ranges were those of the old order: the new
@@ -157,10 +157,10 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   const std::vector<CRUISEINFO> table = inventory.finish();
   const std::string ids = cruiseIdBytes(inventory.stationRecords());
   const std::string text = inventoryText(table, inventory.sampleCount());
-  const std::vector<std::pair<std::string, std::string>> renames{{rebuilt + ".hob", basePath + ".hob"},
-                                                                 {rebuilt + ".dob", basePath + ".dob"},
-                                                                 {rebuilt + ".cid", basePath + ".cid"},
-                                                                 {rebuilt + ".inv", basePath + ".inv"}};
+  const std::vector<std::pair<std::string, std::string>> renames{{rebuilt + ".hob", paths.basePath + ".hob"},
+                                                                 {rebuilt + ".dob", paths.basePath + ".dob"},
+                                                                 {rebuilt + ".cid", paths.basePath + ".cid"},
+                                                                 {rebuilt + ".inv", paths.basePath + ".inv"}};
   ReplacedJournal journal = rebuildJournal(renames);
   journal.companions = {{rebuilt + ".cid", ids}, {rebuilt + ".inv", text}};
   const bool written = endRebuildWriting(*target, kCaption, !readFailed && !aborted, &journal);
@@ -188,7 +188,7 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   closeStationFiles();
   if (!finishRebuild(renames, journal.written)) return 0;
   appendLog("SORTCONDENSE");
-  if (openStationFiles("Opening " + basePath + " ...", 0) != 0) return 0;
+  if (openStationFiles("Opening " + paths.basePath + " ...", 0) != 0) return 0;
   useInventory(table, inventory.sampleCount());
   return 1;
 }

@@ -165,37 +165,38 @@ void decodeValueCounts(const unsigned char* record, ByteOrder order, int recordS
 
 ByteOrder RCollection::fileByteOrder() const {
   // Told by the magic's one letter that differs, without a comparison of strings per record.
+  const std::string& magic = fileFormat.magic;
   return magic.size() == kMagicSize && magic[3] == kBigEndianMagic[3] && magic == kBigEndianMagic ? ByteOrder::Big
                                                                                                  : ByteOrder::Little;
 }
 
 int RCollection::openStationFiles(const std::string& caption, int quiet) {
   const std::string messageCaption = quiet ? std::string() : caption;
-  const std::string varFile = basePath + ".var";
+  const std::string varFile = paths.basePath + ".var";
   closeStationFiles();
   if (const int unsettled = settleInterruptedChange(); unsettled != 0) {
     platform::showMessage(
         platform::MessageIcon::Warning, caption,
-        unsettled == 1 ? "Collection\n\n" + basePath +
+        unsettled == 1 ? "Collection\n\n" + paths.basePath +
                              "\n\nwas left in the middle of a change, which must be completed before the "
                              "collection is used.\n\nThe collection needs repair: open it with write access "
                              "(while no other instance of the program uses it) to complete the change."
                        : describeFileFailure(lastFileFailure()) + ".\n\nAn interrupted change of the collection " +
-                             basePath + " could not be completed.");
+                             paths.basePath + " could not be completed.");
     return 3;
   }
-  const int read = readVarFile(basePath, messageCaption);
+  const int read = readVarFile(paths.basePath, messageCaption);
   if (read == -1 || (read == 1 && (writable != 1 || createCollection() != 0))) {
     host_.showStateHint(1);
     return 1;
   }
   const char* mode = !writable ? "rb" : stationCount > 0 ? "rb+" : "wb+";
-  if (!dob_.open(basePath + ".dob", mode)) {
-    reportUnopenedStationFile(caption, basePath + ".dob", lastFileFailure().error, varFile, basePath);
+  if (!dob_.open(paths.basePath + ".dob", mode)) {
+    reportUnopenedStationFile(caption, paths.basePath + ".dob", lastFileFailure().error, varFile, paths.basePath);
     return 2;
   }
-  if (!hob_.open(basePath + ".hob", mode)) {
-    reportUnopenedStationFile(caption, basePath + ".hob", lastFileFailure().error, varFile, basePath);
+  if (!hob_.open(paths.basePath + ".hob", mode)) {
+    reportUnopenedStationFile(caption, paths.basePath + ".hob", lastFileFailure().error, varFile, paths.basePath);
     closeStationFiles();
     return 3;
   }
@@ -204,44 +205,45 @@ int RCollection::openStationFiles(const std::string& caption, int quiet) {
     // holds, nor any station where the data file is empty.
     const int64_t hobSize = hob_.size();
     if (hobSize < kMagicSize) {
-      reportShortStationFile(caption, basePath + ".hob", "header", hobSize, stationCount);
+      reportShortStationFile(caption, paths.basePath + ".hob", "header", hobSize, stationCount);
       closeStationFiles();
       return 3;
     }
     char stored[kMagicSize + 1] = {};
     if (hob_.readDirect(0, stored, kMagicSize) != kMagicSize) {
       platform::showMessage(platform::MessageIcon::Warning, caption,
-                            "Collection file\n\n" + basePath + ".hob\n\ncould not be read: " +
-                                platform::fileErrorText(lastFileFailure().error));
+                            "Collection file\n\n" + paths.basePath +
+                                ".hob\n\ncould not be read: " + platform::fileErrorText(lastFileFailure().error));
       closeStationFiles();
       return 3;
     }
-    magic = stored;
-    if (magic != kLittleEndianMagic && magic != kBigEndianMagic) {
-      platform::showMessage(platform::MessageIcon::Warning, caption, incompatibleFormat(magic, basePath + ".hob"));
+    fileFormat.magic = stored;
+    if (fileFormat.magic != kLittleEndianMagic && fileFormat.magic != kBigEndianMagic) {
+      platform::showMessage(platform::MessageIcon::Warning, caption,
+                            incompatibleFormat(fileFormat.magic, paths.basePath + ".hob"));
       closeStationFiles();
       return 4;
     }
-    if (hobSize < recordPosition(stationCount + 1, hobRecordSize)) {
-      reportShortStationFile(caption, basePath + ".hob", "header", hobSize, stationCount);
+    if (hobSize < recordPosition(stationCount + 1, fileFormat.hobRecordSize)) {
+      reportShortStationFile(caption, paths.basePath + ".hob", "header", hobSize, stationCount);
       closeStationFiles();
       return 3;
     }
     if (dob_.size() == 0) {
-      reportShortStationFile(caption, basePath + ".dob", "data", 0, stationCount);
+      reportShortStationFile(caption, paths.basePath + ".dob", "data", 0, stationCount);
       closeStationFiles();
       return 2;
     }
   } else {
-    magic = host_.stationFileMagic();
+    fileFormat.magic = host_.stationFileMagic();
     // A read-only empty collection keeps its header file as it is.
-    if (writable && (!hob_.writeAt(0, magic.data(), kMagicSize) || !hob_.flush())) {
+    if (writable && (!hob_.writeAt(0, fileFormat.magic.data(), kMagicSize) || !hob_.flush())) {
       closeStationFiles();
       return 3;
     }
   }
-  foreignByteOrder = magic != host_.stationFileMagic();
-  solDateOrder = magic == kBigEndianMagic;
+  fileFormat.foreignByteOrder = fileFormat.magic != host_.stationFileMagic();
+  fileFormat.solDateOrder = fileFormat.magic == kBigEndianMagic;
   damage_.clear();
   damageSurveyed_ = false;
   isOpen = 1;
@@ -256,8 +258,8 @@ std::string RCollection::checkStationRecord(const StationHeader& h, const int16_
 
 void RCollection::decodeHeaderRecord(const unsigned char* record, ByteOrder order, StationHeader& header,
                                       int16_t* counts) const {
-  decodeStationHeader(record, order, solDateOrder, header);
-  if (counts) decodeValueCounts(record, order, hobRecordSize, storedVarCount, counts);
+  decodeStationHeader(record, order, fileFormat.solDateOrder, header);
+  if (counts) decodeValueCounts(record, order, fileFormat.hobRecordSize, storedVarCount, counts);
 }
 
 bool RCollection::readHeaderRecords(int first, int n, unsigned char* out) {
@@ -265,11 +267,11 @@ bool RCollection::readHeaderRecords(int first, int n, unsigned char* out) {
   // Many records in one read straight into out: nothing is written through
   // the header file's handle outside a change.
   if (!change_) {
-    const size_t bytes = static_cast<size_t>(hobRecordSize) * n;
-    return hob_.readDirect(recordPosition(first, hobRecordSize), out, bytes) == static_cast<int64_t>(bytes);
+    const size_t bytes = static_cast<size_t>(fileFormat.hobRecordSize) * n;
+    return hob_.readDirect(recordPosition(first, fileFormat.hobRecordSize), out, bytes) == static_cast<int64_t>(bytes);
   }
   for (int i = 0; i < n; ++i)
-    if (!readRecord(first + i, out + static_cast<size_t>(hobRecordSize) * i)) return false;
+    if (!readRecord(first + i, out + static_cast<size_t>(fileFormat.hobRecordSize) * i)) return false;
   return true;
 }
 
@@ -366,9 +368,10 @@ void RCollection::finishStationRead(int n, RStation& station, int mode) {
   station.number = n;
   station.collection = this;
   if (mode == 1) {
-    if (criteria.qualityLimit < 8) station.applyQualityFilter(static_cast<uint8_t>(criteria.qualityLimit), bromlet::xmiss);
+    if (selection.criteria.qualityLimit < 8)
+      station.applyQualityFilter(static_cast<uint8_t>(selection.criteria.qualityLimit), bromlet::xmiss);
     if (varCount > storedVarCount && derivedEngine_) derivedEngine_(station, bromlet::xmiss);
-    if (criteria.validateVar >= 1) station.applySampleValidation(criteria, bromlet::xmiss);
+    if (selection.criteria.validateVar >= 1) station.applySampleValidation(selection.criteria, bromlet::xmiss);
   }
 }
 
@@ -386,8 +389,8 @@ int RCollection::writeStationHeader(int n, const StationHeader* header, const in
 
 void RCollection::encodeHeaderRecord(const StationHeader& header, const int16_t* counts, unsigned char* record) const {
   const ByteOrder order = fileByteOrder();
-  encodeStationHeader(storedForm(header), record, order, solDateOrder);
-  bromlet::RecordWriter w(record, static_cast<size_t>(hobRecordSize), order);
+  encodeStationHeader(storedForm(header), record, order, fileFormat.solDateOrder);
+  bromlet::RecordWriter w(record, static_cast<size_t>(fileFormat.hobRecordSize), order);
   for (int v = 1; v <= storedVarCount; ++v) w.i16(kStationHeaderSize + 2 * (v - 1), counts ? counts[v] : 0);
 }
 

@@ -20,16 +20,16 @@ constexpr size_t kCacheLine = 64;
 // The value counts a record holds: those of the stored variables that fit
 // its size.
 int countsStored(const RCollection& c) {
-  return std::max(0, std::min((c.hobRecordSize - kStationHeaderSize) / 2, c.storedVarCount));
+  return std::max(0, std::min((c.fileFormat.hobRecordSize - kStationHeaderSize) / 2, c.storedVarCount));
 }
 }  // namespace
 
 StationHeaderScan::StationHeaderScan(RCollection& collection, int last)
     : collection_(collection),
       order_(collection.fileByteOrder()),
-      recordSize_(static_cast<size_t>(std::max(collection.hobRecordSize, kStationHeaderSize))),
+      recordSize_(static_cast<size_t>(std::max(collection.fileFormat.hobRecordSize, kStationHeaderSize))),
       countLanes_(countsStored(collection)),
-      lean_(order_ == bromlet::hostByteOrder() && !collection.solDateOrder &&
+      lean_(order_ == bromlet::hostByteOrder() && !collection.fileFormat.solDateOrder &&
             countsStored(collection) == collection.storedVarCount && collection.storedVarCount >= 1 &&
             collection.storedVarCount <= ValueCountLanes::kMaxStored),
       last_(last > 0 ? std::min(last, collection.stationCount) : collection.stationCount) {}
@@ -51,7 +51,8 @@ bool StationHeaderScan::loadBlock(int first, int records) {
   void* line = storage_.get();
   size_t space = capacity_;
   std::align(kCacheLine, 1, line, space);
-  const auto within = static_cast<size_t>(headerRecordPosition(first, collection_.hobRecordSize)) % kCacheLine;
+  const auto within =
+      static_cast<size_t>(headerRecordPosition(first, collection_.fileFormat.hobRecordSize)) % kCacheLine;
   block_ = static_cast<unsigned char*>(line) + within;
   if (!collection_.readHeaderRecords(first, n, block_)) return false;
   std::memset(block_ + recordSize_ * static_cast<size_t>(n), 0, kPadding);

@@ -36,10 +36,10 @@ bool RCollection::openStationLists() {
       if (errno == EEXIST) continue;
       return false;
     }
-    tempPrefix = prefix;
-    valPath = val;
-    selPath = sel;
-    validCount = 0;
+    paths.tempPrefix = prefix;
+    selection.valPath = val;
+    selection.selPath = sel;
+    selection.validCount = 0;
     return true;
   }
   return false;
@@ -51,8 +51,8 @@ void RCollection::closeStationLists() {
   if (!val_.isOpen()) return;
   std::error_code ec;
   val_.close();
-  fs::remove(valPath, ec);
-  host_.currentStation().picked().remove(selPath);
+  fs::remove(selection.valPath, ec);
+  host_.currentStation().picked().remove(selection.selPath);
 }
 
 }  // namespace qel

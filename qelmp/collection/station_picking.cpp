@@ -42,7 +42,7 @@ std::vector<int32_t> RCollection::stationsNearest(int x, int y) {
   long best = kNoStationNear;
   StationListEntry first;
   StationListEntry entry;
-  for (int k = 1; k <= validCount && readValidStation(k, entry); ++k) {
+  for (int k = 1; k <= selection.validCount && readValidStation(k, entry); ++k) {
     if (!nearest.empty() && entry.x == first.x && entry.y == first.y) {
       nearest.push_back(k);
       continue;
@@ -72,7 +72,7 @@ void RCollection::selectStationByName(const char* cruiseLabel, const char* stati
   StationListEntry entry;
   StationHeader header;
   StationHeaderScan headers(*this, last);
-  for (int k = 1; k <= validCount && readValidStation(k, entry); ++k) {
+  for (int k = 1; k <= selection.validCount && readValidStation(k, entry); ++k) {
     if (entry.station < first) continue;
     if (entry.station > last) break;  // the list is in station order
     if (headers.read(entry.station, header, nullptr) != 0) continue;
@@ -88,7 +88,7 @@ void RCollection::selectStationByName(const char* cruiseLabel, const char* stati
 
 void RCollection::selectStationByNumber(int number) {
   StationListEntry entry;
-  for (int k = 1; k <= validCount && readValidStation(k, entry); ++k)
+  for (int k = 1; k <= selection.validCount && readValidStation(k, entry); ++k)
     if (entry.station == number) {
       host_.currentStation().select(*this, k, host_.currentStation().cursor().sample);
       return;

@@ -43,12 +43,12 @@ int presentValues(const unsigned char* values, int samples) {
 
 StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& target, OrderedStationReader& stations)
     : source_(source), target_(target), stations_(stations) {
-  records_.reserve(kRunStations * static_cast<size_t>(target.hobRecordSize));
+  records_.reserve(kRunStations * static_cast<size_t>(target.fileFormat.hobRecordSize));
   blocks_.reserve(kRunStations);
 }
 
 bool StoredStationCopier::copies(const RCollection& source) {
-  return source.fileByteOrder() == bromlet::hostByteOrder() && !source.solDateOrder;
+  return source.fileByteOrder() == bromlet::hostByteOrder() && !source.fileFormat.solDateOrder;
 }
 
 StoredStationCopier::~StoredStationCopier() = default;
@@ -75,7 +75,7 @@ bool StoredStationCopier::flush() {
 StoredStationCopier::Result StoredStationCopier::addToRun(StationHeader& h, const int16_t* counts,
                                                         const unsigned char* block) {
   const size_t bytes = 5 * static_cast<size_t>(h.valueCount);
-  const auto recordSize = static_cast<size_t>(target_.hobRecordSize);
+  const auto recordSize = static_cast<size_t>(target_.fileFormat.hobRecordSize);
   if ((runBytes_ >= kRunBytes || runStations_ == kRunStations) && !flush()) return {0, kDataNotWritten};
   const int64_t offset = target_.appendOffset() + static_cast<int64_t>(runBytes_);
   // As appending the station alone would refuse it.

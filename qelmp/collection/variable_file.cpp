@@ -13,6 +13,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_change.h"
 #include "qelmp/collection/replace_file.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
 
 namespace qel {
@@ -47,7 +48,7 @@ void refuse(const std::string& caption, const std::string& text) {
 }  // namespace
 
 int RCollection::readVarFile(const std::string& path, const std::string& caption) {
-  setBasePath(path);
+  paths.setBasePath(path);
   return parseVarFile(path + ".var", caption);
 }
 
@@ -120,20 +121,20 @@ int RCollection::parseVarFile(const std::string& file, const std::string& captio
                                       file.c_str(), storedName.c_str()));
     return -1;
   }
-  name = storedName;
+  paths.name = storedName;
   type = trimmed(valueText(lines[1]));
   stationCount = stations;
   storedVarCount = variables;
   varCount = variables;
-  basePath = directory + name;
+  paths.basePath = paths.directory + paths.name;
   for (int v = 1; v <= variables; ++v) vars[v] = read[v];
-  hobRecordSize = kStationHeaderSize + 2 * storedVarCount;
+  fileFormat.hobRecordSize = kStationHeaderSize + 2 * storedVarCount;
   return 0;
 }
 
 std::string RCollection::varFileText(int stations) const {
   std::string text = "QEL4.0\n";
-  text += "Collection: " + name + "\n";
+  text += "Collection: " + paths.name + "\n";
   text += "      Type: " + type + "\n";
   text += platform::cformat("     Nstat: %d\n", stations);
   text += platform::cformat(" Variables: %d\n\n", storedVarCount);

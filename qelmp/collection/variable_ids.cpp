@@ -10,6 +10,7 @@
 #include "platform/cnumeric.h"
 #include "platform/regular_file.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
 
@@ -68,7 +69,7 @@ void setVariableQuestions(VariableQuestions* questions) { gQuestions = questions
 
 VariableQuestions* variableQuestions() { return gQuestions; }
 
-std::string idFilePath(const RCollection& collection) { return collection.basePath + ".idv"; }
+std::string idFilePath(const CollectionPaths& paths) { return paths.basePath + ".idv"; }
 
 int readIdFileKey(const std::string& path, std::string_view key) {
   platform::LineReader reader(path);
@@ -83,7 +84,7 @@ int readIdFileKey(const std::string& path, std::string_view key) {
   return 0;
 }
 
-int writeIdFileKey(const RCollection& collection, const std::string& path, std::string_view key, int value) {
+int writeIdFileKey(const CollectionPaths& paths, const std::string& path, std::string_view key, int value) {
   std::vector<std::string> lines;
   std::error_code ec;
   {
@@ -92,7 +93,7 @@ int writeIdFileKey(const RCollection& collection, const std::string& path, std::
     if (!reader.good() && std::filesystem::exists(path, ec)) return kIdFileNotWritten;
     for (std::string line; reader.good() && reader.next(line);) lines.push_back(line);
   }
-  const std::string temporary = collection.basePath + ".id";
+  const std::string temporary = paths.basePath + ".id";
   std::FILE* out = platform::openRegularStream(temporary, "wb");
   if (!out) return kIdFileNotWritten;
   const std::string replacement = std::string(key) + "=" + std::to_string(value);
@@ -125,7 +126,7 @@ int identifyVariable(RCollection& collection, int kind, std::string_view caption
                      std::string_view key, int& variable) {
   variable = 0;
   const bool remembered = fileTakesPart(kind, key);
-  const std::string path = idFilePath(collection);
+  const std::string path = idFilePath(collection.paths);
   if (remembered) {
     if (const int stored = readIdFileKey(path, key); stored != 0) {
       variable = stored;
@@ -140,12 +141,12 @@ int identifyVariable(RCollection& collection, int kind, std::string_view caption
   if (!gQuestions->identify(collection, dialogCaption, std::string(key), chosen)) return 0;
   if (chosen < 1 || chosen > collection.varCount) return 0;
   variable = chosen;
-  if (remembered && chosen <= collection.storedVarCount) writeIdFileKey(collection, path, key, chosen);
+  if (remembered && chosen <= collection.storedVarCount) writeIdFileKey(collection.paths, path, key, chosen);
   return 1;
 }
 
 int resetVariableIds(RCollection& collection) {
-  const std::string path = idFilePath(collection);
+  const std::string path = idFilePath(collection.paths);
   std::vector<std::pair<std::string, int>> entries;
   for (const std::string& line : platform::readTextLines(path)) {
     std::string_view k, v;
@@ -158,7 +159,7 @@ int resetVariableIds(RCollection& collection) {
     if (!gQuestions) break;
     const std::string caption = "Resetting Variable IDs ... - Identify " + key;
     if (!gQuestions->chooseVariable(collection, caption, key, number)) continue;
-    writeIdFileKey(collection, path, key, number);
+    writeIdFileKey(collection.paths, path, key, number);
     ++answered;
   }
   return answered;
@@ -176,7 +177,7 @@ int parseTimeUnits(std::string_view label, const std::string_view* names, int co
 }
 
 int resetForForeignConfig(RCollection& collection, std::string_view storedName, int storedVarCount) {
-  if (lowered(withoutLineEnd(collection.name)) == lowered(withoutLineEnd(storedName)) &&
+  if (lowered(withoutLineEnd(collection.paths.name)) == lowered(withoutLineEnd(storedName)) &&
       storedVarCount == collection.storedVarCount)
     return 0;
   collection.varCount = collection.storedVarCount;

@@ -9,6 +9,7 @@
 
 namespace qel {
 
+struct CollectionPaths;
 class RCollection;
 
 // The dialogs behind the identification questions; the windowed program
@@ -34,7 +35,7 @@ void setVariableQuestions(VariableQuestions* questions);
 VariableQuestions* variableQuestions();
 
 // The identification file of a collection: its base path + ".idv".
-std::string idFilePath(const RCollection& collection);
+std::string idFilePath(const CollectionPaths& paths);
 
 // The value of the first line whose key equals `key` exactly (case
 // included), read as an integer; 0 when the file does not open, the key is
@@ -48,7 +49,7 @@ enum IdFileWrite { kIdKeyAppended = 0, kIdKeyReplaced = 1, kIdFileNotWritten = -
 // other lines (also lines without '=') are kept as they are, and a key not
 // found is appended. The new content goes to "<base>.id" beside the
 // collection, which then replaces the file.
-int writeIdFileKey(const RCollection& collection, const std::string& path, std::string_view key, int value);
+int writeIdFileKey(const CollectionPaths& paths, const std::string& path, std::string_view key, int value);
 
 // Finds the variable of a role for a derived kind or another purpose code.
 // The identification file answers first, except for the kinds 9, 48 and 49

@@ -6,10 +6,11 @@
 
 namespace qel {
 
+struct CollectionPaths;
 class RCollection;
 
 // The collection's base path + extension (".log", ".inv", ".idv", ...).
-std::string collectionFile(const RCollection& collection, const char* extension);
+std::string collectionFile(const CollectionPaths& paths, const char* extension);
 
 // The collection's ".info" file (getInfoFilePath).
 std::string collectionInfoFile(const AppPaths& paths, const RCollection& collection);

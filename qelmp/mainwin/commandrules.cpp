@@ -47,14 +47,14 @@ struct Facts {
         native(stationFiles),
         sectionSet(s.collection && s.sectionReady),
         writable(native && s.collection->writable == 1),
-        selected(open ? s.collection->validCount : 0),
+        selected(open ? s.collection->selection.validCount : 0),
         mode(s.viewMode) {}
 
   bool plotModeWithZ() const { return mode == kViewScatter || mode == kViewSection || mode == kViewSurface; }
   DataWindowState window(int n) const { return state.window ? state.window(n) : DataWindowState{}; }
   bool besideCollection(const char* extension) const {
     std::error_code ec;
-    return open && std::filesystem::exists(collectionFile(*collection, extension), ec);
+    return open && std::filesystem::exists(collectionFile(collection->paths, extension), ec);
   }
 };
 
@@ -96,7 +96,7 @@ bool isopycnalsAvailable(const Facts& f, int ctx) {
   const DataWindowState w = f.window(ctx);
   const int x = std::abs(w.xVar), y = std::abs(w.yVar);
   if (y >= kVariableSlots || !std::strstr(f.collection->vars[static_cast<size_t>(y)].label, "Tpot-")) return false;
-  const int salinity = readIdFileKey(collectionFile(*f.collection, ".idv"), "Salinity [psu]");
+  const int salinity = readIdFileKey(collectionFile(f.collection->paths, ".idv"), "Salinity [psu]");
   return salinity != 0 && salinity == x;
 }
 

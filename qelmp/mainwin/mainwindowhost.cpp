@@ -59,9 +59,9 @@ void MainWindowHost::collectionOpened(RCollection& collection) {
   if (session_.settingsReadOnly) return;
   OpenedCollection opened;
   opened.open = collection.isOpen != 0;
-  opened.temporaryInput = collection.netCdfIsTempCopy != 0;
-  opened.basePath = collection.basePath;
-  opened.extension = collection.extension;
+  opened.temporaryInput = collection.isTemporaryNetCdfCopy();
+  opened.basePath = collection.paths.basePath;
+  opened.extension = collection.paths.extension;
   opened.dataSource = collection.dataSource;
   updateRecentFiles(session_.settings, ui_.views().model().gazetteer, settingsFilePath(session_.paths.homeDir), opened,
                     ui_.windowPlacement());

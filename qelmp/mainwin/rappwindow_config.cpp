@@ -75,7 +75,8 @@ bool RAppWindow::saveConfigurationAs() {
   QString directory;
   QString file;
   dcmpnam(toQPath(base), &directory, &file);
-  session_.collection.configDir = directory.isEmpty() ? session_.collection.directory : fromQPath(directory);
+  session_.collection.paths.configDir =
+      directory.isEmpty() ? session_.collection.paths.directory : fromQPath(directory);
   if (session_.runStatus.viewMode() == kViewSection) saveSectionWithConfiguration();
   if (session_.collection.dataSource == 2) writeEmulationFile(session_.collection, base);
   const ViewFlags flags{session_.runStatus.viewMode(), display_.gazetteerShown};

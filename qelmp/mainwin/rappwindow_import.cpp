@@ -70,7 +70,7 @@ void RAppWindow::importData(MenuCommandId id) {
   if (!run.collectionTakesStations()) return;
   QString name;
   RCollection& collection = session_.collection;
-  std::string& directory = collection.companionPaths[kImportDirectory];
+  std::string& directory = collection.paths.companionPaths[kImportDirectory];
   const uint64_t changes = collection.changesCommitted();
   if (MyGetFileName(command.caption, kOpenEmpty, command.filter, toQPath(directory), &name)) {
     directory = fromQPath(QFileInfo(name).absolutePath() + "/");

@@ -72,7 +72,7 @@ void RAppWindow::keyPressEvent(QKeyEvent* event) {
   const int step = std::max(n / 8, 2);
   int s = session_.currentStation.cursor().sample;
   const bool movable = s >= 0 && session_.runStatus.viewMode() != kViewSurface;
-  const int count = session_.collection.validCount;
+  const int count = session_.collection.selection.validCount;
   int k = session_.currentStation.cursor().index;
   switch (event->key()) {
     case Qt::Key_Left:

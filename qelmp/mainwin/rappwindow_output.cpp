@@ -124,7 +124,7 @@ void RAppWindow::printScreen() {
 
 void RAppWindow::saveScreenAs() {
   const int window = std::max(pointer_.hitWindow, -1);
-  QString name = toQPath(session_.collection.companionPaths[kGraphicsDirectorySlot]) +
+  QString name = toQPath(session_.collection.paths.companionPaths[kGraphicsDirectorySlot]) +
                  QFileInfo(toQPath(model_.configuration)).fileName();
   if (window == 0) name += "_map";
   if (window > 0) name += QString("_%1").arg(window);
@@ -140,8 +140,8 @@ void RAppWindow::saveScreenAs() {
     return;
   }
   const QString directory = QFileInfo(name).path();
-  session_.collection.companionPaths[kGraphicsDirectorySlot] =
-      directory.isEmpty() || !name.contains('/') ? session_.collection.directory : fromQPath(directory + "/");
+  session_.collection.paths.companionPaths[kGraphicsDirectorySlot] =
+      directory.isEmpty() || !name.contains('/') ? session_.collection.paths.directory : fromQPath(directory + "/");
   platform::showMessage(platform::MessageIcon::Information, kSaveCaption, "Plot written to: " + fromQPath(name));
 }
 

@@ -72,7 +72,7 @@ void RAppWindow::runUtilityTool(MenuCommandId id) {
 void RAppWindow::retrieveDataFromFile() {
   QString name;
   if (!MyGetFileName("Select QEL Retrieval File ...", kOpenEmpty, "QEL Retrieval Files (*.rtv)",
-                     toQPath(session_.collection.directory), &name))
+                     toQPath(session_.collection.paths.directory), &name))
     return;
   // Into a buffer of its own: the current station stays shown.
   const auto work = std::make_unique<RStation>();

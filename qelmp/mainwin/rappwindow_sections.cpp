@@ -14,7 +14,7 @@ namespace qel {
 void RAppWindow::saveSectionWithConfiguration() {
   SectionDefinition& s = model_.section;
   if (s.pointCount < 2) return;
-  makeSectionFilePath(s, session_.collection);
+  makeSectionFilePath(s, session_.collection.paths);
   if (writeSectionFile(sectionFileName(s), s)) views_->sections().setChanged(false);
 }
 

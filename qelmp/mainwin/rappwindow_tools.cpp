@@ -113,8 +113,8 @@ int RAppWindow::editSelectionCriteria(RCollection& c) {
   if (choice != kDomainRectangle && choice != kDomainPolygon) return DlgParamBlock.result;
   const MapSettings& m = model_.map;
   setWindowCoordinates(model_, session_.runStatus.viewMode(), 0);
-  const bool picked = choice == kDomainPolygon ? pickSelectionPolygon(m, c.criteria, c.polygon)
-                                               : pickSelectionRectangle(m, c.criteria);
+  const bool picked = choice == kDomainPolygon ? pickSelectionPolygon(m, c.selection.criteria, c.selection.polygon)
+                                               : pickSelectionRectangle(m, c.selection.criteria);
   if (!picked) DlgParamBlock.result = 0;
   return DlgParamBlock.result;
 }
@@ -122,7 +122,7 @@ int RAppWindow::editSelectionCriteria(RCollection& c) {
 void RAppWindow::selectionCriteriaCommand() {
   views_->viewUndo().push();
   const int result = editSelectionCriteria(session_.collection);
-  const SelectionCriteria& k = session_.collection.criteria;
+  const SelectionCriteria& k = session_.collection.selection.criteria;
   if (result == 0 || (k.stationCriteriaChanged == 0 && k.sampleCriteriaChanged == 0)) {
     finishViewCommand(0, {});
     return;

@@ -37,7 +37,8 @@ int CollectionViewsBridge::askSaveSection(RCollection&, int ask) { return views_
 int CollectionViewsBridge::askSaveConfiguration(RCollection& c) {
   const NetCdfCollection* netCdf = netCdfSource(c);
   const bool newEmulation = netCdf && netCdf->emulation().isNewEmulation;
-  if (!c.isOpen || c.netCdfIsTempCopy || !(views_.model().configChange != ConfigChange::None || newEmulation)) return 0;
+  if (!c.isOpen || c.isTemporaryNetCdfCopy() || !(views_.model().configChange != ConfigChange::None || newEmulation))
+    return 0;
   const int answer = platform::prompter().ask(
       platform::MessageIcon::Question, "Saving Configuration As ...",
       "Current configuration\n\n" + views_.model().configuration + "\n\nhas been changed!  Save now?",
@@ -48,12 +49,12 @@ int CollectionViewsBridge::askSaveConfiguration(RCollection& c) {
 }
 
 void CollectionViewsBridge::saveConfigurationList(RCollection& c) {
-  qel::saveConfigurationList(c, views_.model().configuration);
+  qel::saveConfigurationList(c.paths, views_.model().configuration);
 }
 
 void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::string& caption) {
   ViewModel& model = views_.model();
-  readConfigurationList(c, model.configuration);
+  readConfigurationList(c.paths, model.configuration);
   ViewFlags flags{host_.runStatus().viewMode(), host_.gazetteerShown()};
   const ConfigurationContext context = host_.configurationContext();
   // A collection opened anew starts with a full map pass, seen from the page's origin.
@@ -64,13 +65,13 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
     owed |= validateWindowVariables(model, c);
   } else {
     setDefaultViewAndLayout(c);
-    c.configDir = c.directory;
+    c.paths.configDir = c.paths.directory;
     views_.layoutEditor().applyLayoutTemplate(defaultLayoutTemplate(c));
   }
   views_.owe(owed);
   views_.showFromPageOrigin();
   host_.updateCollectionLabel();
-  setConfigurationDirectoryFromName(c, model.configuration);
+  setConfigurationDirectoryFromName(c.paths, model.configuration);
 }
 
 void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {

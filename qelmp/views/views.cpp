@@ -101,7 +101,7 @@ void Views::plotViewModeWindows(QPainter* p, int annotate) {
       if (showsDataWindows()) dataWindows_->plotSectionWindows(p, annotate);
       break;
     case kViewSurface:
-      if (collection_.validCount == 0) break;
+      if (collection_.selection.validCount == 0) break;
       if (!model_.isoSurfaces.valid)
         markForRedraw(model_, calcIsoSurfaceVars(collection_, model_, current_, current_.station()),
                       kViewSurface);

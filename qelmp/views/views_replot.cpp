@@ -87,7 +87,7 @@ void Views::fullMapPass(QPainter* p) {
     c.vars[v].width = 8;
     c.vars[v].decimals = decimals;
   }
-  c.validCruiseCount = c.makeCruiseTable(0);
+  c.selection.validCruiseCount = c.makeCruiseTable(0);
   if (found.validCount == 0) current_.picked().clear();
   current_.cursor() = {found.currentIndex, 0};
   // The section follows the stations the selection lets through now.

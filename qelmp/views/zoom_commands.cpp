@@ -7,7 +7,6 @@
 #include "bromlet/lifecycle.h"
 #include "bromlet/projection.h"
 #include "qelmp/collection/current_station.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"

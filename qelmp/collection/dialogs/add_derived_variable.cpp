@@ -126,9 +126,9 @@ void addPatches(RCollection& c, int choice) {
     about("Patches already defined!", "Delete and try again..");
     return;
   }
-  std::vector<std::string> files = patchFiles(c.directory);
+  std::vector<std::string> files = patchFiles(c.paths.directory);
   if (files.empty()) {
-    about("Compose Patches", cformat("No %s*.ptc File(s) Found!", c.directory.c_str()));
+    about("Compose Patches", cformat("No %s*.ptc File(s) Found!", c.paths.directory.c_str()));
     return;
   }
   const int n = c.varCount;

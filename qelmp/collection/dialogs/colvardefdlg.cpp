@@ -25,7 +25,7 @@ colvardefDlg::colvardefDlg(QWidget* parent, const char* name, bool modal, Qt::Wi
     const int n = std::clamp(collection->storedVarCount, 0, kMaxVariables);
     vars_.assign(collection->vars.begin(), collection->vars.begin() + n + 1);
     for (int v = 1; v <= n; ++v) vars_[static_cast<size_t>(v)].param = v;
-    const std::string caption = platform::cformat("Define Variables for %s", collection->name.c_str());
+    const std::string caption = platform::cformat("Define Variables for %s", collection->paths.name.c_str());
     setWindowTitle(platform::toQString(caption));
     DlgParamBlock.setCaption(caption);
   }

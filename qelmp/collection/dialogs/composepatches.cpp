@@ -35,18 +35,18 @@ composepatchesDlg::composepatchesDlg(QWidget* parent)
 void composepatchesDlg::updateControls() {
   Defined->clear();
   for (int p = 0; collection_ && p < DlgParamBlock.index; ++p)
-    Defined->addItem(platform::toQString(collection_->patches[static_cast<size_t>(p)].fileName));
+    Defined->addItem(platform::toQString(collection_->patches.entries[static_cast<size_t>(p)].fileName));
 }
 
 void composepatchesDlg::processAdd() {
   const int c = chosenRow(*Choices);
   const int n = DlgParamBlock.index;
   if (c < 0 || !collection_ || !files_ || n >= kPatchSlots) return;
-  PatchDefinition& patch = collection_->patches[static_cast<size_t>(n)];
+  PatchDefinition& patch = collection_->patches.entries[static_cast<size_t>(n)];
   const std::string& name = (*files_)[static_cast<size_t>(c)];
   std::memset(patch.fileName, 0, sizeof patch.fileName);
   std::memcpy(patch.fileName, name.data(), std::min(name.size(), sizeof patch.fileName - 1));
-  if (readPatchFile(*collection_, patch) != 0) return;
+  if (readPatchFile(collection_->paths, patch) != 0) return;
   DlgParamBlock.index = n + 1;
   changed_ = true;
   updateControls();
@@ -56,7 +56,7 @@ void composepatchesDlg::processDelete() {
   const int d = chosenRow(*Defined);
   const int n = DlgParamBlock.index;
   if (d < 0 || d >= n || !collection_) return;
-  auto& patches = collection_->patches;
+  auto& patches = collection_->patches.entries;
   std::move(patches.begin() + d + 1, patches.begin() + n, patches.begin() + d);
   patches[static_cast<size_t>(n) - 1] = PatchDefinition{};
   DlgParamBlock.index = n - 1;

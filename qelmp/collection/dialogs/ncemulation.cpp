@@ -277,7 +277,7 @@ void ncemulation::initControls2() {
     sourceVars_.push_back(v);
     sourceLabels_.push_back(e_->variables[static_cast<size_t>(v)].label);
   }
-  initHeaderAssociation(assoc_, static_cast<int>(sourceVars_.size()), collection_ ? collection_->name : "");
+  initHeaderAssociation(assoc_, static_cast<int>(sourceVars_.size()), collection_ ? collection_->paths.name : "");
   assocMetaVariables(assoc_, sourceLabels_, false);
   currentSource_ = currentTarget_ = -1;
   associated_ = both_ = false;

@@ -44,7 +44,7 @@ void ncsourceDlg::processOK() {
   // The extension goes from the file name only, never from a directory.
   std::string name = platform::fromQString(item->text());
   if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
-  DlgParamBlock.setText2((collection_ ? collection_->directory : std::string()) + name);
+  DlgParamBlock.setText2((collection_ ? collection_->paths.directory : std::string()) + name);
 }
 
 void ncsourceDlg::processCancel() {

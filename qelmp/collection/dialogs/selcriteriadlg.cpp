@@ -65,7 +65,7 @@ selcriteriaDlg::selcriteriaDlg(QWidget* parent)
   DlgParamBlock.result = 0;
   if (!collection_) return;
   RCollection& c = *collection_;
-  work_ = c.criteria;
+  work_ = c.selection.criteria;
   for (const CRUISEINFO& cruise : c.cruises) cruiseCombo->addItem(platform::toQString(cruise.label));
   for (int v = 1; v <= storedCount(c); ++v)
     requiredList->addItem(platform::toQString(c.vars[static_cast<size_t>(v)].plainLabel));
@@ -281,11 +281,11 @@ void selcriteriaDlg::processOK() {
   if (!collection_) return;
   retrieve();
   RCollection& c = *collection_;
-  const CriteriaChanges changes = compareCriteria(c.criteria, work_);
+  const CriteriaChanges changes = compareCriteria(c.selection.criteria, work_);
   if (changes.station) work_.stationCriteriaChanged = 1;
   if (changes.sample) work_.sampleCriteriaChanged = 1;
   DlgParamBlock.result = 1;
-  if (work_.stationCriteriaChanged == 1 || work_.sampleCriteriaChanged == 1) c.criteria = work_;
+  if (work_.stationCriteriaChanged == 1 || work_.sampleCriteriaChanged == 1) c.selection.criteria = work_;
 }
 
 void selcriteriaDlg::chooseDomain(int choice) {

@@ -70,17 +70,17 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
 
   const std::string base = exporting::withoutExtension(file);
   // Opening the new station files empties them: never those of the source.
-  if (sameFile(base + ".var", c.basePath + ".var") || sameFile(base + ".hob", c.basePath + ".hob")) {
+  if (sameFile(base + ".var", c.paths.basePath + ".var") || sameFile(base + ".hob", c.paths.basePath + ".hob")) {
     platform::showMessage(platform::MessageIcon::Warning, kCollectionExportCaption,
                           base + " is the open collection.\n\nChoose another name for the export collection.");
     return 0;
   }
   RCollection target(c.host());
-  target.setBasePath(base);
+  target.paths.setBasePath(base);
   // The export empties the collection of that name: not while another
   // instance of the program has it open for changes.
   CollectionLock targetLock;
-  if (const CollectionLock::Result locked = targetLock.acquire(target.directory, target.name);
+  if (const CollectionLock::Result locked = targetLock.acquire(target.paths.directory, target.paths.name);
       locked != CollectionLock::Result::Held) {
     platform::showMessage(platform::MessageIcon::Warning, kCollectionExportCaption,
                           locked == CollectionLock::Result::CannotOpen
@@ -145,8 +145,9 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
     return run.aborted ? run.processed : 0;
   }
   target.appendLog("CREATE");
-  platform::showMessage(platform::MessageIcon::None, kCollectionExportCaption,
-                        platform::cformat("%d Stations Exported to Collection\n\n%s", c.validCount, base.c_str()));
+  platform::showMessage(
+      platform::MessageIcon::None, kCollectionExportCaption,
+      platform::cformat("%d Stations Exported to Collection\n\n%s", c.selection.validCount, base.c_str()));
   return run.processed;
 }
 

@@ -137,11 +137,11 @@ int estimateRetrievalPoint(RetrievalPoint& t, std::vector<RetrievalSample>& samp
 
 std::vector<RetrievalStation> readRetrievalStations(RCollection& c) {
   std::vector<RetrievalStation> stations;
-  stations.reserve(static_cast<size_t>(std::max(c.validCount, 0)));
+  stations.reserve(static_cast<size_t>(std::max(c.selection.validCount, 0)));
   StationHeader h;
   int16_t counts[kStationVarSlots] = {};
   StationHeaderScan headers(c);
-  for (int k = 1; k <= c.validCount; ++k) {
+  for (int k = 1; k <= c.selection.validCount; ++k) {
     StationListEntry entry;
     if (!c.readValidStation(k, entry) || headers.read(entry.station, h, counts) != 0) continue;
     RetrievalStation s;

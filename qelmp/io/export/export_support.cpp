@@ -43,10 +43,10 @@ int chooseExportVariables(RCollection& collection, int32_t* flags) {
 }
 
 ExportScope::ExportScope(RCollection& collection)
-    : collection_(collection), loadFlags_(collection.loadFlags), criteria_(collection.criteria) {}
+    : collection_(collection), loadFlags_(collection.loadFlags), criteria_(collection.selection.criteria) {}
 
 ExportScope::~ExportScope() {
-  collection_.criteria = criteria_;
+  collection_.selection.criteria = criteria_;
   collection_.loadFlags = loadFlags_;
   CurrentStation& current = collection_.host().currentStation();
   if (reload_ && current.cursor().index > 0) current.reload(collection_);
@@ -103,7 +103,7 @@ StationLoopResult forEachValidStation(RCollection& collection, const std::string
                                       const std::function<bool(int index, const StationListEntry& entry)>& body) {
   CollectionHost& host = collection.host();
   StationLoopResult result;
-  const int count = collection.validCount;
+  const int count = collection.selection.validCount;
   host.runStatus().startProgress(caption + kEscAborts);
   EventPacer events(host, count, kStationStepsPerLook);
   for (int i = 0; i < count; ++i) {
@@ -130,16 +130,16 @@ StationLoopResult forEachExportedStation(RCollection& collection, const std::str
                                          std::optional<StationListEntry>& unread,
                                          const std::function<bool(const RStation& station)>& write) {
   return forEachValidStation(collection, caption, abortQuestion, [&](int, const StationListEntry& entry) {
-    const int shownLimit = std::exchange(collection.criteria.qualityLimit, qualityLimit);
+    const int shownLimit = std::exchange(collection.selection.criteria.qualityLimit, qualityLimit);
     const int read = collection.readStation(entry.station, station, 1);
-    collection.criteria.qualityLimit = shownLimit;
+    collection.selection.criteria.qualityLimit = shownLimit;
     // An export without a station that could not be read would pass for the
     // whole of it.
     if (read != 0) {
       unread = entry;
       return false;
     }
-    if (station->count[1] < 1 || station->keepSamplesInRange(collection.criteria) < 1) return true;
+    if (station->count[1] < 1 || station->keepSamplesInRange(collection.selection.criteria) < 1) return true;
     return write(*station);
   });
 }

@@ -103,7 +103,7 @@ std::vector<int> usableStations(RCollection& c, RStation& work, const PairVariab
 void copySectionFile(const RCollection& c, const SectionDefinition& section) {
   const std::string source = sectionFileName(section);
   const bromlet::PathParts parts = bromlet::splitPath(source);
-  platform::copyFile(source, c.directory + kGeostrophicResults + "/" + parts.base + parts.ext, false);
+  platform::copyFile(source, c.paths.directory + kGeostrophicResults + "/" + parts.base + parts.ext, false);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ std::string q4xHeader(const RCollection& c, const std::string& file, const std::
   std::string text = "QEL4.0 Listing\n";
   text += " File Name: " + fs::path(file).filename().string() + "\n";
   text += platform::cformat("      Type: %3s\n", c.type.c_str());
-  text += platform::cformat("     Nstat: %-8d\n", c.validCount);
+  text += platform::cformat("     Nstat: %-8d\n", c.selection.validCount);
   text += platform::cformat(" Variables: %-2d\n\n", static_cast<int>(chosen.size()));
   for (int v : chosen)
     text += platform::cformat("%-60s%2d.%1d\n", c.vars[v].label, c.vars[v].width, c.vars[v].decimals);
@@ -137,7 +137,7 @@ int exportListing(RCollection& c, const std::string& file, RStation* station, co
   }
   if (format.version == 4) out.write(q4xHeader(c, file, chosen));
   // A version-4 listing writes every value with its own flag.
-  const int qualityLimit = format.version == 4 ? 8 : c.criteria.qualityLimit;
+  const int qualityLimit = format.version == 4 ? 8 : c.selection.criteria.qualityLimit;
   std::string block;
   RCollection::DamagePass damage(c);
   std::optional<StationListEntry> unread;
@@ -161,7 +161,7 @@ int exportListing(RCollection& c, const std::string& file, RStation* station, co
     return run.aborted ? run.processed : 0;
   }
   platform::showMessage(platform::MessageIcon::None, format.caption,
-                        platform::cformat(format.notice, c.validCount, file.c_str()));
+                        platform::cformat(format.notice, c.selection.validCount, file.c_str()));
   return run.processed;
 }
 

@@ -146,8 +146,9 @@ int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station
     return 0;
   }
   if (interactive)
-    platform::showMessage(platform::MessageIcon::None, kSpreadsheetExportCaption,
-                          platform::cformat("%d Stations Exported to File\n\n%s", c.validCount, file.c_str()));
+    platform::showMessage(
+        platform::MessageIcon::None, kSpreadsheetExportCaption,
+        platform::cformat("%d Stations Exported to File\n\n%s", c.selection.validCount, file.c_str()));
   return run.processed;
 }
 

@@ -19,7 +19,7 @@ namespace qel {
 
 std::string CollectionImport::openImportListFile(const std::string& inputPath, bool oneFile) {
   if (!oneFile) return inputPath;
-  const std::string list = collection_.host().temporaryDirectory() + collection_.tempPrefix + ".lst";
+  const std::string list = collection_.host().temporaryDirectory() + collection_.paths.tempPrefix + ".lst";
   std::FILE* out = platform::openRegularStream(list, "w");
   if (!out) return {};
   const bool written = std::fprintf(out, "%s\n", inputPath.c_str()) > 0;

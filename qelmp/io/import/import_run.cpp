@@ -69,7 +69,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   s.bytesRead = 0;
   s.stationsRead = s.stationsStored = s.stationsReplaced = 0;
   s.noQuestions = s.undoRequested = s.problemsOccurred = s.problemLogIncomplete = false;
-  s.savedCriteria = collection_.criteria;
+  s.savedCriteria = collection_.selection.criteria;
   s.menuId = menuId;
   s.inputPath.clear();
   s.displayName.clear();
@@ -77,7 +77,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   s.summaryNote.clear();
   s.firstProblem.clear();
   s.lineBuffer.clear();
-  s.problemLogPath = collection_.host().temporaryDirectory() + collection_.tempPrefix + ".log";
+  s.problemLogPath = collection_.host().temporaryDirectory() + collection_.paths.tempPrefix + ".log";
   tailStart_ = collection_.stationCount + 1;
   tail_.clear();
   matches_.reset(collection_.stationCount);
@@ -96,8 +96,8 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
     s.fileSize = importFileSize(*inputPath, shownInput(*inputPath));
     if (s.fileSize == 0) return 0;
   }
-  collection_.resetSelectionCriteria(collection_.criteria);
-  collection_.criteria.qualityLimit = 8;
+  collection_.resetSelectionCriteria(collection_.selection.criteria);
+  collection_.selection.criteria.qualityLimit = 8;
   collection_.host().runStatus().startProgress("Importing Data ...      ESC aborts");
   return s.fileSize;
 }
@@ -106,7 +106,7 @@ bool CollectionImport::collectionTakesStations() {
   if (!collection_.acceptsChanges()) return false;
   if (collection_.storedVarCount >= 1) return true;
   platform::showMessage(MessageIcon::Warning, "Importing Station-Data ...",
-                        "Collection\n\n" + collection_.basePath +
+                        "Collection\n\n" + collection_.paths.basePath +
                             "\n\nhas no variables: nothing can be imported into it.\n\nGive it its variables first "
                             "(Collection > Add/Delete Variables).");
   return false;
@@ -115,7 +115,7 @@ bool CollectionImport::collectionTakesStations() {
 void CollectionImport::abandonImport() {
   if (showInputLine) showInputLine("");
   collection_.rollbackChange();
-  collection_.criteria = state.savedCriteria;
+  collection_.selection.criteria = state.savedCriteria;
   collection_.host().runStatus().endProgress();
   if (repaint) repaint();
   problemLog_.close();
@@ -197,17 +197,17 @@ int CollectionImport::askImportMode(int menuId, int interactive) {
 
 bool CollectionImport::askImportOptions(int menuId, int interactive, const ImportOptionsStep& step) {
   RCollection& c = collection_;
-  const SelectionCriteria userCriteria = c.criteria;
+  const SelectionCriteria userCriteria = c.selection.criteria;
   if (step.domain) {
-    c.resetSelectionCriteria(c.criteria);
-    c.criteria.qualityLimit = 8;
+    c.resetSelectionCriteria(c.selection.criteria);
+    c.selection.criteria.qualityLimit = 8;
   }
   bool accepted = !step.options || askImportMode(menuId, interactive);
   if (accepted && step.domain) {
     accepted = !editImportDomain || editImportDomain();
-    *step.domain = c.criteria;
+    *step.domain = c.selection.criteria;
   }
-  c.criteria = userCriteria;
+  c.selection.criteria = userCriteria;
   if (accepted && step.subsampling) runSubsamplingDialog(state, menuId);
   return accepted;
 }

@@ -195,7 +195,7 @@ int readListingStation(const ListingLayout& layout, platform::LineReader& in, Co
     explain(layout.fields[bad].position, layout.fields[bad].reason);
     return kReaderBadHeaderLine;
   }
-  const SelectionCriteria& criteria = c.criteria;
+  const SelectionCriteria& criteria = c.selection.criteria;
   const int yearMin = layout.fixedYearMin ? layout.fixedYearMin : std::min(criteria.yearMin, 0);
   const int yearMax = layout.fixedYearMin ? layout.fixedYearMax : std::max(criteria.yearMax, 9999);
   if (h.day < 1 || h.day > 31 || h.month < 1 || h.month > 12 || h.year < yearMin || h.year > yearMax) {

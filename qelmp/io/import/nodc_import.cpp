@@ -14,7 +14,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
-#include "qelmp/collection/station_selection.h"
+#include "qelmp/collection/station_selector.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
@@ -82,13 +82,13 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
 
   forEachImportInput(path, single, format.inputs, [&](const ImportInput& input) {
     if (beginImport(&input.path, &input.listed, 0, menuId) != 0) {
-      c.criteria = domain;
+      c.selection.criteria = domain;
       std::unique_ptr<std::FILE, FileCloser> in(platform::openRegularStream(input.path, "rb"));
       int result = kReaderEnd;
       while (in && (result = format.readStation(in.get(), *this, work)) > 0) {
         letEventsThrough();
-        if (stationMatchesCriteria(1, work, c.criteria, c.polygon, 1) && work.keepSamplesInRange(c.criteria) > 0 &&
-            storeImportedStation(work) != 0)
+        if (stationMatchesCriteria(1, work, c.selection.criteria, c.selection.polygon, 1) &&
+            work.keepSamplesInRange(c.selection.criteria) > 0 && storeImportedStation(work) != 0)
           break;
       }
       in.reset();

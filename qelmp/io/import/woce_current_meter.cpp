@@ -169,7 +169,7 @@ int readCurrentMeterNetCdf(const std::string& path, std::string& info, Collectio
 bool CollectionImport::importWoceCurrentMeter(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == cmd::ImportWoceCurrentMeterFile;
   const int summary = single ? interactive : 0;
-  const std::string infoPath = collection_.basePath + ".info";
+  const std::string infoPath = collection_.paths.basePath + ".info";
   if (!inputsGiven(path, single, kZipImportArchives)) return false;
   useWoceSources(setCurrentMeterVariables, 1);
   if (!askImportOptions(menuId, interactive, {.subsampling = true})) return true;

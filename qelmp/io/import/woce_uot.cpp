@@ -19,7 +19,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_header.h"
-#include "qelmp/collection/station_selection.h"
+#include "qelmp/collection/station_selector.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
@@ -142,12 +142,12 @@ bool CollectionImport::importWoceUot(const std::string& path, int interactive, R
     if (size != 0) {
       beginImport(nullptr, &input.listed, 0, menuId);
       state.fileSize = size;
-      c.criteria = domain;
+      c.selection.criteria = domain;
       for (const std::string& name : files) {
         if (readUotNetCdf(top + name, *this, work, cruise) != 1) continue;
         letEventsThrough();
-        if (stationMatchesCriteria(1, work, c.criteria, c.polygon, 1) && work.keepSamplesInRange(c.criteria) > 0 &&
-            storeImportedStation(work) == 1)
+        if (stationMatchesCriteria(1, work, c.selection.criteria, c.selection.polygon, 1) &&
+            work.keepSamplesInRange(c.selection.criteria) > 0 && storeImportedStation(work) == 1)
           break;
       }
       finishImport(single ? interactive : 0);

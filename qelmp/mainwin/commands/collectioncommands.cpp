@@ -77,11 +77,11 @@ std::optional<RedrawRequest> CollectionCommands::run(MenuCommandId id) {
 
 void CollectionCommands::copyCollectionAs() {
   RCollection& collection = session_.collection;
-  QString target = toQPath(collection.directory + "copy_of_" + collection.name);
+  QString target = toQPath(collection.paths.directory + "copy_of_" + collection.paths.name);
   if (!MyGetFileName(kCollectionTargetCaption, kSaveNamed, kCollectionTargetFilter, QString(), &target)) return;
   // The copy is made of the closed files; the source is kept before closing,
   // so that nothing the close resets can change what is copied.
-  const std::string source = collection.basePath;
+  const std::string source = collection.paths.basePath;
   const ConfigChange configChange = model_.configChange;
   const bool sectionChanged = views_.sections().changed();
   model_.configChange = ConfigChange::None;
@@ -89,18 +89,18 @@ void CollectionCommands::copyCollectionAs() {
   ui_.closeCollection(true);
   model_.configChange = configChange;
   views_.sections().setChanged(sectionChanged);
-  collection.setBasePath(source);
+  collection.paths.setBasePath(source);
   collection.copyCollection(fromQPath(target));
 }
 
 void CollectionCommands::renameCollectionAs() {
-  QString target = toQPath(session_.collection.basePath);
+  QString target = toQPath(session_.collection.paths.basePath);
   if (!MyGetFileName(kCollectionTargetCaption, kSaveNamed, kCollectionTargetFilter, QString(), &target)) return;
   session_.collection.renameCollection(fromQPath(target));
 }
 
 void CollectionCommands::deleteCollectionFiles() {
-  const std::string file = collectionFile(session_.collection, ".var");
+  const std::string file = collectionFile(session_.collection.paths, ".var");
   bool ask = true;
   if (!YesNoQuery("Really want to delete current collection?", "Confirm Deletion ...", &ask)) return;
   model_.configChange = ConfigChange::None;
@@ -120,7 +120,7 @@ std::optional<RedrawRequest> CollectionCommands::deleteStations(MenuCommandId id
     default: deleted = collection.deleteCurrentStation(&session_.currentStation.station()); break;
   }
   if (deleted == 0) return std::nullopt;
-  if (id == cmd::DeleteStationSubset) collection.resetSelectionCriteria(collection.criteria);
+  if (id == cmd::DeleteStationSubset) collection.resetSelectionCriteria(collection.selection.criteria);
   collection.host().currentStation().picked().clear();
   if (collection.stationCount == 0) collection.sortAndCondense(&session_.currentStation.station());
   // The full map pass renumbers the valid stations after the header file.

@@ -76,9 +76,9 @@ std::optional<RedrawRequest> CollectionCommands::editStationHeader() {
 std::optional<RedrawRequest> CollectionCommands::editStationData() {
   RCollection& collection = session_.collection;
   const int v = ui_.stripVariable();
-  const SelectionCriteria saved = collection.criteria;
-  collection.resetSelectionCriteria(collection.criteria);
-  collection.criteria.qualityLimit = 8;
+  const SelectionCriteria saved = collection.selection.criteria;
+  collection.resetSelectionCriteria(collection.selection.criteria);
+  collection.selection.criteria.qualityLimit = 8;
   collection.readStation(session_.currentStation.station().number, &session_.currentStation.station(), 0);
   DlgParamBlock.setCaption(platform::cformat("Edit Data - %s", collection.vars[static_cast<size_t>(v)].plainLabel));
   DlgParamBlock.index = v;
@@ -90,12 +90,12 @@ std::optional<RedrawRequest> CollectionCommands::editStationData() {
   RStation& station = session_.currentStation.station();
   const bool written = DlgParamBlock.result && collection.writeStation(station.number, &station, 0) == kStationWritten;
   if (written) collection.logEdit(&station, dialog.edit());
-  collection.criteria = saved;
+  collection.selection.criteria = saved;
   collection.host().currentStation().reload(collection);
   // The windows that show the variable are drawn again; not in the MAP
   // mode, nor in the SCATTER mode over 250 or more stations, where a replot
   // after each edit takes too long. (The SURFACE mode offers no edit.)
-  const bool slow = session_.runStatus.viewMode() == kViewScatter && collection.validCount >= 250;
+  const bool slow = session_.runStatus.viewMode() == kViewScatter && collection.selection.validCount >= 250;
   if (written && session_.runStatus.viewMode() != kViewMap && !slow) views_.redraw({.variable = v});
   return std::nullopt;
 }
@@ -149,8 +149,8 @@ std::optional<RedrawRequest> CollectionCommands::editVariableSettings() {
   DlgParamBlock.mode = session_.runStatus.viewMode();
   defvarsettingsDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
-  if (DlgParamBlock.result && collection.writable == 1 && collection.writeVarFile(collection.basePath) != 0)
-    platform::showMessage(platform::MessageIcon::Warning, collection.basePath,
+  if (DlgParamBlock.result && collection.writable == 1 && collection.writeVarFile(collection.paths.basePath) != 0)
+    platform::showMessage(platform::MessageIcon::Warning, collection.paths.basePath,
                           describeFileFailure(lastFileFailure()) + ".\n\nThe variable settings are not saved.");
   // Cancel takes back the variable records but not the ranges the windows got.
   return viewChange(session_, views_, DlgParamBlock.result || dialog.rangesApplied() ? 1 : 0, {.layout = true});

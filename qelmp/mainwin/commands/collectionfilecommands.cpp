@@ -32,8 +32,8 @@ std::optional<RedrawRequest> CollectionFileCommands::run(MenuCommandId id) {
   switch (id) {
     case cmd::IdentifyKeyVariables: resetVariableIds(collection); break;
     case cmd::InventoryTable: writeInventoryTable(); break;
-    case cmd::ViewLogFile: showText_(collectionFile(collection, ".log")); break;
-    case cmd::ViewInventoryFile: showText_(collectionFile(collection, ".inv")); break;
+    case cmd::ViewLogFile: showText_(collectionFile(collection.paths, ".log")); break;
+    case cmd::ViewInventoryFile: showText_(collectionFile(collection.paths, ".inv")); break;
     case cmd::ViewInfoFile: showText_(collectionInfoFile(session_.paths, collection)); break;
     default: break;
   }
@@ -50,7 +50,7 @@ void CollectionFileCommands::writeInventoryTable() {
   const char* text = written == RCollection::kInventoryWritten ? "Inventory table written to: %s.inv"
                                                                : "Inventory table could not be written to: %s.inv";
   platform::showMessage(platform::MessageIcon::Information, "Writing Inventory File ...",
-                        platform::cformat(text, collection.basePath.c_str()));
+                        platform::cformat(text, collection.paths.basePath.c_str()));
 }
 
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/menucommand.h"
@@ -23,8 +24,8 @@ namespace {
 
 // The name every export proposes: the export directory, "data_from_" and
 // the collection name.
-QString proposedName(const RCollection& collection, const std::string& name, const char* extension) {
-  return toQPath(collection.companionPaths[kExportDirectorySlot] + "data_from_" + name + extension);
+QString proposedName(const CollectionPaths& paths, const std::string& name, const char* extension) {
+  return toQPath(paths.companionPaths[kExportDirectorySlot] + "data_from_" + name + extension);
 }
 
 }  // namespace
@@ -54,14 +55,14 @@ void InputOutputCommands::runExport(QString file, const char* caption, const cha
   // station stays shown while the export asks and reports.
   const auto work = std::make_unique<RStation>();
   if (exporter(session_.collection, fromQPath(file), work.get()) != 0)
-    session_.collection.companionPaths[kExportDirectorySlot] = fromQPath(QFileInfo(file).absolutePath() + "/");
+    session_.collection.paths.companionPaths[kExportDirectorySlot] = fromQPath(QFileInfo(file).absolutePath() + "/");
 }
 
 void InputOutputCommands::exportAsCollection() {
-  std::string name = session_.collection.name;
+  std::string name = session_.collection.paths.name;
   std::replace(name.begin(), name.end(), '.', '_');
-  runExport(proposedName(session_.collection, name, ""), "Export to QEL Collection ...", "Collection Files (*.var)",
-            nullptr, exportToCollection);
+  runExport(proposedName(session_.collection.paths, name, ""), "Export to QEL Collection ...",
+            "Collection Files (*.var)", nullptr, exportToCollection);
 }
 
 void InputOutputCommands::exportAsQ3x() {
@@ -73,8 +74,8 @@ void InputOutputCommands::exportAsQ3x() {
       !YesNoQuery("Only data that satisfy current selection criteria are exported!\n\nProceed?", "Exporting data ...",
                   &ask))
     return;
-  runExport(proposedName(session_.collection, session_.collection.name, ".q3x"), "Export to QEL3.x File ...",
-            "QEL3.x List Files (*.q3x)", ".q3x", exportQ3xListing);
+  runExport(proposedName(session_.collection.paths, session_.collection.paths.name, ".q3x"),
+            "Export to QEL3.x File ...", "QEL3.x List Files (*.q3x)", ".q3x", exportQ3xListing);
 }
 
 void InputOutputCommands::exportAsQ4x() {
@@ -83,13 +84,13 @@ void InputOutputCommands::exportAsQ4x() {
                   "crucial, use QEL SpreadSheet export instead.\n\nProceed with .q4x export?",
                   "Exporting to .q4x file ...", &ask))
     return;
-  runExport(proposedName(session_.collection, session_.collection.name, ".q4x"), "Export to QEL4.x File ...",
-            "QEL4.x List Files (*.q4x)", ".q4x", exportQ4xListing);
+  runExport(proposedName(session_.collection.paths, session_.collection.paths.name, ".q4x"),
+            "Export to QEL4.x File ...", "QEL4.x List Files (*.q4x)", ".q4x", exportQ4xListing);
 }
 
 void InputOutputCommands::exportAsSpreadsheet() {
-  runExport(proposedName(session_.collection, session_.collection.name, ".txt"), "Export to QEL Spreadsheet File ...",
-            "QEL Spreadsheet Files (*.txt)", ".txt", exportSpreadsheet);
+  runExport(proposedName(session_.collection.paths, session_.collection.paths.name, ".txt"),
+            "Export to QEL Spreadsheet File ...", "QEL Spreadsheet Files (*.txt)", ".txt", exportSpreadsheet);
 }
 
 }  // namespace qel

@@ -20,11 +20,11 @@
 namespace qel {
 
 void InputOutputCommands::exportGeostrophicFlows() {
-  const std::string results = session_.collection.directory + kGeostrophicResults;
+  const std::string results = session_.collection.paths.directory + kGeostrophicResults;
   std::error_code ec;
   std::filesystem::create_directories(results, ec);
   const std::string configuration = bromlet::splitPath(model_.configuration).base;
-  QString name = toQPath(results + "/" + (configuration.empty() ? session_.collection.name : configuration));
+  QString name = toQPath(results + "/" + (configuration.empty() ? session_.collection.paths.name : configuration));
   if (!MyGetFileName(kGeostrophicCaption, kSaveNamed, "QEL Spreadsheet Files (*.txt)", QString(), &name)) return;
   ui_.clearCanvas();
   const std::string sheet = fromQPath(name);

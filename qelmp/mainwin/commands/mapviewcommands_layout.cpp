@@ -81,7 +81,7 @@ std::optional<RedrawRequest> MapViewCommands::objectCommand(MenuCommandId id) {
 }
 
 void MapViewCommands::importObjectFile() {
-  std::string& directory = session_.collection.companionPaths[kObjectDirectorySlot];
+  std::string& directory = session_.collection.paths.companionPaths[kObjectDirectorySlot];
   QString name;
   if (!MyGetFileName(kObjectFileCaption, kOpenEmpty, kObjectFileFilter, toQPath(directory), &name)) return;
   views_.objectCommands().importObjects(fromQPath(name), ui_.pointerWindow());

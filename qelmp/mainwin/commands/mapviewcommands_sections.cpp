@@ -80,7 +80,7 @@ void MapViewCommands::defineSectionSpine() {
   s.coordinateKind = 0;
   s.bathymetrySource = 0;
   const std::string name =
-      model_.configuration.empty() ? session_.collection.name : bromlet::splitPath(model_.configuration).base;
+      model_.configuration.empty() ? session_.collection.paths.name : bromlet::splitPath(model_.configuration).base;
   std::snprintf(s.name, sizeof s.name, "%s", name.c_str());
   SectionController& sections = views_.sections();
   sections.setup(1);
@@ -90,7 +90,7 @@ void MapViewCommands::defineSectionSpine() {
   // would show only a piece of it.
   freeSectionCoordinateRanges(model_);
   if (changeSectionCharacteristics() && sections.ready()) {
-    makeSectionFilePath(s, session_.collection);
+    makeSectionFilePath(s, session_.collection.paths);
     model_.configChange = ConfigChange::Unsaved;
   } else if (sections.ready()) {
     sections.undefine();
@@ -117,7 +117,8 @@ bool MapViewCommands::changeSectionCharacteristics() {
 void MapViewCommands::loadSection() {
   if (!views_.sections().undefine()) return;
   QString name;
-  if (!MyGetFileName(kSectionFileCaption, kOpenEmpty, kSectionFilter, toQPath(session_.collection.sectionDir), &name))
+  if (!MyGetFileName(kSectionFileCaption, kOpenEmpty, kSectionFilter, toQPath(session_.collection.paths.sectionDir),
+                     &name))
     return;
   SectionDefinition& s = model_.section;
   char path[bromlet::kPathCapacity] = {};
@@ -125,7 +126,7 @@ void MapViewCommands::loadSection() {
   bromlet::rmext(path);
   std::snprintf(s.path, sizeof s.path, "%s", path);
   const bromlet::PathParts parts = bromlet::splitPath(path);
-  session_.collection.sectionDir = parts.drive + parts.dir;
+  session_.collection.paths.sectionDir = parts.drive + parts.dir;
   if (!views_.sections().loadFile()) {
     platform::showMessage(platform::MessageIcon::Information, "Setting Up Section ...",
                           std::string("Section: ") + path + "\n\nis Outside Map-Domain!");

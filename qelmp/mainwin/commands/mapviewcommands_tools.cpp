@@ -73,7 +73,7 @@ void MapViewCommands::definePatch() {
   DlgParamBlock.setText("");
   smpleditDlg dialog(ui_.dialogParent());
   if (platform::prompter().runDialog(dialog) == 0 || DlgParamBlock.result == 0 || DlgParamBlock.text[0] == '\0') return;
-  const std::string path = session_.collection.directory + DlgParamBlock.text;
+  const std::string path = session_.collection.paths.directory + DlgParamBlock.text;
   if (AllowFileWrite(toQPath(path + ".ptc")) != 1) return;
   writePatchFile(session_.collection, path, xVar, yVar, count, x.data(), y.data());
 }

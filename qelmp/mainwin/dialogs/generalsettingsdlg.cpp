@@ -71,8 +71,8 @@ generalsettingsDlg::generalsettingsDlg(FontSettings& fonts, QWidget* parent, con
   printFlag_ = DlgParamBlock.index;
   fontCopy_ = fonts_;
   if (collection_)
-    limits_ = {collection_->minCoverageLevels, collection_->minCoveragePercent, collection_->gapBase,
-               collection_->gapFactor, collection_->gapMax};
+    limits_ = {collection_->coverage.minCoverageLevels, collection_->coverage.minCoveragePercent,
+               collection_->coverage.gapBase, collection_->coverage.gapFactor, collection_->coverage.gapMax};
   families_ = QFontDatabase::families();
   ComboBox1->addItems(families_);
   ComboBox2->addItems({"light", "normal", "medium", "bold"});
@@ -130,11 +130,13 @@ void generalsettingsDlg::processOK() {
   DlgParamBlock.index = printFlag;
 
   if (collection_) {
-    if (const auto v = intOf(LineEdit3)) store(static_cast<int32_t>(*v), collection_->minCoverageLevels, changes);
-    if (const auto v = intOf(LineEdit4)) store(static_cast<int32_t>(*v), collection_->minCoveragePercent, changes);
-    if (const auto v = floatOf(LineEdit5)) store(*v, collection_->gapBase, changes);
-    if (const auto v = floatOf(LineEdit6)) store(*v, collection_->gapFactor, changes);
-    if (const auto v = floatOf(LineEdit7)) store(*v, collection_->gapMax, changes);
+    if (const auto v = intOf(LineEdit3))
+      store(static_cast<int32_t>(*v), collection_->coverage.minCoverageLevels, changes);
+    if (const auto v = intOf(LineEdit4))
+      store(static_cast<int32_t>(*v), collection_->coverage.minCoveragePercent, changes);
+    if (const auto v = floatOf(LineEdit5)) store(*v, collection_->coverage.gapBase, changes);
+    if (const auto v = floatOf(LineEdit6)) store(*v, collection_->coverage.gapFactor, changes);
+    if (const auto v = floatOf(LineEdit7)) store(*v, collection_->coverage.gapMax, changes);
   }
   gBrowserCommand = fieldText(LEBrowser->text(), kCommandLength);
   gViewerCommand = fieldText(LEViewer->text(), kCommandLength);

@@ -11,7 +11,9 @@
 #include "bromlet/paths.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/coverage_rule.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/derived_data.h"
 #include "qelmp/collection/meta_conversions.h"
@@ -19,6 +21,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/station_selection.h"
 #include "qelmp/collection/user_file.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
@@ -62,9 +65,9 @@ std::string lowered(std::string s) {
 
 // ---- writing --------------------------------------------------------------
 
-void writeHead(ByteSink& out, const RCollection& c, int viewMode) {
+void writeHead(ByteSink& out, const CollectionPaths& paths, int viewMode) {
   out.text("CFG1.31", 8);
-  out.text(c.name, kNameField);
+  out.text(paths.name, kNameField);
   out.i32(viewMode);
 }
 
@@ -112,15 +115,15 @@ void writeSectionPath(ByteSink& out, const ViewModel& v, const std::string& cfgP
   out.text(rel, kSectionField);
 }
 
-void writeCriteria(ByteSink& out, RCollection& c) {
-  c.criteria.stationCriteriaChanged = 0;
-  c.criteria.sampleCriteriaChanged = 0;
-  encodeSelectionCriteria(c.criteria, out.reserve(kSelectionCriteriaSize), out.order());
-  if (c.criteria.usePolygon != 1) return;
-  const int n = std::clamp(c.polygon.count, 0, kPolygonCapacity);
+void writeCriteria(ByteSink& out, StationSelection& selection) {
+  selection.criteria.stationCriteriaChanged = 0;
+  selection.criteria.sampleCriteriaChanged = 0;
+  encodeSelectionCriteria(selection.criteria, out.reserve(kSelectionCriteriaSize), out.order());
+  if (selection.criteria.usePolygon != 1) return;
+  const int n = std::clamp(selection.polygon.count, 0, kPolygonCapacity);
   out.i32(n);
-  for (int i = 0; i < n; ++i) out.f32(c.polygon.lon[i]);
-  for (int i = 0; i < n; ++i) out.f32(c.polygon.lat[i]);
+  for (int i = 0; i < n; ++i) out.f32(selection.polygon.lon[i]);
+  for (int i = 0; i < n; ++i) out.f32(selection.polygon.lat[i]);
 }
 
 int patchCountOf(const RCollection& c) {
@@ -148,21 +151,21 @@ void writeVariables(ByteSink& out, const RCollection& c) {
   out.i32(iso);
   for (int i = 0; i < iso; ++i) encodeIsoSurfaceVar(c.isoVars[i], out.reserve(kIsoSurfaceVarSize), out.order());
   for (int i = 0; i < patchCountOf(c); ++i)
-    encodePatchDefinition(c.patches[i], out.reserve(kPatchDefinitionSize), out.order());
+    encodePatchDefinition(c.patches.entries[i], out.reserve(kPatchDefinitionSize), out.order());
 }
 
-void writeSettings(ByteSink& out, const ViewModel& v, const RCollection& c, const ViewFlags& flags) {
+void writeSettings(ByteSink& out, const ViewModel& v, const CoverageRule& coverage, const ViewFlags& flags) {
   const unsigned char shown[4] = {static_cast<unsigned char>(flags.showGazetteer ? 1 : 0), 0, 0, 0};
   out.bytes(shown, 4);
   out.text(v.gazetteer.gazetteerName, sizeof v.gazetteer.gazetteerName);
   out.text(v.gazetteer.typeFilter, sizeof v.gazetteer.typeFilter);
   out.i32(v.gazetteer.markerColor);
   out.f32(v.gazetteer.markerSize);
-  out.i32(c.minCoverageLevels);
-  out.i32(c.minCoveragePercent);
-  out.f32(c.gapBase);
-  out.f32(c.gapFactor);
-  out.f32(c.gapMax);
+  out.i32(coverage.minCoverageLevels);
+  out.i32(coverage.minCoveragePercent);
+  out.f32(coverage.gapBase);
+  out.f32(coverage.gapFactor);
+  out.f32(coverage.gapMax);
 }
 
 // ---- the stored variables the file was saved for -------------------------
@@ -352,12 +355,12 @@ bool readCriteria(Reader& r, RCollection& c) {
   int stored = kSelectionCriteriaSize;
   if (r.version <= 23) {
     stored = 400;
-    c.resetSelectionCriteria(c.criteria);
+    c.resetSelectionCriteria(c.selection.criteria);
   } else if (r.version <= 28) {
     stored = 416;
   }
   // The bytes a version did not store keep the values in memory.
-  encodeSelectionCriteria(c.criteria, record, r.in.order());
+  encodeSelectionCriteria(c.selection.criteria, record, r.in.order());
   const unsigned char* p = r.in.take(stored);
   if (!p) return false;
   std::memcpy(record, p, stored);
@@ -366,15 +369,15 @@ bool readCriteria(Reader& r, RCollection& c) {
   if (criteria.usePolygon == 1) {
     int32_t n = 0;
     if (!r.in.i32(n) || n < 0 || n > kPolygonCapacity) return false;
-    SelectionPolygon& poly = c.polygon;
+    SelectionPolygon& poly = c.selection.polygon;
     for (int i = 0; i < n; ++i)
       if (!r.in.f32(poly.lon[i])) return false;
     for (int i = 0; i < n; ++i)
       if (!r.in.f32(poly.lat[i])) return false;
     poly.count = n;
   }
-  c.criteria = criteria;
-  parseStationLabelRange(c.criteria);
+  c.selection.criteria = criteria;
+  parseStationLabelRange(c.selection.criteria);
   return true;
 }
 
@@ -433,16 +436,16 @@ bool readVariables(Reader& r, RCollection& c, int& storedInFile) {
     c.isoVars[i] = r.version <= 27 ? decodeOldIsoSurfaceVar(p, r.in.order()) : decodeIsoSurfaceVar(p, r.in.order());
   }
 
-  c.patchCount = patches;
+  c.patches.count = patches;
   for (int i = 0; i < patches; ++i) {
     const unsigned char* p = r.in.take(kPatchDefinitionSize);
     if (!p) return false;
-    c.patches[i] = decodePatchDefinition(p, r.in.order());
+    c.patches.entries[i] = decodePatchDefinition(p, r.in.order());
   }
   return true;
 }
 
-bool readSettings(Reader& r, ViewModel& v, RCollection& c) {
+bool readSettings(Reader& r, ViewModel& v, CoverageRule& coverage) {
   GazetteerSettings g = v.gazetteer;  // the name filter is not in the file
   const unsigned char* p = nullptr;
   if (!r.in.skip(4)) return false;  // the gazetteer-shown flag is not restored
@@ -458,11 +461,11 @@ bool readSettings(Reader& r, ViewModel& v, RCollection& c) {
       !r.in.f32(base) || !r.in.f32(factor) || !r.in.f32(max))
     return false;
   v.gazetteer = g;
-  c.minCoverageLevels = levels;
-  c.minCoveragePercent = percent;
-  c.gapBase = base;
-  c.gapFactor = factor;
-  c.gapMax = max;
+  coverage.minCoverageLevels = levels;
+  coverage.minCoveragePercent = percent;
+  coverage.gapBase = base;
+  coverage.gapFactor = factor;
+  coverage.gapMax = max;
   return true;
 }
 
@@ -488,7 +491,7 @@ int loadConfigurationBody(Reader& r, const std::string& path, ViewModel& v, RCol
   } else {
     gobjectTable().removeAll();
   }
-  if (r.version == 31 && !readSettings(r, v, c)) return 1;
+  if (r.version == 31 && !readSettings(r, v, c.coverage)) return 1;
   if (r.version >= 25) resetForForeignConfig(c, storedName, storedInFile);
   return 0;
 }
@@ -499,14 +502,14 @@ int saveConfiguration(const std::string& base, const ViewModel& v, RCollection& 
                       int skipAuto, ByteOrder order) {
   const std::string path = base + ".cfg";
   ByteSink out(order);
-  writeHead(out, collection, flags.viewMode);
+  writeHead(out, collection.paths, flags.viewMode);
   if (flags.viewMode <= 0 && !writePickedStations(out, collection)) return 1;
   writeMapAndWindows(out, v);
   writeSectionPath(out, v, path);
-  writeCriteria(out, collection);
+  writeCriteria(out, collection.selection);
   writeVariables(out, collection);
   writeGObjectsBinary(out, gobjectTable(), skipAuto);
-  writeSettings(out, v, collection, flags);
+  writeSettings(out, v, collection.coverage, flags);
   writeStoredVariableLabels(out, collection);
   return writeUserFile(path, out.data()) ? 0 : 1;
 }
@@ -519,7 +522,7 @@ int loadConfigurationBytes(const std::string& bytes, const std::string& path, Vi
   const char digits[4] = {head[5], head[6], head[7], '\0'};
   if (std::sscanf(digits, "%d", &version) != 1) version = 0;
   const std::string storedName(head + 8, strnlen(head + 8, kNameField));
-  if (lowered(storedName) != lowered(collection.name) && version < 25) return kConfigOtherCollection;
+  if (lowered(storedName) != lowered(collection.paths.name) && version < 25) return kConfigOtherCollection;
   Reader r{ByteSource(bytes.data(), bytes.size(), bromlet::hostByteOrder()), version, false};
   int32_t mode = 0;
   std::memcpy(&mode, head + 8 + kNameField, 4);
@@ -564,9 +567,9 @@ int loadConfigurationChecked(const std::string& base, ViewModel& model, RCollect
   model.configChange = ConfigChange::None;
   const int code = loadConfigurationWithDerived(base, model, collection, 1, flags, context, changed);
   if (code == kConfigLoaded) {
-    const auto orCollectionDir = [&](std::string dir) { return dir.empty() ? collection.directory : dir; };
-    collection.configDir = orCollectionDir(directoryOf(base));
-    collection.sectionDir = orCollectionDir(directoryOf(model.section.path));
+    const auto orCollectionDir = [&](std::string dir) { return dir.empty() ? collection.paths.directory : dir; };
+    collection.paths.configDir = orCollectionDir(directoryOf(base));
+    collection.paths.sectionDir = orCollectionDir(directoryOf(model.section.path));
   } else if (code > 0 && showMessages) {
     platform::showMessage(platform::MessageIcon::Information, caption,
                           "Configuration file  " + base + "  " + configurationLoadReason(code));

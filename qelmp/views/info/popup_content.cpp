@@ -98,7 +98,7 @@ std::vector<PopupRow> cruiseInfoRows(const std::string& inventoryLine) {
 }
 
 std::vector<PopupRow> selectionCriteriaRows(const RCollection& c, const MapDomain& map) {
-  const SelectionCriteria& s = c.criteria;
+  const SelectionCriteria& s = c.selection.criteria;
   std::string months = "[ ";
   for (int m = 0; m < 12; ++m) {
     months += s.months[m] == '+' ? monthLabel(m + 1)[0] : ' ';
@@ -139,7 +139,7 @@ std::vector<PopupRow> selectionCriteriaRows(const RCollection& c, const MapDomai
 std::vector<AvailabilityRow> availabilityRows(const RCollection& c, const RStation& s) {
   long sum[kStationVarSlots] = {};
   const CRUISEINFO* own = nullptr;
-  for (const CRUISEINFO& cruise : c.validCruises) {
+  for (const CRUISEINFO& cruise : c.selection.validCruises) {
     for (int v = 1; v < kStationVarSlots; ++v) sum[v] += cruise.valueCounts[v];
     if (!own && std::strcmp(cruise.label, s.header.cruise) == 0) own = &cruise;
   }
@@ -148,7 +148,7 @@ std::vector<AvailabilityRow> availabilityRows(const RCollection& c, const RStati
     AvailabilityRow row;
     row.variable = v;
     row.label = c.vars[static_cast<size_t>(v)].plainLabel;
-    if (c.validCount > 0) {
+    if (c.selection.validCount > 0) {
       row.station = percent(s.count[v], s.count[1]);
       row.cruise = own ? percent(own->valueCounts[v], own->valueCounts[1]) : "-";
       row.selected = percent(sum[v], sum[1]);

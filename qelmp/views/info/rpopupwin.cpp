@@ -226,7 +226,7 @@ void RPopupWin::paintRows(QPainter& p, float firstRow, int labelX, int valueX) c
 
 void RPopupWin::paintAvailability(QPainter& p) const {
   const int cw = charWidth_;
-  const bool selected = owner_->collection().validCount > 0;
+  const bool selected = owner_->collection().selection.validCount > 0;
   const QFont small = popupFont(0.85f, QFont::Light);
   const QFont normal = popupFont(1.0f, QFont::Light);
   int y = topMargin_ + lineStep_ + 7;

@@ -12,7 +12,6 @@
 #include "bromlet/lifecycle.h"
 #include "platform/latin1.h"
 #include "qelmp/collection/current_station.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"

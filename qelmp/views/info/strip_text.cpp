@@ -45,7 +45,7 @@ void headerLine(StripText& t, const RCollection& c, const RStation& s, StripDoma
   float lon = static_cast<float>(bromlet::roundf(s.header.lon, 3));
   lon = intoLongitudeDomain(lon, domain.lonMin, domain.lonMax);
   const float lat = static_cast<float>(bromlet::roundf(s.header.lat, 3));
-  t.line1 = platform::cformat("[%d/%d]", c.validCount, c.stationCount);
+  t.line1 = platform::cformat("[%d/%d]", c.selection.validCount, c.stationCount);
   t.headerEnd = static_cast<int>(t.line1.size()) - 1;
   t.line1 += platform::cformat("  %d: ", s.number);
   t.cruiseStart = static_cast<int>(t.line1.size());
@@ -88,7 +88,7 @@ void sampleFields(StripText& t, RCollection& c, const RStation& s, StationCursor
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
     if (column + def.width >= kStripLineChars) break;
     if (v < kStationVarSlots && s.count[v] > 0) {
-      const float value = acceptedValue(s, v, sample, c.criteria.qualityLimit);
+      const float value = acceptedValue(s, v, sample, c.selection.criteria.qualityLimit);
       const std::string text = valueOrBlank(value, def.width, def.decimals);
       appendField(t, def.name, def.width, &text);
     } else {
@@ -120,7 +120,7 @@ bool buildStripText(StripText& t, RCollection& c, const IsoSurfaceValues& surfac
                     StationCursor& cursor, int viewMode, StripDomain domain) {
   if (!c.isOpen) return false;
   t = StripText{};
-  const int k = cursor.index, n = c.validCount, total = c.stationCount;
+  const int k = cursor.index, n = c.selection.validCount, total = c.stationCount;
   if (k < 0) {
     if (total == 0) {
       t.line1 = "[0/0]  Collection is Empty!";

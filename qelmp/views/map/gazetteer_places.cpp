@@ -48,7 +48,7 @@ struct AllMarks {
 }  // namespace
 
 bool StationMapView::mapOnCanvas() const {
-  return host_.runStatus().viewMode() < kViewSurface || collection_.validCount < 1 || !dataWindowsShown_();
+  return host_.runStatus().viewMode() < kViewSurface || collection_.selection.validCount < 1 || !dataWindowsShown_();
 }
 
 int StationMapView::markGazetteerFeatures(QPainter* p) {

@@ -39,7 +39,7 @@ void StationMapView::placeMarkers() {
   markers.reset();
   RCollection& c = collection_;
   const StationCursor& cursor = current_.cursor();
-  if (c.validCount < 1 || cursor.index < 1) return;
+  if (c.selection.validCount < 1 || cursor.index < 1) return;
   const ViewModel& model = model_;
   const MapSettings& m = model.map;
   const int mode = host_.runStatus().viewMode();
@@ -65,7 +65,7 @@ void StationMapView::placeMarkers() {
   }
   if (mode == kViewSurface && (!model.isoSurfaces.valid || SurfaceTableRow::rows(c, model.isoSurfaces) == 0)) return;
   const int sample = cursor.sample;
-  const int limit = c.criteria.qualityLimit;
+  const int limit = c.selection.criteria.qualityLimit;
   const auto value = [&](int var) {
     if (mode == kViewSurface)
       return SurfaceTableRow(c, model.isoSurfaces, static_cast<size_t>(cursor.index - 1)).value(var);

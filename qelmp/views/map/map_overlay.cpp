@@ -100,7 +100,7 @@ void StationMapView::drawOverlay(QPainter& screen, int highlightedFeature) {
   const int mode = host_.runStatus().viewMode();
   const RStation& s = current_.station();
   const int current = current_.cursor().index;
-  if (mode >= kViewStation && mode <= kViewSection && current >= 1 && current <= c.validCount) {
+  if (mode >= kViewStation && mode <= kViewSection && current >= 1 && current <= c.selection.validCount) {
     const bool picked = mode == kViewStation && currentStationPicked(current_.picked(), s);
     for (int n = model.windowCounts[mode]; n >= 1; --n) {
       const WindowSettings& w = model.window(mode, n);
@@ -109,8 +109,8 @@ void StationMapView::drawOverlay(QPainter& screen, int highlightedFeature) {
       if (!stationHasVariable(s, xv) || !stationHasVariable(s, yv)) continue;
       const bool shown = mode == kViewStation ? (w.profileLineWidth >= 0 && picked) : (w.plotMode == 1 || w.plotMode == 2);
       if (shown) continue;
-      const std::vector<float> x = profileValues(s, xv, c.criteria.qualityLimit);
-      const std::vector<float> y = profileValues(s, yv, c.criteria.qualityLimit);
+      const std::vector<float> x = profileValues(s, xv, c.selection.criteria.qualityLimit);
+      const std::vector<float> y = profileValues(s, yv, c.selection.criteria.qualityLimit);
       if (!anySampleInside(w, x, y)) continue;
       const WindowParams p = getWindowParams(model, mode, n, false);
       SetupUsrSys(p.xMin, p.xMax, p.xLength, p.xOffset, p.yMin, p.yMax, p.yLength, p.yOffset);

@@ -121,11 +121,11 @@ StationMapView::Findings StationMapView::fullMapPass(QPainter* p) {
   cacheMapImage();
   host_.runStatus().setRunState(kRunIdle);
   if (!host.runStatus().abortFlag()) m.redraw = 0;
-  if (c.stationCount > 0 && c.validCount == 0)
+  if (c.stationCount > 0 && c.selection.validCount == 0)
     platform::showMessage(platform::MessageIcon::Information, kStationMapCaption,
                           "No Valid Station Found!\n\nUse\n Configuration->Selection Criteria to Open Criteria\n\nor "
                           "select\n Global Map from the Map-Menu.");
-  return Findings{c.validCount, c.validCount > 0 ? 1 : -1};
+  return Findings{c.selection.validCount, c.selection.validCount > 0 ? 1 : -1};
 }
 
 void StationMapView::completeMap(QPainter* p) {

@@ -14,7 +14,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_lists.h"
-#include "qelmp/collection/station_selection.h"
+#include "qelmp/collection/station_selector.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/dot_stamp.h"
 #include "qelmp/views/model/map_settings.h"
@@ -25,8 +25,8 @@ namespace {
 // Per station: whether its cruise passes the criteria's cruise pattern;
 // empty when the pattern is "*" and every cruise passes.
 std::vector<char> cruiseFilter(RCollection& c) {
-  if (std::strcmp(c.criteria.cruise, "*") == 0) return {};
-  const CruisePattern pattern(c.criteria.cruise);
+  if (std::strcmp(c.selection.criteria.cruise, "*") == 0) return {};
+  const CruisePattern pattern(c.selection.criteria.cruise);
   std::vector<char> cruiseOk(c.cruises.size());
   for (size_t i = 0; i < c.cruises.size(); ++i) cruiseOk[i] = pattern.matches(c.cruises[i].label) ? 1 : 0;
   const std::vector<int32_t> ids = c.readCruiseIds(0);
@@ -46,7 +46,7 @@ StationPassResult runStationPass(RCollection& c, const MapSettings& map, QPainte
   const int batch = stationBatchSize(count);
   EventPacer& events = control.events();
   const std::vector<char> cruiseOk = cruiseFilter(c);
-  StationSelector selector(c.criteria, c.polygon);
+  StationSelector selector(c.selection.criteria, c.selection.polygon);
   StationHeaderScan headers(c);
   const DotStamp dot(map.dotSize * 0.1f);
   DotBatch dots(batch);

@@ -8,20 +8,20 @@
 
 namespace qel {
 
-class RCollection;
+struct CollectionPaths;
 
 inline constexpr int kConfigListLineCapacity = 255;  // 254 characters a line
 
 // Writes the list; 1 when written, 0 when it cannot be. An empty
 // configuration becomes the collection's base path first.
-int saveConfigurationList(RCollection& collection, std::string& configuration);
+int saveConfigurationList(CollectionPaths& paths, std::string& configuration);
 
 // Sets the configuration name to the collection's base path, then takes
 // from the list whatever lines it has (a missing list or a short one keeps
 // the rest). Returns the number of lines read.
-int readConfigurationList(RCollection& collection, std::string& configuration);
+int readConfigurationList(CollectionPaths& paths, std::string& configuration);
 
 // The configuration directory: the directory part of the configuration name.
-void setConfigurationDirectoryFromName(RCollection& collection, const std::string& configuration);
+void setConfigurationDirectoryFromName(CollectionPaths& paths, const std::string& configuration);
 
 }  // namespace qel

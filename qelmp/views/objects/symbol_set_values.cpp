@@ -10,6 +10,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/station_selection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/iso_surface_values.h"
 #include "qelmp/views/model/map_settings.h"
@@ -32,8 +33,9 @@ int validPosition(const SymbolSetLookup& lookup, int station) {
              : -1;
 }
 
-float isoValue(const RCollection& c, const IsoSurfaceValues& table, int var, int position) {
-  const size_t at = static_cast<size_t>(var) * static_cast<size_t>(c.validCount) + static_cast<size_t>(position);
+float isoValue(const StationSelection& selection, const IsoSurfaceValues& table, int var, int position) {
+  const size_t at =
+      static_cast<size_t>(var) * static_cast<size_t>(selection.validCount) + static_cast<size_t>(position);
   return position >= 0 && at < table.values.size() ? table.values[at] : kMissing;
 }
 
@@ -49,7 +51,7 @@ void appendPoint(SymbolSetPoints& points, float x, float y) {
 SymbolSetLookup makeSymbolSetLookup(RCollection& c) {
   SymbolSetLookup lookup;
   lookup.position.assign(static_cast<size_t>(std::max(c.stationCount, 0)) + 1, -1);
-  for (int k = 1; k <= c.validCount; ++k) {
+  for (int k = 1; k <= c.selection.validCount; ++k) {
     StationListEntry e;
     if (c.readValidStation(k, e) && e.station >= 0 && e.station <= c.stationCount)
       lookup.position[static_cast<size_t>(e.station)] = k - 1;
@@ -77,7 +79,8 @@ void getStationWindowValues(RCollection& c, const SymbolSetLookup& lookup, const
   if (viewMode == kViewSurface) {
     if (!model.isoSurfaces.valid) return;
     const int position = validPosition(lookup, n);
-    const float x = isoValue(c, model.isoSurfaces, xv, position), y = isoValue(c, model.isoSurfaces, yv, position);
+    const float x = isoValue(c.selection, model.isoSurfaces, xv, position);
+    const float y = isoValue(c.selection, model.isoSurfaces, yv, position);
     if (x != kMissing && y != kMissing) appendPoint(points, x, y);
     return;
   }
@@ -99,8 +102,8 @@ bool stationHasWindowValues(const RCollection& c, const SymbolSetLookup& lookup,
   if (viewMode == kViewSurface) {
     if (!model.isoSurfaces.valid) return true;
     const int position = validPosition(lookup, station.number);
-    return isoValue(c, model.isoSurfaces, xv, position) != kMissing &&
-           isoValue(c, model.isoSurfaces, yv, position) != kMissing;
+    return isoValue(c.selection, model.isoSurfaces, xv, position) != kMissing &&
+           isoValue(c.selection, model.isoSurfaces, yv, position) != kMissing;
   }
   if (viewMode == kViewSection && xv == 0) return pickedDistance(lookup, station.number) != kMissing && has(yv);
   return has(xv) && has(yv);

@@ -125,7 +125,7 @@ void DataWindowPainter::plotScatterWindows(QPainter* p, int annotate) {
   } else {
     findVariableRanges(collection_, model_.isoSurfaces, current, 100.0f);
   }
-  if (!collection_.host().runStatus().abortFlag() && collection_.validCount != 0) {
+  if (!collection_.host().runStatus().abortFlag() && collection_.selection.validCount != 0) {
     const int step = 100 / (n + 1);
     runWindowPass(p, annotate, {"Plotting Scatter Plots ...", step, step}, &DataWindowPainter::drawScatterWindow);
   }
@@ -149,7 +149,7 @@ void DataWindowPainter::plotIsoSurfaceWindows(QPainter* p, int annotate) {
     map.painted = 0;
   }
   const int n = countWindowsToRedraw(kViewSurface);
-  if (n == 0 || collection_.validCount == 0) return;
+  if (n == 0 || collection_.selection.validCount == 0) return;
   runWindowPass(p, annotate, {"Plotting Iso-Surfaces ...", 100 / n, 0}, &DataWindowPainter::drawScatterWindow);
 }
 
@@ -157,7 +157,7 @@ void DataWindowPainter::plotIsoSurfaceWindows(QPainter* p, int annotate) {
 // ranged on the current station, whose profile the overlay draws in them.
 void DataWindowPainter::plotStationWindows(QPainter* p, int annotate) {
   const int n = countWindowsToRedraw(kViewStation);
-  if (n == 0 || collection_.validCount < 1) return;
+  if (n == 0 || collection_.selection.validCount < 1) return;
   if (current_.picked().count() < 1 && hasUnsetAxis(kViewStation)) {
     auto work = std::make_unique<RStation>();
     findVariableRanges(collection_, model_.isoSurfaces, *work, 12.5f);

@@ -125,7 +125,7 @@ std::string stationListClipboardText(RCollection& c, const MapSettings& map, int
   std::string text =
       "No\tiSeqNo\tCruise\tStation\tType\tLongitude\tLatitude\tmm/dd/yyyy\tBottom Depth [m]\tDeepest [m]\n";
   StationHeaderScan headers(c);
-  for (int k = 1; k <= c.validCount; ++k) {
+  for (int k = 1; k <= c.selection.validCount; ++k) {
     StationListEntry entry;
     StationHeader h;
     if (!c.readValidStation(k, entry) || headers.read(entry.station, h, nullptr) != 0) continue;

@@ -6,13 +6,13 @@
 
 namespace qel {
 
-class RCollection;
+struct CollectionPaths;
 struct UtilityServices;
 struct ViewModel;
 
-CollectionStamp collectionStampFor(const RCollection& c, const UtilityServices& services, int viewMode);
+CollectionStamp collectionStampFor(const CollectionPaths& paths, const UtilityServices& services, int viewMode);
 // The configuration and the section named are those of model.
-CollectionStamp collectionStampFor(const RCollection& c, const ViewModel& model, const std::string& userName,
+CollectionStamp collectionStampFor(const CollectionPaths& paths, const ViewModel& model, const std::string& userName,
                                    const std::string& versionText, int viewMode);
 
 }  // namespace qel

@@ -95,7 +95,7 @@ void LayoutDocument::drawLayout(QPainter& painter, int window, bool stamp) {
 
 void LayoutDocument::drawStamp(QPainter& painter) {
   writePSCollectionStamp(&painter, nullptr,
-                         collectionStampFor(collection_, model_, collection_.host().userName(),
+                         collectionStampFor(collection_.paths, model_, collection_.host().userName(),
                                             host_.applicationVersion(), host_.runStatus().viewMode()),
                          1);
 }

@@ -153,7 +153,7 @@ int LayoutDocument::writeDocument(const std::string& file, int window, int askSe
   }
   const QRect region = documentRegion(window, settings.showMap);
   if (region.isEmpty()) return 0;
-  CollectionStamp stamp = collectionStampFor(collection_, model_, collection_.host().userName(),
+  CollectionStamp stamp = collectionStampFor(collection_.paths, model_, collection_.host().userName(),
                                              host_.applicationVersion(), host_.runStatus().viewMode());
   CollectionStamp* shownStamp = settings.showCollectionInfo ? &stamp : nullptr;
   // What the document draws decides its page: the canvas part with ink,

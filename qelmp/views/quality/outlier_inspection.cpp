@@ -155,10 +155,10 @@ int inspectOutliers(RCollection& c, CurrentStation& current, RStation& s, const 
   const int rows = outlierRowCount(listPath);
   platform::LineReader list(listPath);
   if (!list.good()) return 0;
-  const SelectionCriteria savedCriteria = c.criteria;
+  const SelectionCriteria savedCriteria = c.selection.criteria;
   const int savedPicked = current.picked().count();
-  c.resetSelectionCriteria(c.criteria);
-  c.criteria.qualityLimit = kFlagBad;
+  c.resetSelectionCriteria(c.selection.criteria);
+  c.selection.criteria.qualityLimit = kFlagBad;
 
   CollectionHost& host = c.host();
   const int savedRunState = services.runState();
@@ -168,7 +168,7 @@ int inspectOutliers(RCollection& c, CurrentStation& current, RStation& s, const 
   host.runStatus().endProgress();
   services.setRunState(savedRunState);
 
-  c.criteria = savedCriteria;
+  c.selection.criteria = savedCriteria;
   current.picked().restoreCount(savedPicked);
   current.reload(c);
   return changed;

@@ -53,7 +53,7 @@ OutlierScanResult writeOutlierList(RCollection& c, RStation& s, int v, float min
   result.opened = true;
   CollectionHost& host = c.host();
   host.runStatus().startProgress(std::string(kOutlierScanCaption) + kOutlierEscAborts);
-  const int n = c.validCount;
+  const int n = c.selection.validCount;
   list.write(outlierListTitle(v, c.vars[static_cast<size_t>(v)].name, min, max));
   list.write(kOutlierListColumns);
   EventPacer events(host, n);
@@ -97,7 +97,7 @@ int reportOutliers(RCollection& c, CurrentStation& current, RStation& s, const s
   }
   const bool view = DlgParamBlock.index == 1;
   const bool inspect = DlgParamBlock.mode == 1;
-  if (view) services.showTextFile(listPath, "Outliers of " + c.basePath);
+  if (view) services.showTextFile(listPath, "Outliers of " + c.paths.basePath);
   if (!inspect || v > c.storedVarCount) return 0;
   return inspectOutliers(c, current, s, listPath, services);
 }
@@ -110,7 +110,7 @@ int scanOutliers(RCollection& c, CurrentStation& current, RStation& s, int v, fl
   c.loadFlags[static_cast<size_t>(v)] = 1;
   c.addDerivedDependencies();
 
-  const std::string listPath = outlierListPath(c.host().temporaryDirectory(), c.name);
+  const std::string listPath = outlierListPath(c.host().temporaryDirectory(), c.paths.name);
   // The scan reads the stations into a buffer of its own: the current
   // station stays shown while the result is reported.
   const auto work = std::make_unique<RStation>();

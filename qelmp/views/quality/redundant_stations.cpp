@@ -97,7 +97,7 @@ void searchAndReport(RCollection& c, const UtilityServices& services) {
   RedundancyTolerances tolerances;
   if (!askRedundancyTolerances(services, tolerances)) return;
   const std::string path = services.chooseSaveFile("Select Listing File ...", "QEL Listings (*.lst)",
-                                                   c.host().temporaryDirectory() + c.name + "_redundant.lst");
+                                                   c.host().temporaryDirectory() + c.paths.name + "_redundant.lst");
   if (path.empty()) return;
   RedundancyProgress progress(c.host(), c.stationCount);
   const auto keepGoing = [&](int i) { return progress.keepGoing(i); };

@@ -70,7 +70,7 @@ int SectionController::askSave(int ask) {
     if (answer != kYes) return 0;
   }
   SectionDefinition& s = model_.section;
-  if (s.path[0] == '\0') makeSectionFilePath(s, c);
+  if (s.path[0] == '\0') makeSectionFilePath(s, c.paths);
   const std::string file = host_.chooseSectionFile(sectionFileName(s));
   if (file.empty()) return 0;
   if (!writeSectionFile(file, s)) {
@@ -80,7 +80,7 @@ int SectionController::askSave(int ask) {
   }
   const bromlet::PathParts parts = bromlet::splitPath(file);
   std::snprintf(s.path, sizeof s.path, "%s", (parts.drive + parts.dir + parts.base).c_str());
-  c.sectionDir = parts.drive + parts.dir;
+  c.paths.sectionDir = parts.drive + parts.dir;
   changed_ = false;
   return 0;
 }

@@ -9,7 +9,7 @@
 #include "platform/cnumeric.h"
 #include "platform/regular_file.h"
 #include "platform/textfile.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/user_file.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_settings.h"
@@ -148,16 +148,16 @@ bool loadSectionFile(SectionDefinition& section, const MapSettings& map, bool& o
   return shiftSpineTowardDomain(section, map) > 0;
 }
 
-void makeSectionFilePath(SectionDefinition& section, RCollection& collection) {
+void makeSectionFilePath(SectionDefinition& section, CollectionPaths& paths) {
   if (section.name[0] == '\0') {
-    copySectionField(section.path, sizeof section.path, collection.basePath.c_str());
+    copySectionField(section.path, sizeof section.path, paths.basePath.c_str());
     return;
   }
-  collection.sectionDir = collection.configDir;
+  paths.sectionDir = paths.configDir;
   char name[sizeof section.name];
   copySectionField(name, sizeof name, section.name);
   bromlet::ValidateFileName(name);
-  copySectionField(section.path, sizeof section.path, (collection.configDir + name).c_str());
+  copySectionField(section.path, sizeof section.path, (paths.configDir + name).c_str());
 }
 
 }  // namespace qel

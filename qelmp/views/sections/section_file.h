@@ -8,7 +8,7 @@
 
 namespace qel {
 
-class RCollection;
+struct CollectionPaths;
 struct MapSettings;
 struct SectionDefinition;
 
@@ -42,6 +42,6 @@ bool loadSectionFile(SectionDefinition& section, const MapSettings& map, bool& o
 // The section's path: the collection's base path for an unnamed section,
 // else the name (slashes, colons and blanks made underscores) in the
 // configuration directory, which then becomes the section directory.
-void makeSectionFilePath(SectionDefinition& section, RCollection& collection);
+void makeSectionFilePath(SectionDefinition& section, CollectionPaths& paths);
 
 }  // namespace qel

@@ -62,7 +62,7 @@ class SectionCoordinate {
 };
 
 std::vector<StationListEntry> readValidList(RCollection& c) {
-  std::vector<StationListEntry> list(static_cast<size_t>(std::max(c.validCount, 0)));
+  std::vector<StationListEntry> list(static_cast<size_t>(std::max(c.selection.validCount, 0)));
   for (size_t k = 0; k < list.size(); ++k)
     if (!c.readValidStation(static_cast<int>(k) + 1, list[k])) list[k].station = 0;
   return list;

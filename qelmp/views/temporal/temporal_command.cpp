@@ -14,7 +14,7 @@
 namespace qel {
 
 void showTemporalDistribution(RCollection& c, CurrentStation& current, const UtilityServices& services, int viewMode) {
-  if (c.validCount < 1) return;
+  if (c.selection.validCount < 1) return;
   DlgParamBlock.ptr1 = &c;
   const std::string savedText = services.statusText();
   c.host().runStatus().setStatusText("Temporal Station Distribution ...");

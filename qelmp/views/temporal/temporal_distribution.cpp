@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -38,27 +39,28 @@ void countStation(TemporalDistribution& d, const StationHeader& h) {
 
 std::unique_ptr<TemporalDistribution> collectTemporalDistribution(RCollection& c) {
   auto d = std::make_unique<TemporalDistribution>();
-  const size_t cruises = std::min(c.validCruises.size(), static_cast<size_t>(std::max(c.validCruiseCount, 0)));
+  const size_t cruises =
+      std::min(c.selection.validCruises.size(), static_cast<size_t>(std::max(c.selection.validCruiseCount, 0)));
   for (size_t k = 0; k < cruises; ++k) {
-    d->firstYear = std::min(d->firstYear, yearOfDate(c.validCruises[k].dateMin));
-    d->lastYear = std::max(d->lastYear, yearOfDate(c.validCruises[k].dateMax));
+    d->firstYear = std::min(d->firstYear, yearOfDate(c.selection.validCruises[k].dateMin));
+    d->lastYear = std::max(d->lastYear, yearOfDate(c.selection.validCruises[k].dateMax));
   }
   if (d->lastYear >= d->firstYear) d->yearCounts.assign(static_cast<size_t>(d->lastYear - d->firstYear + 1), 0);
   StationHeader h;
   int16_t counts[kStationVarSlots] = {};
   StationHeaderScan headers(c);
-  for (int k = 1; k <= c.validCount; ++k) {
+  for (int k = 1; k <= c.selection.validCount; ++k) {
     StationListEntry entry;
     if (c.readValidStation(k, entry) && headers.read(entry.station, h, counts) == 0) countStation(*d, h);
   }
   return d;
 }
 
-TemporalPageTexts temporalPageTexts(const RCollection& c, const UtilityServices& services, int viewMode) {
+TemporalPageTexts temporalPageTexts(const CollectionPaths& paths, const UtilityServices& services, int viewMode) {
   TemporalPageTexts texts;
-  texts.title = c.name;
+  texts.title = paths.name;
   texts.appName = services.appName;
-  texts.collection = collectionStampFor(c, services, viewMode);
+  texts.collection = collectionStampFor(paths, services, viewMode);
   return texts;
 }
 

@@ -14,6 +14,7 @@ class QPainter;
 
 namespace qel {
 
+struct CollectionPaths;
 class CurrentStation;
 class RCollection;
 struct UtilityServices;
@@ -42,7 +43,7 @@ struct TemporalPageTexts {
   std::string appName;  // the stamp beside each chart
   CollectionStamp collection;
 };
-TemporalPageTexts temporalPageTexts(const RCollection& c, const UtilityServices& services, int viewMode);
+TemporalPageTexts temporalPageTexts(const CollectionPaths& paths, const UtilityServices& services, int viewMode);
 
 // The page drawn into a width x height pixel area standing for 21 x 30 cm;
 // fontScale multiplies the label sizes; stamp 1 adds the collection stamp.
@@ -55,7 +56,7 @@ float temporalScreenFontScale(int width, int height, double textPixels);
 
 // Asks for the file (starting in the collection's picture directory, which
 // then becomes the chosen file's) and writes the page as EPS; 1 when written.
-int writeTemporalDistributionEPS(RCollection& c, const TemporalDistribution& d, const TemporalPageTexts& texts,
+int writeTemporalDistributionEPS(CollectionPaths& paths, const TemporalDistribution& d, const TemporalPageTexts& texts,
                                  const UtilityServices& services);
 
 // The command: the dialog over the valid-station list; nothing without stations.

@@ -15,7 +15,7 @@
 #include "platform/latin1.h"
 #include "platform/prompter.h"
 #include "platform/qt_paths.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/draw/stamps.h"
@@ -107,9 +107,9 @@ void writeYearChart(PostScriptStream* ps, const TemporalDistribution& d, const T
 
 }  // namespace
 
-int writeTemporalDistributionEPS(RCollection& c, const TemporalDistribution& d, const TemporalPageTexts& texts,
+int writeTemporalDistributionEPS(CollectionPaths& paths, const TemporalDistribution& d, const TemporalPageTexts& texts,
                                  const UtilityServices& services) {
-  std::string& pictureDir = c.companionPaths[kPictureDirectorySlot];
+  std::string& pictureDir = paths.companionPaths[kPictureDirectorySlot];
   const std::string path =
       services.chooseSaveFile("Select PostScript File ...", "PostScript (*.eps)", pictureDir + "TempDistr.eps");
   if (path.empty()) return 0;

@@ -16,7 +16,7 @@ ViewUndo::ViewUndo(ViewHost& host, RCollection& collection, ViewModel& model, Sh
     : host_(host), collection_(collection), model_(model), showRestored_(std::move(showRestored)) {}
 
 std::string ViewUndo::snapshotBase(int level) const {
-  return collection_.host().temporaryDirectory() + collection_.name + "_" + std::to_string(level);
+  return collection_.host().temporaryDirectory() + collection_.paths.name + "_" + std::to_string(level);
 }
 
 int ViewUndo::push() {

@@ -198,16 +198,16 @@ RedrawRequest setDefaultMap(ViewModel& model, RCollection& collection, int mode,
 }
 
 RedrawRequest setDefaultView(ViewModel& model, RCollection& c, const std::string& coastDataDir) {
-  c.minCoverageLevels = 4;
-  c.minCoveragePercent = 60;
-  c.gapBase = 175.0f;
-  c.gapFactor = 0.5f;
-  c.gapMax = 700.0f;
+  c.coverage.minCoverageLevels = 4;
+  c.coverage.minCoveragePercent = 60;
+  c.coverage.gapBase = 175.0f;
+  c.coverage.gapFactor = 0.5f;
+  c.coverage.gapMax = 700.0f;
   model.section = SectionDefinition{};
   model.isoSurfaces.clear();
   c.varCount = c.storedVarCount;
   c.macroVarCount = 0;
-  c.patchCount = 0;
+  c.patches.count = 0;
   c.differenceVarCount = 0;
   for (int v = 0; v < kVariableSlots; ++v) {
     VariableDef& def = c.vars[v];
@@ -220,10 +220,10 @@ RedrawRequest setDefaultView(ViewModel& model, RCollection& c, const std::string
   }
   RedrawRequest changed = setDefaultMap(model, c, kViewStation, 1, coastDataDir);
   if (c.dataSource == 2) model.layerSets.layers[3][0].fillColor = kLayerColorNone;
-  c.resetSelectionCriteria(c.criteria);
+  c.resetSelectionCriteria(c.selection.criteria);
   if (c.dataSource == 2) {
-    c.criteria.yearMin = -40000;
-    c.criteria.yearMax = 5000;
+    c.selection.criteria.yearMin = -40000;
+    c.selection.criteria.yearMax = 5000;
   }
   c.initIsoSurfaceVariables();
   gobjectTable().removeAll();

@@ -13,6 +13,7 @@
 #include "bromlet/statistics.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/coverage_rule.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/event_pacer.h"
@@ -51,12 +52,12 @@ float coverageFraction(float z) { return z < 0.0f ? 1.0f : std::min(1.0f, 0.0075
 
 // Keeps the interpolated levels of a variable that lie within the covered
 // range and whose sampling gap is small enough for the depth.
-void keepCoveredLevels(const RCollection& c, IsoLevelTables& t, int v, int first, int last) {
+void keepCoveredLevels(const CoverageRule& coverage, IsoLevelTables& t, int v, int first, int last) {
   float* values = t.values(v);
   const float* gaps = t.gaps(v);
   const float* z = t.values(t.verticalVariable);
   for (int j = 0; j <= 60; ++j) {
-    const float limit = std::min(c.gapMax, c.gapBase + c.gapFactor * z[j] * 0.5f);
+    const float limit = std::min(coverage.gapMax, coverage.gapBase + coverage.gapFactor * z[j] * 0.5f);
     const bool covered = first <= last && j >= first - 1 && j <= last + 1 &&
                          gaps[j] <= coverageFraction(z[j]) * limit / (z[j + 1] - z[j]);
     if (!covered) values[j] = bromlet::xmiss;
@@ -111,7 +112,7 @@ void buildLevelTables(const RCollection& c, const RStation& station, const int* 
       std::fill(t.values(v), t.values(v) + kIsoLevelColumns, bromlet::xmiss);
       continue;
     }
-    keepCoveredLevels(c, t, v, first, last);
+    keepCoveredLevels(c.coverage, t, v, first, last);
   }
 }
 
@@ -212,11 +213,11 @@ float differenceValue(RCollection& c, const RStation& station, const ISOSURVAR& 
 bool fillIsoTable(RCollection& c, const ViewModel& model, RStation& station, const int* needLevels, float* table) {
   CollectionHost& host = c.host();
   const int rows = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
-  const size_t count = static_cast<size_t>(c.validCount);
+  const size_t count = static_cast<size_t>(c.selection.validCount);
   IsoLevelTables levels(std::min<int>(c.varCount, kMaxVariables));
   std::vector<float> columns(static_cast<size_t>(rows), bromlet::xmiss);
-  EventPacer events(host, c.validCount);
-  for (int i = 0; i < c.validCount; ++i) {
+  EventPacer events(host, c.selection.validCount);
+  for (int i = 0; i < c.selection.validCount; ++i) {
     events.step(i);
     if (confirmAbort(host, kIsoCaption, "Really Want to Abort?")) return false;
     StationListEntry entry;
@@ -262,12 +263,13 @@ RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, CurrentStatio
   const int rows = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
   bool finished = false;
   try {
-    table.values.assign(static_cast<size_t>(rows) * static_cast<size_t>(std::max(c.validCount, 0)), bromlet::xmiss);
+    table.values.assign(static_cast<size_t>(rows) * static_cast<size_t>(std::max(c.selection.validCount, 0)),
+                        bromlet::xmiss);
   } catch (const std::bad_alloc&) {
     platform::showMessage(platform::MessageIcon::Information, kIsoCaption, "Could not Allocate Workspace");
     table.values.clear();
   }
-  if (!table.values.empty() || c.validCount == 0) {
+  if (!table.values.empty() || c.selection.validCount == 0) {
     CollectionHost& host = c.host();
     host.runStatus().startProgress(std::string(kIsoCaption) + "     ESC aborts");
     c.setVariablesToLoad(2, nullptr, needLoad);

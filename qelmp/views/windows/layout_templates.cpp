@@ -56,7 +56,7 @@ int layoutTemplateMode(int id) {
 
 RedrawRequest applyLayoutTemplate(ViewModel& model, RCollection& c, int id, int currentMode) {
   RedrawRequest changed = setDefaultMap(model, c, currentMode, 0, "");
-  model.configuration = c.configDir + c.name;
+  model.configuration = c.paths.configDir + c.paths.name;
   static const char* const kSuffixes[] = {"_STATION_2Win", "",
                                           "_SCATTER_2Win", "_SCATTER_6Win",
                                           "_SECTION_2Win", "_SECTION_3Win",

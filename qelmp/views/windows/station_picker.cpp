@@ -131,7 +131,7 @@ void StationPicker::pickWindowSample(int x, int y, int window) {
     c.setVariablesToLoad(1, &axes, nullptr);
     if (mode == kViewScatter) {
       StationListEntry entry;
-      for (int k = 1; k <= c.validCount; ++k)
+      for (int k = 1; k <= c.selection.validCount; ++k)
         if (c.readValidStation(k, entry) && c.readStation(entry.station, work.get(), 1) == 0)
           offerSamples(nearest, *work, xv, yv, zv, nullptr, k);
     } else {

@@ -12,14 +12,14 @@ namespace qel {
 float currentIsoValue(const RCollection& c, const IsoSurfaceValues& table, const StationCursor& cursor, int v) {
   const int current = cursor.index;
   if (!table.valid || current < 1 || v < 0) return bromlet::xmiss;
-  const size_t at = static_cast<size_t>(v) * static_cast<size_t>(std::max(c.validCount, 0)) +
+  const size_t at = static_cast<size_t>(v) * static_cast<size_t>(std::max(c.selection.validCount, 0)) +
                     static_cast<size_t>(current - 1);
   return at < table.values.size() ? table.values[at] : bromlet::xmiss;
 }
 
 size_t SurfaceTableRow::rows(const RCollection& c, const IsoSurfaceValues& table) {
   const int variables = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
-  const size_t count = static_cast<size_t>(std::max(c.validCount, 0));
+  const size_t count = static_cast<size_t>(std::max(c.selection.validCount, 0));
   if (variables < 2 || table.values.size() < static_cast<size_t>(variables) * count) return 0;
   return count;
 }
@@ -27,7 +27,7 @@ size_t SurfaceTableRow::rows(const RCollection& c, const IsoSurfaceValues& table
 SurfaceTableRow::SurfaceTableRow(const RCollection& c, const IsoSurfaceValues& table, size_t i)
     : values_(table.values),
       i_(i),
-      count_(static_cast<size_t>(std::max(c.validCount, 0))),
+      count_(static_cast<size_t>(std::max(c.selection.validCount, 0))),
       variables_(std::min<int>(c.isoVarCount, kIsoSurfaceSlots)),
       lon_(column(0)),
       lat_(column(1)) {

@@ -128,7 +128,7 @@ void addValidStation(PointSink& sink, const RStation& work, const WindowVariable
 }
 
 void readValidStations(RCollection& c, const WindowVariables& vars, RStation& work, PointSink& sink) {
-  for (int k = 1; k <= c.validCount; ++k) {
+  for (int k = 1; k <= c.selection.validCount; ++k) {
     StationListEntry entry;
     if (!c.readValidStation(k, entry) || c.readStation(entry.station, &work, 1) != 0) continue;
     addValidStation(sink, work, vars);

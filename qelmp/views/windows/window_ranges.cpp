@@ -17,6 +17,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/station_selection.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
@@ -93,7 +94,7 @@ int listStation(RCollection& c, bool valid, int k) {
 template <typename Visit>
 bool stationPass(RCollection& c, RStation& station, bool valid, int pass, Visit visit) {
   CollectionHost& host = c.host();
-  const int m = valid                           ? c.validCount
+  const int m = valid                           ? c.selection.validCount
                 : rangesOfCurrentOnly(c, valid) ? (host.currentStation().cursor().index >= 1 ? 1 : 0)
                                                 : c.host().currentStation().picked().count();
   // The bar goes over the two passes, half of it each.
@@ -202,7 +203,7 @@ void findStationRanges(RCollection& c, RStation& station, float limit, bool vali
 
 void findSurfaceRanges(RCollection& c, const IsoSurfaceValues& table, float limit) {
   if (!table.valid) return;
-  const size_t count = static_cast<size_t>(std::max(c.validCount, 0));
+  const size_t count = static_cast<size_t>(std::max(c.selection.validCount, 0));
   const int rows = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
   if (table.values.size() < count * static_cast<size_t>(rows)) return;
   for (int k = 0; k < rows; ++k) {
@@ -330,7 +331,7 @@ void fitSectionDistance(float sectionMin, float sectionMax, float& min, float& m
   }
 }
 
-int computeMapRange(ViewModel& model, RCollection& c, int axis, float& min, float& max, int fitMode,
+int computeMapRange(ViewModel& model, StationSelection& selection, int axis, float& min, float& max, int fitMode,
                     RedrawRequest& changedViews) {
   MapSettings& m = model.map;
   const bool lon = axis == 1;
@@ -349,11 +350,11 @@ int computeMapRange(ViewModel& model, RCollection& c, int axis, float& min, floa
   changedViews.map = true;
   if (lon) {
     m.centerLon = 0.5f * (m.lonMin + m.lonMax);
-    c.criteria.lonMin = m.lonMin;
-    c.criteria.lonMax = m.lonMax;
+    selection.criteria.lonMin = m.lonMin;
+    selection.criteria.lonMax = m.lonMax;
   } else {
-    c.criteria.latMin = m.latMin;
-    c.criteria.latMax = m.latMax;
+    selection.criteria.latMin = m.latMin;
+    selection.criteria.latMax = m.latMax;
   }
   return 1;
 }
@@ -377,7 +378,8 @@ void findVariableRanges(RCollection& c, const IsoSurfaceValues& surfaces, RStati
 
 int computeWindowRange(ViewModel& model, RCollection& c, int mode, int n, int axis, int signedVar, float& min,
                        float& max, int fitMode, RedrawRequest& changedViews) {
-  if (n == 0) return axis == 1 || axis == 2 ? computeMapRange(model, c, axis, min, max, fitMode, changedViews) : 0;
+  if (n == 0)
+    return axis == 1 || axis == 2 ? computeMapRange(model, c.selection, axis, min, max, fitMode, changedViews) : 0;
   if (n < 1 || n > kMaxWindows || mode < kViewStation || mode > kViewSurface) return 0;
   if (axis == 3 && mode == kViewStation) return 0;
   const int var = std::abs(signedVar);

@@ -45,7 +45,7 @@ bool deleteStations(RCollection& c, ScriptedPrompter& prompts) {
   c.clearValidStations();
   c.appendValidStation({2, 0, 0, 0, 0});
   c.appendValidStation({4, 0, 0, 0, 0});
-  c.validCount = 2;
+  c.selection.validCount = 2;
   prompts.answer("&Yes");
   return c.deleteSelectedStations() == 2;
 }

@@ -23,19 +23,19 @@ CollectionTest::CollectionTest() {
 
 void CollectionTest::create(RCollection& c, const std::string& name, const std::vector<std::string>& labels,
                             const std::string& type) {
-  c.setBasePath(base(name));
+  c.paths.setBasePath(base(name));
   c.type = type;
   c.storedVarCount = c.varCount = static_cast<int>(labels.size());
   for (size_t v = 0; v < labels.size(); ++v) setVariableLabel(c.vars[v + 1], labels[v], 8, 2);
   c.stationCount = 0;
   c.writable = 1;
-  ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+  ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
   ASSERT_EQ(c.openStationFiles("", 1), 0);
 }
 
 int CollectionTest::reopen(RCollection& c, const std::string& name, bool writable) {
   c.close(true);
-  c.setBasePath(base(name));
+  c.paths.setBasePath(base(name));
   c.writable = writable ? 1 : 0;
   return c.openStationFiles("Opening", 0);
 }

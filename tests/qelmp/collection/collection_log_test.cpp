@@ -43,7 +43,7 @@ TEST(LogTime, UsesEnglishMonthsWhateverTheLocale) {
 
 TEST_F(CollectionTest, LogLinesNameTimeUserAndComputer) {
   RCollection c(*host);
-  c.setBasePath(base("logged"));
+  c.paths.setBasePath(base("logged"));
   c.appendLog("CREATE");
   c.appendLog("COMMENT second line");
   const auto lines = logLines(base("logged") + ".log");

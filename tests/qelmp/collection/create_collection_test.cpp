@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class CreateTest : public CollectionTest {
  protected:
   CreateTest() {
-    c.setBasePath(base("made"));
+    c.paths.setBasePath(base("made"));
     c.writable = 1;
   }
   int createLines() {
@@ -94,7 +94,7 @@ TEST_F(CreateTest, VariableFileTemplateGivesItsVariablesAndType) {
     EXPECT_EQ(c.storedVarCount, 3);
     EXPECT_STREQ(c.vars[1].label, "Pressure [dbar]");
     EXPECT_EQ(c.type, "CTD");
-    EXPECT_EQ(c.basePath, base("made")) << "the new collection keeps its own name";
+    EXPECT_EQ(c.paths.basePath, base("made")) << "the new collection keeps its own name";
     EXPECT_NE(readFile(base("made") + ".var").find("Collection: made\n"), std::string::npos);
     if (path.back() == 'R') fs::rename(path, base("template") + ".var");
   }

@@ -27,7 +27,7 @@ class DerivedRemoval : public CollectionTest {
  protected:
   DerivedRemoval() : c(*host) {
     c.setViews(&views);
-    c.setBasePath(base("removal"));
+    c.paths.setBasePath(base("removal"));
     const char* stored[] = {"Depth [m]", "Temperature [C]", "Salinity [psu]", "Oxygen [umol/kg]"};
     c.storedVarCount = c.varCount = 4;
     for (int v = 1; v <= 4; ++v) {
@@ -165,15 +165,15 @@ TEST_F(DerivedRemoval, PatchFileRoundTripAndRelinkByLabel) {
   const int ratio = add("Ratio Oxygen/Salinity", kRatio, {4, 3});  // 7
   const float x[] = {34.5f, 35.0f, 35.0f, 34.5f};
   const float y[] = {27.0f, 27.0f, 27.5f, 27.0f};
-  ASSERT_EQ(writePatchFile(c, c.directory + "water", -ratio, sigma, 4, x, y), 1);
-  EXPECT_EQ(readFile(c.directory + "water.ptc"),
+  ASSERT_EQ(writePatchFile(c, c.paths.directory + "water", -ratio, sigma, 4, x, y), 1);
+  EXPECT_EQ(readFile(c.paths.directory + "water.ptc"),
             " 7 Ratio Oxygen/Salinity\n 5 Sigma-0 [kg/m~^3]   \n 4\n34.500000 27.000000\n35.000000 27.000000\n"
             "35.000000 27.500000\n34.500000 27.000000\n")
       << "a reversed axis is written with its positive number";
 
-  PatchDefinition& patch = c.patches[0];
+  PatchDefinition& patch = c.patches.entries[0];
   std::strcpy(patch.fileName, "water.ptc");
-  ASSERT_EQ(readPatchFile(c, patch), 0);
+  ASSERT_EQ(readPatchFile(c.paths, patch), 0);
   EXPECT_EQ(patch.xVar, 7);
   EXPECT_STREQ(patch.xLabel, "Ratio Oxygen/Salinity");
   EXPECT_STREQ(patch.yLabel, "Sigma-0 [kg/m~^3]");
@@ -192,16 +192,16 @@ TEST_F(DerivedRemoval, PatchFileRoundTripAndRelinkByLabel) {
 TEST_F(DerivedRemoval, UnsoundPatchFilesAreRefused) {
   PatchDefinition patch;
   std::strcpy(patch.fileName, "missing.ptc");
-  EXPECT_EQ(readPatchFile(c, patch), 1);
+  EXPECT_EQ(readPatchFile(c.paths, patch), 1);
   const char* bad[] = {
       " 1 Depth [m]\n 2 Temperature [C]\n 3\n1.0 2.0\n2.0 3.0\n",  // fewer points than announced
       " 1 Depth [m]\n 2 Temperature [C]\n21\n",                      // more points than a definition holds
       " 1 Depth [m]\n",
   };
   for (const char* text : bad) {
-    writeFile(c.directory + "bad.ptc", text);
+    writeFile(c.paths.directory + "bad.ptc", text);
     std::strcpy(patch.fileName, "bad.ptc");
-    EXPECT_EQ(readPatchFile(c, patch), 1) << text;
+    EXPECT_EQ(readPatchFile(c.paths, patch), 1) << text;
     EXPECT_EQ(patch.pointCount, 0) << "the definition stays as it was";
   }
 }

@@ -88,7 +88,7 @@ class InventoryTest : public CollectionTest {
     addStation(c, "A1", "A7", "B", 350.0f, -20.0f, 1991, 1, 2, {{1, 2, 3}, {4, 5, 6}, {7, kMiss, kMiss}});
     addStation(c, "B2", "3", "C", 12.0f, 6.0f, 1989, 12, 31, {{1}, {2}, {3}});
     addStation(c, "A1", "40", "B", 340.0f, -22.5f, 1992, 7, 8, {{1}, {kMiss}, {3}});
-    c.writeVarFile(c.basePath);
+    c.writeVarFile(c.paths.basePath);
   }
 };
 
@@ -140,7 +140,7 @@ TEST_F(InventoryTest, ValidListInventoryFollowsTheList) {
   c.makeCruiseTable(1);
   ASSERT_TRUE(c.appendValidStation({3, 0, 0, 0, 0}));
   EXPECT_EQ(c.makeCruiseTable(0), 1);
-  EXPECT_STREQ(c.validCruises[0].type, "C");
+  EXPECT_STREQ(c.selection.validCruises[0].type, "C");
   EXPECT_EQ(c.cruiseCount, 3) << "the whole table stays";
   for (int n : {1, 2, 4}) c.appendValidStation({n, 0, 0, 0, 0});
   EXPECT_EQ(c.makeCruiseTable(0), 3) << "all stations listed: a copy of the whole table";
@@ -268,7 +268,7 @@ TEST_F(InventoryTest, IdsFromTheTablesPassAreThoseOfTheLookUp) {
     fill(c);
     addStation(c, "B2", "7", "B", 11.0f, 5.5f, 1990, 3, 5, {{1, 2}, {1, 2}, {3, 4}});
     addStation(c, "B2", "8", "B", 11.5f, 5.5f, 1990, 3, 6, {{1}, {1}, {3}});
-    c.writeVarFile(c.basePath);
+    c.writeVarFile(c.paths.basePath);
   }
   const int16_t moreThanSamples = 9;
   damageHeaderFile("refused", 6 + 4 * 86 + 82, &moreThanSamples, 2);  // station 5's temperature count
@@ -284,8 +284,8 @@ TEST_F(InventoryTest, IdsFromTheTablesPassAreThoseOfTheLookUp) {
 
 TEST_F(InventoryTest, FailingToWriteCruiseIdsIsReported) {
   RCollection c(*host);
-  c.basePath = dir.path() + "/missing/dir/x";
-  c.directory = dir.path() + "/missing/dir/";
+  c.paths.basePath = dir.path() + "/missing/dir/x";
+  c.paths.directory = dir.path() + "/missing/dir/";
   EXPECT_EQ(c.writeCruiseIds({1, 2}), 0);
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_NE(prompts.prompts()[0].text.find("x.cid"), std::string::npos);

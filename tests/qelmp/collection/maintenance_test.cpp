@@ -62,7 +62,7 @@ class MaintenanceTest : public CollectionTest {
   // A closed collection holding the given stations, written through the collection.
   void makeCollection(const std::string& name, const std::vector<StationData>& stations = kStations) {
     RCollection c(*host);
-    c.setBasePath(base(name));
+    c.paths.setBasePath(base(name));
     c.writable = 1;
     VariableDef list[4];
     setVariableLabel(list[1], "Depth [m]", 6, 0);
@@ -77,7 +77,7 @@ class MaintenanceTest : public CollectionTest {
       ASSERT_EQ(c.writeStation(0, &st, 0), 0);
     }
     ASSERT_TRUE(c.commitChange(""));
-    ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+    ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
   }
   // (cruise, label, first variable) of every station, in collection order.
   std::vector<std::string> listing(RCollection& c) {
@@ -781,7 +781,7 @@ TEST_F(MaintenanceTest, InAOneVariableCollectionEveryStationIsEmpty) {
   RStation st;
   fillStation(st, "A", "1", "B", 1, 2, {{10, 20}});
   ASSERT_EQ(c.writeStation(0, &st, 0), 0);
-  c.writeVarFile(c.basePath);
+  c.writeVarFile(c.paths.basePath);
   prompts.answer("&No");
   EXPECT_EQ(c.deleteEmptyStations(), 0);
   EXPECT_EQ(prompts.prompts().back().text, "Really want to delete 1 empty stations?");
@@ -795,7 +795,7 @@ TEST_F(MaintenanceTest, CopyGivesACollectionThatOpensWithTheSameStations) {
   const auto stations = listing(c);
   c.close(true);
   c.copyCollection(base("copy") + ".var");
-  EXPECT_EQ(c.basePath, base("orig")) << "the source is open again";
+  EXPECT_EQ(c.paths.basePath, base("orig")) << "the source is open again";
   EXPECT_EQ(c.isOpen, 1);
   EXPECT_NE(readFile(base("copy") + ".var").find("Collection: copy\n"), std::string::npos);
   EXPECT_EQ(readFile(base("copy") + ".cfl"), "config list\n");
@@ -833,7 +833,7 @@ TEST_F(MaintenanceTest, RenameMovesTheFamily) {
   ASSERT_EQ(c.openFile(base("old") + ".var"), 0);
   const auto stations = listing(c);
   c.renameCollection(base("new") + ".var");
-  EXPECT_EQ(c.basePath, base("new"));
+  EXPECT_EQ(c.paths.basePath, base("new"));
   EXPECT_EQ(c.isOpen, 1);
   EXPECT_EQ(listing(c), stations);
   EXPECT_FALSE(fs::exists(base("old") + ".var"));
@@ -856,13 +856,13 @@ TEST_F(MaintenanceTest, RenameMovesTheFamily) {
   EXPECT_TRUE(toldSince(before, "could not be moved"));
   EXPECT_TRUE(toldSince(before, base("newer") + ".log: Is a directory"));
   EXPECT_TRUE(fs::exists(base("new") + ".log"));
-  EXPECT_EQ(c.basePath, base("newer"));
+  EXPECT_EQ(c.paths.basePath, base("newer"));
   EXPECT_EQ(listing(c), stations);
 
   before = prompts.prompts().size();
   c.renameCollection(dir.path() + "/missing/x.var");
   EXPECT_TRUE(toldSince(before, "Could not rename collection!"));
-  EXPECT_EQ(c.basePath, base("newer"));
+  EXPECT_EQ(c.paths.basePath, base("newer"));
   EXPECT_EQ(c.isOpen, 1);
   EXPECT_EQ(listing(c), stations);
 }
@@ -871,7 +871,7 @@ TEST_F(MaintenanceTest, DeleteRemovesTheFamily) {
   makeCollection("gone");
   for (const char* ext : {".idv", ".inv", ".cid", ".cfl", ".info", ".cfg", ".sec"}) writeFile(base("gone") + ext, "x");
   RCollection c(*host);
-  c.setBasePath(base("gone"));
+  c.paths.setBasePath(base("gone"));
   EXPECT_EQ(c.deleteCollection(1, 1, 1), 1);
   for (const char* ext : {".hob", ".dob", ".idv", ".inv", ".cid", ".cfl", ".info", ".var", ".log", ".cfg"})
     EXPECT_FALSE(fs::exists(base("gone") + ext)) << ext;
@@ -886,7 +886,7 @@ TEST_F(MaintenanceTest, DeleteRemovesTheFamily) {
   const int locked = runUnprivileged([&] {
     ScriptedPrompter childPrompts;
     RCollection col(*host);
-    col.setBasePath(base("locked"));
+    col.paths.setBasePath(base("locked"));
     if (col.deleteCollection(1, 1, 1) != 0) return 1;
     if (childPrompts.prompts().empty() || childPrompts.prompts()[0].text.find("Could not delete collection!") != 0)
       return 2;
@@ -896,7 +896,7 @@ TEST_F(MaintenanceTest, DeleteRemovesTheFamily) {
   for (const char* ext : {".hob", ".dob", ".var", ".log"}) EXPECT_TRUE(fs::exists(base("locked") + ext)) << ext;
 
   makeCollection("quiet");
-  c.setBasePath(base("quiet"));
+  c.paths.setBasePath(base("quiet"));
   const size_t asked = prompts.prompts().size();
   EXPECT_EQ(c.deleteCollection(0, 1, 0), 1);
   EXPECT_EQ(prompts.prompts().size(), asked);

@@ -68,7 +68,7 @@ class OpenTest : public CollectionTest {
     ASSERT_EQ(c.writeStation(0, &st, 0), 0);
     fillStation(st, "AB12", "2", "C", 11, 6, {{10}, {1}, {kMiss}});
     ASSERT_EQ(c.writeStation(0, &st, 0), 0);
-    ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+    ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
   }
 };
 
@@ -83,10 +83,10 @@ TEST_F(OpenTest, OpensACollectionWithItsListsAndInventory) {
   EXPECT_EQ(c.writable, 1);
   EXPECT_EQ(c.stationCount, 2);
   EXPECT_EQ(c.cruiseCount, 2);
-  EXPECT_EQ(c.directory, dir.path() + "/");
-  EXPECT_EQ(c.configDir, dir.path() + "/");
-  EXPECT_TRUE(fs::exists(c.valPath));
-  EXPECT_TRUE(fs::exists(c.selPath));
+  EXPECT_EQ(c.paths.directory, dir.path() + "/");
+  EXPECT_EQ(c.paths.configDir, dir.path() + "/");
+  EXPECT_TRUE(fs::exists(c.selection.valPath));
+  EXPECT_TRUE(fs::exists(c.selection.selPath));
   EXPECT_TRUE(fs::exists(base("coll") + ".inv"));
   EXPECT_EQ(host->caption, base("coll"));
   EXPECT_EQ(host->statusTexts.back(), "Opening " + base("coll") + ".var ...");
@@ -117,8 +117,8 @@ TEST_F(OpenTest, InventoryReadFromDiskEqualsTheRebuiltOne) {
     EXPECT_EQ(formatCruiseInfoLine(reopened.cruises[i], 3), formatCruiseInfoLine(built[i], 3));
   EXPECT_EQ(reopened.sampleCount, 3);
   // Without views the default selection applies.
-  EXPECT_STREQ(reopened.criteria.cruise, "*");
-  EXPECT_EQ(reopened.criteria.qualityLimit, 1);
+  EXPECT_STREQ(reopened.selection.criteria.cruise, "*");
+  EXPECT_EQ(reopened.selection.criteria.qualityLimit, 1);
 }
 
 TEST_F(OpenTest, UnknownKindLeavesTheOpenCollectionAlone) {
@@ -128,7 +128,7 @@ TEST_F(OpenTest, UnknownKindLeavesTheOpenCollectionAlone) {
   const size_t hints = host->stateHints.size();
   EXPECT_EQ(c.openFile(base("picture") + ".png"), 1);
   EXPECT_EQ(c.isOpen, 1);
-  EXPECT_EQ(c.basePath, base("stay"));
+  EXPECT_EQ(c.paths.basePath, base("stay"));
   ASSERT_FALSE(prompts.prompts().empty());
   EXPECT_EQ(prompts.prompts().back().caption, "Unknown File Type ...");
   EXPECT_EQ(prompts.prompts().back().text, "Don't know how to handle file:\n\n" + base("picture") + ".png");
@@ -146,7 +146,7 @@ TEST_F(OpenTest, HandOffsWithoutTheirReadersAreRefusedBeforeAnythingChanges) {
     EXPECT_EQ(c.openFile(file), 1) << file;
     EXPECT_NE(prompts.prompts().back().text.find("not available"), std::string::npos) << file;
     EXPECT_EQ(c.isOpen, 1);
-    EXPECT_EQ(c.basePath, base("kept"));
+    EXPECT_EQ(c.paths.basePath, base("kept"));
   }
   EXPECT_FALSE(fs::exists(base("sheet") + ".var"));
 }
@@ -196,14 +196,14 @@ TEST_F(OpenTest, MissingVarFileCreatesTheCollection) {
   dialogs.source = -1;
   EXPECT_EQ(c.openFile(base("cancelled") + ".var"), 1);
   EXPECT_EQ(c.isOpen, 1);
-  EXPECT_EQ(c.basePath, base("fresh"));
+  EXPECT_EQ(c.paths.basePath, base("fresh"));
   EXPECT_EQ(c.storedVarCount, 7);
   EXPECT_FALSE(fs::exists(base("cancelled") + ".var"));
   EXPECT_FALSE(fs::exists(base("cancelled") + ".hob"));
   // So does a new collection in a directory that does not exist.
   EXPECT_EQ(c.openFile(dir.path() + "/nowhere/x.var"), 1);
   EXPECT_EQ(c.isOpen, 1);
-  EXPECT_EQ(c.basePath, base("fresh"));
+  EXPECT_EQ(c.paths.basePath, base("fresh"));
   // Without the dialogs a collection cannot be created.
   RCollection plain(*host);
   EXPECT_EQ(plain.openFile(base("plain") + ".var"), 1);
@@ -214,7 +214,7 @@ TEST_F(OpenTest, FileNamesWithBlanksKeepTheirNames) {
   makeCollection("my data");
   RCollection c(*host);
   ASSERT_EQ(c.openFile(base("my data") + ".var"), 0);
-  EXPECT_EQ(c.name, "my data");
+  EXPECT_EQ(c.paths.name, "my data");
   EXPECT_EQ(c.stationCount, 2);
   EXPECT_FALSE(fs::exists(base("my_data") + ".var"));
 }
@@ -230,7 +230,7 @@ TEST_F(OpenTest, WoaFileCreatesAnEmptyHydrographicCollection) {
   EXPECT_TRUE(fs::exists(base("atlas") + ".var"));
   // With the collection open, the same file imports nothing and changes nothing.
   ASSERT_EQ(c.openFile(base("other") + ".sum"), 0);
-  EXPECT_EQ(c.basePath, base("atlas"));
+  EXPECT_EQ(c.paths.basePath, base("atlas"));
   EXPECT_FALSE(fs::exists(base("other") + ".var"));
 }
 
@@ -272,17 +272,17 @@ TEST_F(OpenTest, CollectionsOpenSideBySideKeepListsOfTheirOwn) {
   }
   for (size_t i = 0; i < open.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_TRUE(fs::exists(open[i]->valPath));
-    EXPECT_TRUE(fs::exists(open[i]->selPath));
-    for (size_t j = 0; j < i; ++j) EXPECT_NE(open[i]->tempPrefix, open[j]->tempPrefix);
+    EXPECT_TRUE(fs::exists(open[i]->selection.valPath));
+    EXPECT_TRUE(fs::exists(open[i]->selection.selPath));
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(open[i]->paths.tempPrefix, open[j]->paths.tempPrefix);
   }
-  const std::string firstVal = open[0]->valPath, firstSel = open[0]->selPath;
+  const std::string firstVal = open[0]->selection.valPath, firstSel = open[0]->selection.selPath;
   open[0]->close(true);
   EXPECT_FALSE(fs::exists(firstVal));
   EXPECT_FALSE(fs::exists(firstSel));
   for (size_t i = 1; i < open.size(); ++i) {
-    EXPECT_TRUE(fs::exists(open[i]->valPath));
-    EXPECT_TRUE(fs::exists(open[i]->selPath));
+    EXPECT_TRUE(fs::exists(open[i]->selection.valPath));
+    EXPECT_TRUE(fs::exists(open[i]->selection.selPath));
   }
 }
 
@@ -331,10 +331,10 @@ TEST_F(OpenTest, SampleSelectionWarning) {
   makeCollection("warn");
   RCollection c(*host);
   ASSERT_EQ(c.openFile(base("warn") + ".var"), 0);
-  c.criteria.validateVar = 0;
+  c.selection.criteria.validateVar = 0;
   EXPECT_EQ(c.confirmSampleSelection("Export"), 0);
   EXPECT_TRUE(prompts.prompts().empty());
-  c.criteria.validateVar = 2;
+  c.selection.criteria.validateVar = 2;
   prompts.answer("&Yes");
   prompts.answer("&No");
   EXPECT_EQ(c.confirmSampleSelection("Export"), 0);
@@ -342,7 +342,7 @@ TEST_F(OpenTest, SampleSelectionWarning) {
   EXPECT_EQ(c.confirmSampleSelection("Export"), 2) << "Escape cancels";
   EXPECT_EQ(prompts.prompts()[0].caption, "Sample selection warning ...");
   EXPECT_EQ(prompts.prompts()[0].text, "Sample selection criteria are currently in effect.\nExport\n\nContinue?");
-  c.criteria.validateVar = 9;
+  c.selection.criteria.validateVar = 9;
   EXPECT_EQ(c.confirmSampleSelection("Export"), 0) << "beyond the variables";
 }
 
@@ -400,8 +400,8 @@ TEST_F(OpenTest, NetCdfFilesGoThroughTheirOpener) {
                      }});
   ASSERT_EQ(c.openFile("http://server.org/dods/ctd.nc"), 0);
   EXPECT_EQ(opened, "http://server.org/dods/ctd.nc");
-  EXPECT_EQ(c.basePath, "http://server.org/dods/ctd");
-  EXPECT_EQ(c.directory, host->temporaryDirectory());
+  EXPECT_EQ(c.paths.basePath, "http://server.org/dods/ctd");
+  EXPECT_EQ(c.paths.directory, host->temporaryDirectory());
   EXPECT_EQ(c.writable, 0);
   ASSERT_EQ(c.cruiseCount, 1);
   EXPECT_EQ(c.cruises[0].lastStation, 2);

@@ -36,11 +36,11 @@ TEST_F(CollectionTest, ConstructionGivesAClosedEmptyCollection) {
   EXPECT_STREQ(c.vars[52].plainLabel, "Latitude");
   EXPECT_EQ(c.lonVar, 51);
   EXPECT_EQ(c.latVar, 52);
-  EXPECT_EQ(c.minCoverageLevels, 4);
-  EXPECT_EQ(c.minCoveragePercent, 60);
-  EXPECT_EQ(c.gapBase, 175.0f);
-  EXPECT_EQ(c.gapFactor, 0.5f);
-  EXPECT_EQ(c.gapMax, 700.0f);
+  EXPECT_EQ(c.coverage.minCoverageLevels, 4);
+  EXPECT_EQ(c.coverage.minCoveragePercent, 60);
+  EXPECT_EQ(c.coverage.gapBase, 175.0f);
+  EXPECT_EQ(c.coverage.gapFactor, 0.5f);
+  EXPECT_EQ(c.coverage.gapMax, 700.0f);
   EXPECT_EQ(c.close(false), 1) << "closing a closed collection changes nothing";
   EXPECT_TRUE(host->caption.empty());
 }
@@ -51,7 +51,7 @@ TEST_F(CollectionTest, CloseAsksBeforeSavingUnlessForced) {
   c.setViews(&views);
   create(c, "closing", {"Depth [m]"});
   ASSERT_TRUE(c.openStationLists());
-  host->setCollectionCaption(c.basePath);
+  host->setCollectionCaption(c.paths.basePath);
 
   views.cancelConfiguration = 1;
   EXPECT_EQ(c.close(false), 0);
@@ -60,7 +60,7 @@ TEST_F(CollectionTest, CloseAsksBeforeSavingUnlessForced) {
   views.cancelConfiguration = 0;
   views.cancelSection = 1;
   EXPECT_EQ(c.close(false), 0);
-  const std::string val = c.valPath;
+  const std::string val = c.selection.valPath;
   EXPECT_TRUE(fs::exists(val));
 
   EXPECT_EQ(c.close(true), 1);
@@ -77,8 +77,8 @@ TEST_F(CollectionTest, CloseRemovesOnlyItsOwnTemporaryFiles) {
   create(c, "temps", {"Depth [m]"});
   ASSERT_TRUE(c.openStationLists());
   const std::string tmp = host->temporaryDirectory();
-  const std::string own = tmp + c.tempPrefix + "_copy.nc";
-  const std::string longerPrefix = tmp + c.tempPrefix + "7.val";  // another run whose number starts alike
+  const std::string own = tmp + c.paths.tempPrefix + "_copy.nc";
+  const std::string longerPrefix = tmp + c.paths.tempPrefix + "7.val";  // another run whose number starts alike
   const std::string oldList = tmp + "QEL42.sel";
   const std::string recentList = tmp + "QEL43.val";
   const std::string oldOther = tmp + "QELnotes.txt";
@@ -100,12 +100,12 @@ TEST_F(CollectionTest, TemporaryListsGetUniqueNames) {
   RCollection a(*host), b(*host);
   ASSERT_TRUE(a.openStationLists());
   ASSERT_TRUE(b.openStationLists());
-  EXPECT_NE(a.valPath, b.valPath);
-  EXPECT_EQ(a.valPath, host->temporaryDirectory() + a.tempPrefix + ".val");
-  EXPECT_EQ(a.selPath, host->temporaryDirectory() + a.tempPrefix + ".sel");
+  EXPECT_NE(a.selection.valPath, b.selection.valPath);
+  EXPECT_EQ(a.selection.valPath, host->temporaryDirectory() + a.paths.tempPrefix + ".val");
+  EXPECT_EQ(a.selection.selPath, host->temporaryDirectory() + a.paths.tempPrefix + ".sel");
   a.closeStationLists();
   b.closeStationLists();
-  EXPECT_FALSE(fs::exists(a.valPath));
+  EXPECT_FALSE(fs::exists(a.selection.valPath));
 }
 
 TEST_F(CollectionTest, LoadFlagsFollowWindowsAndDerivedDependencies) {
@@ -133,7 +133,7 @@ TEST_F(CollectionTest, LoadFlagsFollowWindowsAndDerivedDependencies) {
   EXPECT_EQ(c.setVariablesToLoad(1, &window, nullptr), 2 + 3) << "STATION ignores z";
   EXPECT_EQ(c.loadFlags[4], 0);
   host->runStatus().setViewMode(1);
-  c.criteria.validateVar = 4;
+  c.selection.criteria.validateVar = 4;
   EXPECT_EQ(c.setVariablesToLoad(1, &window, nullptr), 3 + 3);
   host->runStatus().setViewMode(3);
   EXPECT_EQ(c.setVariablesToLoad(1, &window, nullptr), 6) << "SURFACE loads everything";
@@ -148,11 +148,11 @@ TEST_F(CollectionTest, LoadFlagsFollowWindowsAndDerivedDependencies) {
   c.vars[6] = VariableDef{};
   c.vars[6].kind = 17;
   c.vars[6].param = 2;
-  c.patches[0].valid = 1;
-  c.patches[0].xVar = -3;
-  c.patches[0].yVar = 4;
-  c.patches[1].valid = 0;
-  c.patches[1].xVar = 2;
+  c.patches.entries[0].valid = 1;
+  c.patches.entries[0].xVar = -3;
+  c.patches.entries[0].yVar = 4;
+  c.patches.entries[1].valid = 0;
+  c.patches.entries[1].xVar = 2;
   for (int v = 1; v <= 6; ++v) c.loadFlags[v] = v == 6;
   EXPECT_EQ(c.addDerivedDependencies(), 2);
   EXPECT_EQ(c.loadFlags[3] + c.loadFlags[4], 2);
@@ -162,17 +162,17 @@ TEST_F(CollectionTest, LoadFlagsFollowWindowsAndDerivedDependencies) {
 TEST_F(CollectionTest, MapDomainStaysInsideTheLimits) {
   RCollection c(*host);
   const MapDomain limits{-100.0f, 20.0f, -80.0f, 70.0f};
-  c.criteria.usePolygon = 1;
+  c.selection.criteria.usePolygon = 1;
   EXPECT_EQ(c.setMapDomain(-60.0f, -10.0f, 10.0f, 50.0f, limits), 1);
-  EXPECT_EQ(c.criteria.lonMin, -60.0f);
-  EXPECT_EQ(c.criteria.latMax, 50.0f);
-  EXPECT_EQ(c.criteria.usePolygon, 0);
+  EXPECT_EQ(c.selection.criteria.lonMin, -60.0f);
+  EXPECT_EQ(c.selection.criteria.latMax, 50.0f);
+  EXPECT_EQ(c.selection.criteria.usePolygon, 0);
   EXPECT_EQ(c.setMapDomain(-60.0f, -10.0f, 10.0f, 50.0f, limits), 0);
   EXPECT_EQ(c.setMapDomain(-300.0f, -10.0f, -150.0f, 90.0f, limits), 1);
-  EXPECT_EQ(c.criteria.lonMin, -100.0f) << "an empty overlap takes the whole range";
-  EXPECT_EQ(c.criteria.lonMax, 20.0f);
-  EXPECT_EQ(c.criteria.latMin, -10.0f);
-  EXPECT_EQ(c.criteria.latMax, 70.0f);
+  EXPECT_EQ(c.selection.criteria.lonMin, -100.0f) << "an empty overlap takes the whole range";
+  EXPECT_EQ(c.selection.criteria.lonMax, 20.0f);
+  EXPECT_EQ(c.selection.criteria.latMin, -10.0f);
+  EXPECT_EQ(c.selection.criteria.latMax, 70.0f);
 }
 
 TEST_F(CollectionTest, DefaultIsoSurfaceVariables) {
@@ -249,9 +249,9 @@ TEST_F(CollectionTest, ValidStationsAreVisitedInListOrderAcrossBlocks) {
     EXPECT_EQ(visited[i].lat, listed[i].lat) << i;
   }
   StationListEntry out[2];
-  EXPECT_FALSE(c.readValidStations(c.validCount, 2, out));
+  EXPECT_FALSE(c.readValidStations(c.selection.validCount, 2, out));
   EXPECT_FALSE(c.readValidStations(0, 1, out));
-  EXPECT_TRUE(c.readValidStations(c.validCount, 1, out));
+  EXPECT_TRUE(c.readValidStations(c.selection.validCount, 1, out));
   EXPECT_EQ(out[0].station, listed.back().station);
 }
 

@@ -111,10 +111,25 @@ TEST_F(StationTest, GoodCoverage) {
     st.header.bottomDepth = k.bottom;
     if (k.z.empty()) st.start[2] = 0;
     EXPECT_EQ(st.hasGoodCoverage(1, 2, kMiss, k.ends), k.expected) << k.what;
+    st.collection = nullptr;
+    EXPECT_EQ(st.hasGoodCoverage(1, 2, kMiss, k.ends), k.expected) << k.what << ", a station of no collection";
   }
   fillStation(st, "X", "1", "B", 0, 0, {{10, 20, 30, 40}, {1, 1, 1, 1}});
   st.collection = &c;
   EXPECT_EQ(st.hasGoodCoverage(1, 3, kMiss, 0), 0) << "absent variable";
+}
+
+TEST_F(StationTest, GoodCoverageFollowsTheCollectionsRule) {
+  fillStation(st, "X", "1", "B", 0, 0, {{10, 20, 30}, {1, 1, 1}});
+  st.collection = &c;
+  EXPECT_EQ(st.hasGoodCoverage(1, 2, kMiss, 0), 0) << "three levels, four wanted";
+  c.coverage.minCoverageLevels = 3;
+  EXPECT_EQ(st.hasGoodCoverage(1, 2, kMiss, 0), 1);
+  fillStation(st, "X", "1", "B", 0, 0, {{0, 100, 200, 300}, {1, 1, 1, 1}});
+  st.collection = &c;
+  EXPECT_EQ(st.hasGoodCoverage(1, 2, kMiss, 0), 1);
+  c.coverage.gapMax = 100.0f;
+  EXPECT_EQ(st.hasGoodCoverage(1, 2, kMiss, 0), 0) << "gaps as wide as the widest gap allowed";
 }
 
 TEST_F(StationTest, KeepSamplesInRange) {

@@ -76,7 +76,7 @@ TEST_P(StationFilesTest, WrittenStationsReadBackIdenticalAfterReopening) {
       ASSERT_EQ(c.writeStation(0, &st, 0), 0);
     }
     EXPECT_EQ(c.stationCount, 3);
-    ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+    ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
   }
   // The header file is the magic and one record of 80 + 2 x 4 bytes per station.
   const std::string hob = readFile(base("round") + ".hob");
@@ -91,11 +91,11 @@ TEST_P(StationFilesTest, WrittenStationsReadBackIdenticalAfterReopening) {
   EXPECT_EQ(fs::file_size(base("round") + ".dob"), 5u * (12 + 6 + 2));
 
   RCollection c(*host);
-  c.setBasePath(base("round"));
+  c.paths.setBasePath(base("round"));
   c.writable = 1;
   ASSERT_EQ(c.openStationFiles("Opening", 0), 0);
-  EXPECT_EQ(c.foreignByteOrder, std::string(GetParam()) != host->stationFileMagic());
-  EXPECT_EQ(c.solDateOrder, std::string(GetParam()) == "QELsol");
+  EXPECT_EQ(c.fileFormat.foreignByteOrder, std::string(GetParam()) != host->stationFileMagic());
+  EXPECT_EQ(c.fileFormat.solDateOrder, std::string(GetParam()) == "QELsol");
   RStation st;
   for (int n = 1; n <= 3; ++n) {
     const Expected& e = stations[n - 1];
@@ -174,7 +174,7 @@ TEST_F(CollectionTest, NewCollectionHoldsOnlyTheMagic) {
   create(c, "empty", kStationFileLabels);
   EXPECT_EQ(c.isOpen, 1);
   EXPECT_EQ(c.dataSource, 1);
-  EXPECT_EQ(c.hobRecordSize, 88);
+  EXPECT_EQ(c.fileFormat.hobRecordSize, 88);
   c.close(true);
   EXPECT_EQ(readFile(base("empty") + ".hob"), host->stationFileMagic());
   EXPECT_EQ(fs::file_size(base("empty") + ".dob"), 0u);
@@ -278,16 +278,16 @@ TEST_F(CollectionTest, ReadModeOneFiltersByQualityAndValidatesSamples) {
   fillStation(st, "X", "1", "B", 1, 1, {{10, 20, 30}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
               {{8, 8, 8}, {0, 1, 4}, {8, 0, 0}, {0, 0, 0}});
   ASSERT_EQ(c.writeStation(0, &st, 0), 0);
-  c.criteria.qualityLimit = 1;
-  c.criteria.validateVar = 0;
+  c.selection.criteria.qualityLimit = 1;
+  c.selection.criteria.validateVar = 0;
   ASSERT_EQ(c.readStation(1, &st, 1), 0);
   EXPECT_EQ(columnsOf(st, 4)[0], (std::vector<float>{10, 20, 30})) << "variable 1 is never filtered";
   EXPECT_EQ(columnsOf(st, 4)[1], (std::vector<float>{1, 2, kMiss}));
   EXPECT_EQ(columnsOf(st, 4)[2], (std::vector<float>{kMiss, 5, 6}));
-  c.criteria.qualityLimit = 8;
-  c.criteria.validateVar = 1;
-  c.criteria.validateMin = 25;
-  c.criteria.validateMax = 15;  // reversed range
+  c.selection.criteria.qualityLimit = 8;
+  c.selection.criteria.validateVar = 1;
+  c.selection.criteria.validateMin = 25;
+  c.selection.criteria.validateMax = 15;  // reversed range
   ASSERT_EQ(c.readStation(1, &st, 1), 0);
   EXPECT_EQ(columnsOf(st, 4)[3], (std::vector<float>{kMiss, 8, kMiss}));
   ASSERT_EQ(c.readStation(1, &st, 0), 0);
@@ -325,7 +325,7 @@ TEST_F(CollectionTest, DamagedStationRecordsAreRefusedWithAMessage) {
     fillStation(st, "X", "1", "B", 1, 1, {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
     ASSERT_EQ(c.writeStation(0, &st, 0), 0);
     ASSERT_EQ(c.writeStation(0, &st, 0), 0);
-    ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+    ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
   }
   const std::string hob = base("damaged") + ".hob";
   patchRecord(hob, 76, 200000);  // value count beyond the station capacity
@@ -420,7 +420,7 @@ TEST_F(CollectionTest, OpeningRefusesWrongMagicAndShortHeaderFiles) {
     RStation st;
     fillStation(st, "X", "1", "B", 1, 1, {{1}, {2}, {3}, {4}});
     ASSERT_EQ(c.writeStation(0, &st, 0), 0);
-    ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+    ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
   }
   const std::string hob = base("magic") + ".hob";
   const std::string good = readFile(hob);
@@ -462,19 +462,19 @@ TEST_F(CollectionTest, CollectionWrittenByAnEndedProcessOpensAgain) {
   if (child == 0) {
     // The writer ends without closing anything.
     RCollection c(*host);
-    c.setBasePath(base("restart"));
+    c.paths.setBasePath(base("restart"));
     c.type = "HYD";
     c.storedVarCount = c.varCount = 2;
     setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
     setVariableLabel(c.vars[2], "Temperature", 7, 2);
     c.writable = 1;
-    int failures = c.writeVarFile(c.basePath) + c.openStationFiles("", 1);
+    int failures = c.writeVarFile(c.paths.basePath) + c.openStationFiles("", 1);
     RStation st;
     for (int n = 1; n <= 3; ++n) {
       fillStation(st, "RESTART", std::to_string(n).c_str(), "B", 1.0f * n, 2, {{10, 20}, {1.0f * n, 2.0f * n}});
       failures += c.writeStation(0, &st, 0);
     }
-    failures += c.writeVarFile(c.basePath);
+    failures += c.writeVarFile(c.paths.basePath);
     _exit(failures == 0 ? 0 : 1);
   }
   int status = 0;

@@ -176,13 +176,13 @@ TEST_F(StationPickingTest, ClosingAnotherCollectionOfTheHostKeepsThePicks) {
     copy.close(true);
   }
   EXPECT_EQ(picked.count(), 1);
-  EXPECT_TRUE(std::filesystem::exists(c.selPath));
+  EXPECT_TRUE(std::filesystem::exists(c.selection.selPath));
   SelListEntry e;
   ASSERT_TRUE(picked.read(1, e));
   EXPECT_EQ(e.station, 1);
   c.close(true);
   EXPECT_EQ(picked.count(), 0);
-  EXPECT_FALSE(std::filesystem::exists(c.selPath)) << "the open collection's close deletes its list";
+  EXPECT_FALSE(std::filesystem::exists(c.selection.selPath)) << "the open collection's close deletes its list";
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_header.h"
-#include "qelmp/collection/station_selection.h"
+#include "qelmp/collection/station_selector.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/scripted_prompter.h"
 

@@ -29,7 +29,7 @@ TEST_F(CollectionTest, VarFileIsWrittenLineByLine) {
   c.vars[1].width = 6;
   c.vars[1].decimals = 0;
   c.stationCount = 12;
-  ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+  ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
   EXPECT_EQ(readFile(base("lines") + ".var"),
             varFile("lines", 12, {padded("Depth [m]", " 6.0"), padded("Temperature [\xB0" "C]", " 8.2")}));
 }
@@ -47,7 +47,7 @@ TEST_F(CollectionTest, VarFileFormatsAreClampedOnReading) {
   ASSERT_EQ(c.readVarFile(base("clamp"), "Reading"), 0);
   ASSERT_EQ(c.storedVarCount, 7);
   EXPECT_EQ(c.varCount, 7);
-  EXPECT_EQ(c.hobRecordSize, 80 + 14);
+  EXPECT_EQ(c.fileFormat.hobRecordSize, 80 + 14);
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(c.vars[i + 1].width, cases[i].width) << cases[i].format;
     EXPECT_EQ(c.vars[i + 1].decimals, cases[i].decimals) << cases[i].format;
@@ -57,11 +57,11 @@ TEST_F(CollectionTest, VarFileFormatsAreClampedOnReading) {
     EXPECT_EQ(c.vars[i + 1].position, static_cast<int>(i) + 1);
   }
   EXPECT_STREQ(c.vars[7].label, "Short label");
-  EXPECT_EQ(c.name, "clamp");
+  EXPECT_EQ(c.paths.name, "clamp");
   EXPECT_EQ(c.type, "HYD");
-  EXPECT_EQ(c.directory, dir.path() + "/");
-  EXPECT_EQ(c.basePath, base("clamp"));
-  EXPECT_EQ(c.extension, ".var");
+  EXPECT_EQ(c.paths.directory, dir.path() + "/");
+  EXPECT_EQ(c.paths.basePath, base("clamp"));
+  EXPECT_EQ(c.paths.extension, ".var");
 }
 
 TEST_F(CollectionTest, VarFileRoundTripCutsLabelsAtSixtyColumns) {
@@ -72,7 +72,7 @@ TEST_F(CollectionTest, VarFileRoundTripCutsLabelsAtSixtyColumns) {
   c.vars[2].decimals = 4;
   c.stationCount = 3;
   c.type = "ABC";
-  ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+  ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
   RCollection back(*host);
   ASSERT_EQ(back.readVarFile(base("trip"), ""), 0);
   EXPECT_EQ(back.stationCount, 3);
@@ -127,9 +127,9 @@ TEST_F(CollectionTest, VarFileProblemsAreReported) {
 
 TEST_F(CollectionTest, VarFileIsNotWrittenForAReadOnlyCollection) {
   RCollection c(*host);
-  c.setBasePath(base("ro"));
+  c.paths.setBasePath(base("ro"));
   c.writable = 0;
-  EXPECT_EQ(c.writeVarFile(c.basePath), 1);
+  EXPECT_EQ(c.writeVarFile(c.paths.basePath), 1);
   EXPECT_TRUE(readFile(base("ro") + ".var").empty());
 }
 

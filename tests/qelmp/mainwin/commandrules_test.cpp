@@ -114,7 +114,7 @@ struct RuleWorld {
 
   // An open collection of station files, idle in the MAP mode.
   void open(int stations = 12) {
-    collection.setBasePath(dir.file("data/a24"));
+    collection.paths.setBasePath(dir.file("data/a24"));
     collection.isOpen = 1;
     collection.dataSource = 1;
     collection.writable = 1;
@@ -140,7 +140,7 @@ struct RuleWorld {
   void isopycnals(int x, bool idFile) {
     window1(kViewScatter, {x, 2, 0, 0, false});
     std::snprintf(collection.vars[2].label, sizeof collection.vars[2].label, "Tpot-0 [~$d~#C]");
-    if (idFile) writeFile(collection.basePath + ".idv", "Depth [m]=1\nSalinity [psu]=3\n");
+    if (idFile) writeFile(collection.paths.basePath + ".idv", "Depth [m]=1\nSalinity [psu]=3\n");
   }
 
   std::set<int> available(int context) const {
@@ -192,7 +192,7 @@ TEST(CommandRules, LayoutViewOffersTheLayoutCommandsAndRulesWithoutRunState) {
 TEST(CommandRules, IdleWithCollectionInMapMode) {
   RuleWorld w;
   w.open();
-  w.file(w.collection.basePath + ".log");
+  w.file(w.collection.paths.basePath + ".log");
   std::set<int> expected = with(kAlways, {cmd::NewCollection,
                                           cmd::OpenCollection,
                                           cmd::OpenNetCdfFile,
@@ -277,7 +277,7 @@ auto isopycnals(int x, bool idFile) {
 auto besideCollection(const char* extension) {
   return [extension](RuleWorld& w) {
     w.open();
-    w.file(w.collection.basePath + extension);
+    w.file(w.collection.paths.basePath + extension);
   };
 }
 // A cleared canvas in the STATION mode.
@@ -299,7 +299,7 @@ void readOnly(RuleWorld& w) {
 }
 void withSelection(RuleWorld& w) {
   w.open();
-  w.collection.validCount = 3;
+  w.collection.selection.validCount = 3;
 }
 void layoutWith(RuleWorld& w, int windows) {
   w.open();

@@ -49,7 +49,7 @@ class ConfigurationFileTest : public ::testing::Test {
     resetGObjectTable();
     host = std::make_unique<HeadlessCollectionHost>(dir.path());
     c = std::make_unique<RCollection>(*host);
-    c->name = "Atlantic";
+    c->paths.name = "Atlantic";
     c->storedVarCount = c->varCount = 6;
     for (int v = 0; v <= 6; ++v) {
       std::snprintf(c->vars[v].label, sizeof c->vars[v].label, "Var %d [u]", v);
@@ -59,7 +59,7 @@ class ConfigurationFileTest : public ::testing::Test {
     c->isoVars[0].variable = kLongitudeVar;  // loading always points the first two there
     c->isoVars[1].variable = kLatitudeVar;
     EXPECT_TRUE(c->openStationLists());
-    parseStationLabelRange(c->criteria);  // as every load leaves the label bounds
+    parseStationLabelRange(c->selection.criteria);  // as every load leaves the label bounds
     EXPECT_TRUE(setDefaultMap(viewModel(), *c, kViewStation, 1, dir.path() + "/").map);
   }
   ~ConfigurationFileTest() override {
@@ -81,11 +81,11 @@ class ConfigurationFileTest : public ::testing::Test {
     v.gazetteer.markerSize = 1.5f;
     c->host().currentStation().picked().append({3, 17, 4.0f, 0.0f});
     c->host().currentStation().picked().append({5, 21, 2.0f, 0.0f});
-    c->criteria.usePolygon = 1;
-    c->polygon.count = 3;
-    c->polygon.lon[2] = -20.0f;
-    c->polygon.lat[2] = 60.0f;
-    c->criteria.stationCriteriaChanged = 1;
+    c->selection.criteria.usePolygon = 1;
+    c->selection.polygon.count = 3;
+    c->selection.polygon.lon[2] = -20.0f;
+    c->selection.polygon.lat[2] = 60.0f;
+    c->selection.criteria.stationCriteriaChanged = 1;
     c->vars[3].rangeMin = -2.0f;
     c->varCount = 8;
     c->vars[7].kind = 17;
@@ -95,9 +95,9 @@ class ConfigurationFileTest : public ::testing::Test {
     c->macroVarCount = 1;
     std::strcpy(c->derived.macroTexts[0].data(), "a b +");
     std::strcpy(c->isoVars[5].label, "Oxygen at 100 m");
-    std::strcpy(c->patches[1].fileName, "p2.ptc");
-    c->patches[1].x[19] = 7.0f;
-    c->gapMax = 650.0f;
+    std::strcpy(c->patches.entries[1].fileName, "p2.ptc");
+    c->patches.entries[1].x[19] = 7.0f;
+    c->coverage.gapMax = 650.0f;
     auto& a = std::get<GOAnnotation>(gobjectTable().create(GO_ANNOTATION, -1, -1, -1, 1, 0, 0, {})->body);
     std::strcpy(a.Text, "note");
   }
@@ -145,11 +145,11 @@ TEST_F(ConfigurationFileTest, WholeFileRoundTripsInBothByteOrders) {
     EXPECT_FALSE(flags.showGazetteer);  // the shown flag is not restored
     EXPECT_EQ(2, c->host().currentStation().picked().count());
     EXPECT_EQ(8, c->varCount);
-    EXPECT_EQ(2, c->patchCount);
+    EXPECT_EQ(2, c->patches.count);
     EXPECT_FLOAT_EQ(12.5f, viewModel().levelsOf(kViewSection, 3)[1].level);
     EXPECT_STREQ("Alps.cdt", viewModel().layerSets.layers[5][0].fileName);
     EXPECT_EQ(1, gobjectTable().count());
-    EXPECT_EQ(0, c->criteria.stationCriteriaChanged);
+    EXPECT_EQ(0, c->selection.criteria.stationCriteriaChanged);
     EXPECT_EQ(-1, firstDifference(reference, save(bromlet::hostByteOrder())));
   }
 }
@@ -229,8 +229,8 @@ TEST_F(ConfigurationFileTest, TruncatedFilesAreRefused) {
 
 TEST_F(ConfigurationFileTest, CheckedLoadingReportsAndSetsDirectories) {
   qel::test::ScriptedPrompter prompts;
-  c->setBasePath(dir.path() + "/Atlantic.var");
-  c->name = "Atlantic";
+  c->paths.setBasePath(dir.path() + "/Atlantic.var");
+  c->paths.name = "Atlantic";
   ViewFlags flags;
   RedrawRequest changed;
   // A collection without stations is told nothing.
@@ -252,8 +252,8 @@ TEST_F(ConfigurationFileTest, CheckedLoadingReportsAndSetsDirectories) {
   EXPECT_EQ(kConfigLoaded, loadConfigurationChecked(base(), viewModel(), *c, flags, {}, "", true, changed));
   EXPECT_TRUE(changed.map) << "a loaded configuration owes the map a full pass";
   EXPECT_EQ(viewModel().configChange, ConfigChange::None);
-  EXPECT_EQ(dir.path() + "/", c->configDir);
-  EXPECT_EQ(c->directory, c->sectionDir);  // no section file
+  EXPECT_EQ(dir.path() + "/", c->paths.configDir);
+  EXPECT_EQ(c->paths.directory, c->paths.sectionDir);  // no section file
 }
 
 // A version-19 file written field by field: no picked stations, the 868-byte
@@ -335,8 +335,8 @@ TEST_F(ConfigurationFileTest, Version19FilesReadInBothByteOrders) {
       EXPECT_EQ(8, w.isopycnalColor);
       EXPECT_FLOAT_EQ(2.5f, const_cast<ViewModel&>(v).griddingOf(kViewScatter, 1).errorLimit);
       EXPECT_FLOAT_EQ(9.0f, const_cast<ViewModel&>(v).griddingOf(kViewSection, 1).errorLimit);
-      EXPECT_EQ(1950, c->criteria.yearMin);
-      EXPECT_EQ(0, c->criteria.usePolygon);
+      EXPECT_EQ(1950, c->selection.criteria.yearMin);
+      EXPECT_EQ(0, c->selection.criteria.usePolygon);
       EXPECT_FLOAT_EQ(2.0f, c->vars[4].rangeMax);
       EXPECT_EQ(1, c->isoVarCount);
       EXPECT_STREQ("Old label", c->isoVars[0].label);

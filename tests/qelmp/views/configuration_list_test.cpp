@@ -19,8 +19,8 @@ class ConfigurationListTest : public ::testing::Test {
   ConfigurationListTest() {
     host = std::make_unique<HeadlessCollectionHost>(dir.path());
     c = std::make_unique<RCollection>(*host);
-    c->setBasePath(dir.path() + "/coll");
-    c->companionPaths = {dir.path() + "/ps/", "", "/elsewhere/exports/", dir.path() + "/gob/"};
+    c->paths.setBasePath(dir.path() + "/coll");
+    c->paths.companionPaths = {dir.path() + "/ps/", "", "/elsewhere/exports/", dir.path() + "/gob/"};
   }
   std::string list() const { return dir.path() + "/coll.cfl"; }
 
@@ -31,26 +31,26 @@ class ConfigurationListTest : public ::testing::Test {
 
 TEST_F(ConfigurationListTest, WritesPathsRelativeToTheCollection) {
   viewModel().configuration = dir.path() + "/views/summer";
-  ASSERT_EQ(1, saveConfigurationList(*c, viewModel().configuration));
+  ASSERT_EQ(1, saveConfigurationList(c->paths, viewModel().configuration));
   EXPECT_EQ("views/summer\nps/\n\n/elsewhere/exports/\ngob/\n", qel::test::readFile(list()));
   viewModel().configuration.clear();
-  c->companionPaths = {c->directory, c->directory, c->directory, c->directory};
-  ASSERT_EQ(1, saveConfigurationList(*c, viewModel().configuration));
+  c->paths.companionPaths = {c->paths.directory, c->paths.directory, c->paths.directory, c->paths.directory};
+  ASSERT_EQ(1, saveConfigurationList(c->paths, viewModel().configuration));
   EXPECT_EQ("coll\n\n\n\n\n", qel::test::readFile(list()));
 }
 
 TEST_F(ConfigurationListTest, ReadsBackWhatWasWritten) {
   viewModel().configuration = dir.path() + "/views/summer";
-  c->companionPaths[1] = dir.path() + "/imports/";
-  ASSERT_EQ(1, saveConfigurationList(*c, viewModel().configuration));
-  const auto written = c->companionPaths;
+  c->paths.companionPaths[1] = dir.path() + "/imports/";
+  ASSERT_EQ(1, saveConfigurationList(c->paths, viewModel().configuration));
+  const auto written = c->paths.companionPaths;
   viewModel().configuration = "x";
-  c->companionPaths = {"a", "b", "c", "d"};
-  EXPECT_EQ(5, readConfigurationList(*c, viewModel().configuration));
+  c->paths.companionPaths = {"a", "b", "c", "d"};
+  EXPECT_EQ(5, readConfigurationList(c->paths, viewModel().configuration));
   EXPECT_EQ(dir.path() + "/views/summer", viewModel().configuration);
-  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(written[i], c->companionPaths[i]) << i;
-  setConfigurationDirectoryFromName(*c, viewModel().configuration);
-  EXPECT_EQ(dir.path() + "/views/", c->configDir);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(written[i], c->paths.companionPaths[i]) << i;
+  setConfigurationDirectoryFromName(c->paths, viewModel().configuration);
+  EXPECT_EQ(dir.path() + "/views/", c->paths.configDir);
 }
 
 TEST_F(ConfigurationListTest, ShortAndForeignLists) {
@@ -66,15 +66,15 @@ TEST_F(ConfigurationListTest, ShortAndForeignLists) {
   };
   for (const Case& k : cases) {
     qel::test::writeFile(list(), k.text);
-    c->companionPaths[0] = "keep";
-    readConfigurationList(*c, viewModel().configuration);
+    c->paths.companionPaths[0] = "keep";
+    readConfigurationList(c->paths, viewModel().configuration);
     EXPECT_EQ(dir.path() + k.config, viewModel().configuration) << k.text;
-    EXPECT_EQ(k.ps == "keep" ? "keep" : dir.path() + k.ps, c->companionPaths[0]) << k.text;
+    EXPECT_EQ(k.ps == "keep" ? "keep" : dir.path() + k.ps, c->paths.companionPaths[0]) << k.text;
   }
   std::remove(list().c_str());
   viewModel().configuration = "x";
-  EXPECT_EQ(0, readConfigurationList(*c, viewModel().configuration));
-  EXPECT_EQ(c->basePath, viewModel().configuration);
+  EXPECT_EQ(0, readConfigurationList(c->paths, viewModel().configuration));
+  EXPECT_EQ(c->paths.basePath, viewModel().configuration);
 }
 
 }  // namespace

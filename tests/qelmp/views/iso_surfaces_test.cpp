@@ -107,7 +107,7 @@ TEST_F(IsoSurfaceTest, TableOfAllStationsWithItsFixedColumns) {
 TEST_F(IsoSurfaceTest, CancellingTheSampleSelectionQuestionKeepsTheTable) {
   openStations({profile(200.0f, 300.0f)});
   host.runStatus().setViewMode(kViewSurface);
-  collection.criteria.validateVar = 2;  // a sample selection is in effect
+  collection.selection.criteria.validateVar = 2;  // a sample selection is in effect
   collection.isoVarCount = 4;
   viewModel().isoSurfaces.values = {1, 2, 3, 4};
   viewModel().isoSurfaces.valid = true;

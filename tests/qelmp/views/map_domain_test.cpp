@@ -49,7 +49,7 @@ TEST_F(MapDomainTest, EquatorialGlobalMapSpansHalfTheLongitudesAroundTheCentre) 
   EXPECT_FLOAT_EQ(m.lonMin, near(-60.0f, m.lonMin));
   EXPECT_FLOAT_EQ(m.lonMax, near(120.0f, m.lonMax));
   EXPECT_FLOAT_EQ(m.latMin, -90.0f);
-  EXPECT_FLOAT_EQ(collection.criteria.latMin, -90.0f) << "the selection follows the domain";
+  EXPECT_FLOAT_EQ(collection.selection.criteria.latMin, -90.0f) << "the selection follows the domain";
   EXPECT_EQ(setGlobalMap(viewModel(), collection), 0) << "already there";
 }
 

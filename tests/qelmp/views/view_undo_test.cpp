@@ -75,10 +75,10 @@ TEST_F(ViewUndoTest, EachUndoGoesBackOneLevel) {
 TEST_F(ViewUndoTest, ASnapshotThatCannotBeWrittenIsNoLevel) {
   ASSERT_EQ(views.viewUndo().push(), 0);
   const int level = views.viewUndo().level();
-  collection.name = "no-such-folder/P16C";
+  collection.paths.name = "no-such-folder/P16C";
   EXPECT_NE(views.viewUndo().push(), 0);
   EXPECT_EQ(views.viewUndo().level(), level);
-  collection.name = "P16C";
+  collection.paths.name = "P16C";
 }
 
 TEST_F(ViewUndoTest, OpeningACollectionForgetsTheSnapshots) {

@@ -47,7 +47,7 @@ class WindowDataTest : public ::testing::Test {
     {
       HeadlessCollectionHost writerHost(dir.path());
       RCollection c(writerHost);
-      c.setBasePath(base);
+      c.paths.setBasePath(base);
       c.writable = 1;
       c.type = "HYD";  // the deepest sample depth kept in the header
       VariableDef list[5];
@@ -70,7 +70,7 @@ class WindowDataTest : public ::testing::Test {
       ASSERT_EQ(collection.readStationHeader(n, &h, counts), 0);
       ASSERT_TRUE(collection.appendValidStation({n, 0, 0, h.lon, h.lat}));
     }
-    collection.validCount = collection.stationCount;
+    collection.selection.validCount = collection.stationCount;
   }
 
   void pickStations(std::initializer_list<int> stations) {

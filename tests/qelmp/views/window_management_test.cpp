@@ -51,8 +51,8 @@ class WindowTablesTest : public ::testing::Test {
     resetViewModel();
     host = std::make_unique<HeadlessCollectionHost>(dir.path() + "/");
     c = std::make_unique<RCollection>(*host);
-    c->name = "Atlantic";
-    c->configDir = "/cfg/";
+    c->paths.name = "Atlantic";
+    c->paths.configDir = "/cfg/";
     c->varCount = c->storedVarCount = 12;
     c->isoVarCount = 6;
   }

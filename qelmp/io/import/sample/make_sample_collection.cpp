@@ -46,14 +46,14 @@ int main(int argc, char** argv) {
   qel::platform::setPrompter(&prompter);
   qel::HeadlessCollectionHost host(argv[3]);
   qel::RCollection collection(host);
-  collection.setBasePath(base);
+  collection.paths.setBasePath(base);
   collection.type = "HYD";
   int count = 0;
   qel::setWhpBottleVariables(collection.vars.data(), &count);
   collection.storedVarCount = collection.varCount = count;
   collection.writable = 1;
   int status = 1;
-  if (collection.writeVarFile(collection.basePath) == 0 && collection.openStationFiles("", 1) == 0) {
+  if (collection.writeVarFile(collection.paths.basePath) == 0 && collection.openStationFiles("", 1) == 0) {
     qel::CollectionImport import(collection);
     qel::RStation work;
     import.importWhpBottle(input, 0, work, qel::cmd::ImportWhpBottleFile);

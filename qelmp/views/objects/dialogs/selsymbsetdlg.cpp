@@ -14,7 +14,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header_scan.h"
-#include "qelmp/collection/station_selection.h"
+#include "qelmp/collection/station_selector.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -41,7 +41,7 @@ selsymbsetDlg::selsymbsetDlg(const ViewModel& model, int viewMode, QWidget* pare
   DlgParamBlock.result = 0;
   DlgParamBlock.setText("");
   LBSelected->clear();
-  if (!collection_ || !station_ || collection_->validCruises.empty()) {
+  if (!collection_ || !station_ || collection_->selection.validCruises.empty()) {
     // Nothing to choose from.
     LBCruises->clear();
     LBStations->clear();
@@ -51,7 +51,7 @@ selsymbsetDlg::selsymbsetDlg(const ViewModel& model, int viewMode, QWidget* pare
   lookup_ = makeSymbolSetLookup(*collection_);
   updating_ = false;
   LBCruises->clear();
-  for (const CRUISEINFO& cruise : collection_->validCruises) {
+  for (const CRUISEINFO& cruise : collection_->selection.validCruises) {
     auto* item = new QListWidgetItem(latin1(cruise.label), LBCruises);
     item->setSelected(true);
   }
@@ -82,7 +82,7 @@ bool selsymbsetDlg::stationOffered(StationHeaderScan& headers, int n, const char
   if (intoMapDomain) station_->header.lon = intoLongitudeDomain(station_->header.lon, m.lonMin, m.lonMax);
   return std::strcmp(station_->header.cruise, cruise) == 0 &&
          stationHasWindowValues(*collection_, lookup_, model_, viewMode_, *station_, window_) &&
-         stationMatchesCriteria(n, *station_, collection_->criteria, collection_->polygon, 1);
+         stationMatchesCriteria(n, *station_, collection_->selection.criteria, collection_->selection.polygon, 1);
 }
 
 void selsymbsetDlg::updateGeneral() {
@@ -93,7 +93,7 @@ void selsymbsetDlg::updateGeneral() {
     updateNew();
     return;
   }
-  const CRUISEINFO& cruise = collection_->validCruises[static_cast<size_t>(cruises_.last)];
+  const CRUISEINFO& cruise = collection_->selection.validCruises[static_cast<size_t>(cruises_.last)];
   stationItems_ = 0;
   updating_ = false;
   StationHeaderScan headers(*collection_, cruise.lastStation);
@@ -157,7 +157,7 @@ void selsymbsetDlg::processAdd() {
   if (!collection_ || cruises_.count == 0) return;
   QString label;
   if (cruises_.count == 1) {
-    const CRUISEINFO& cruise = collection_->validCruises[static_cast<size_t>(cruises_.last)];
+    const CRUISEINFO& cruise = collection_->selection.validCruises[static_cast<size_t>(cruises_.last)];
     if (stations_.count == 0) return;
     if (stations_.count == 1) {
       for (int i = 0; i < sampleItems_; ++i) {
@@ -176,7 +176,7 @@ void selsymbsetDlg::processAdd() {
   } else {
     for (int k = 0; k < LBCruises->count(); ++k) {
       if (!LBCruises->item(k)->isSelected()) continue;
-      const CRUISEINFO& cruise = collection_->validCruises[static_cast<size_t>(k)];
+      const CRUISEINFO& cruise = collection_->selection.validCruises[static_cast<size_t>(k)];
       StationHeaderScan headers(*collection_, cruise.lastStation);
       for (int n = cruise.firstStation; n <= cruise.lastStation; ++n)
         if (stationOffered(headers, n, cruise.label, true)) appendStation(n);

@@ -44,7 +44,7 @@ tempdistrDlg::tempdistrDlg(const UtilityServices& services, int viewMode, QWidge
       services_(services),
       distribution_(collection_ ? collectTemporalDistribution(*collection_)
                                 : std::make_unique<TemporalDistribution>()) {
-  if (collection_) texts_ = temporalPageTexts(*collection_, services, viewMode);
+  if (collection_) texts_ = temporalPageTexts(collection_->paths, services, viewMode);
   DlgParamBlock.ptr2 = distribution_.get();
   DlgParamBlock.fval1 = temporalScreenFontScale(Frame1->width(), Frame1->height(), QFontInfo(font()).pixelSize());
   setTemporalDistributionPainter(
@@ -82,7 +82,7 @@ void tempdistrDlg::processPrint() {
 }
 
 void tempdistrDlg::processPS() {
-  if (collection_) writeTemporalDistributionEPS(*collection_, *distribution_, texts_, services_);
+  if (collection_) writeTemporalDistributionEPS(collection_->paths, *distribution_, texts_, services_);
 }
 
 }  // namespace qel

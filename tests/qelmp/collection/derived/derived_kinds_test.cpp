@@ -182,10 +182,10 @@ TEST_F(DerivedTest, PatchesNumberTheLastPolygonHoldingEachSample) {
     std::copy(xs, xs + 5, p.x);
     std::copy(ys, ys + 5, p.y);
   };
-  square(c.patches[0], 0, 10);
-  square(c.patches[1], 5, 15);
-  square(c.patches[2], 0, 100);
-  c.patches[2].valid = 0;
+  square(c.patches.entries[0], 0, 10);
+  square(c.patches.entries[1], 5, 15);
+  square(c.patches.entries[2], 0, 100);
+  c.patches.entries[2].valid = 0;
   const int v = addDerived(K::Patches, {}, 0.0f, 3);
   compute();
   EXPECT_EQ(values(v), (std::vector<float>{1, 2, 2, kMiss, kMiss}));

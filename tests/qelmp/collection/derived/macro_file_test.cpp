@@ -38,8 +38,8 @@ class MacroFileTest : public DerivedTest {
  protected:
   MacroFileTest() {
     resetDerivedVarChoices();
-    c.setBasePath(base("coll"));
-    writeFile(idFilePath(c), "Temperature [\xB0" "C]=2\nSalinity [psu]=3\nOxygen [umol/kg]=4\n");
+    c.paths.setBasePath(base("coll"));
+    writeFile(idFilePath(c.paths), "Temperature [\xB0" "C]=2\nSalinity [psu]=3\nOxygen [umol/kg]=4\n");
   }
   ~MacroFileTest() override { resetDerivedVarChoices(); }
   int load(const std::string& text, VariableDef& def) {
@@ -152,7 +152,7 @@ TEST_F(MacroFileTest, AFormulaKeepsTheLinesThatFitInFiveHundredCharacters) {
 }
 
 TEST_F(MacroFileTest, TheInstalledStarterMacrosLoadAndEvaluate) {
-  writeFile(idFilePath(c), "Nitrate [umol/kg]=4\nPhosphate [umol/kg]=5\nOxygen [umol/kg]=2\n");
+  writeFile(idFilePath(c.paths), "Nitrate [umol/kg]=4\nPhosphate [umol/kg]=5\nOxygen [umol/kg]=2\n");
   const std::string macros = sourceDir() + "/data/include/macros/";
   // Nitrate 30, phosphate 2, oxygen 200 umol/kg.
   fill({{0}, {200}, {0}, {30}, {2}});

@@ -18,8 +18,8 @@ namespace {
 class IdFileTest : public DerivedTest {
  protected:
   IdFileTest() {
-    c.setBasePath(base("coll"));
-    path = idFilePath(c);
+    c.paths.setBasePath(base("coll"));
+    path = idFilePath(c.paths);
   }
   std::string path;
   ScriptedQuestions questions;
@@ -38,22 +38,22 @@ TEST_F(IdFileTest, TheFirstLineOfAnExactKeyAnswers) {
 
 TEST_F(IdFileTest, RewritingReplacesEveryLineOfTheKeyAndKeepsTheOthers) {
   writeFile(path, "Depth [m]=1\nremark without equals\nSalinity [psu]=3=x\nDepth [m]=4\n");
-  EXPECT_EQ(writeIdFileKey(c, path, "Depth [m]", 2), kIdKeyReplaced);
+  EXPECT_EQ(writeIdFileKey(c.paths, path, "Depth [m]", 2), kIdKeyReplaced);
   EXPECT_EQ(readFile(path), "Depth [m]=2\nremark without equals\nSalinity [psu]=3=x\nDepth [m]=2\n");
-  EXPECT_EQ(writeIdFileKey(c, path, "depth [m]", 5), kIdKeyAppended);
+  EXPECT_EQ(writeIdFileKey(c.paths, path, "depth [m]", 5), kIdKeyAppended);
   EXPECT_EQ(readFile(path), "Depth [m]=2\nremark without equals\nSalinity [psu]=3=x\nDepth [m]=2\ndepth [m]=5\n");
-  EXPECT_FALSE(std::filesystem::exists(c.basePath + ".id")) << "the temporary file was renamed";
+  EXPECT_FALSE(std::filesystem::exists(c.paths.basePath + ".id")) << "the temporary file was renamed";
 
   std::filesystem::remove(path);
-  EXPECT_EQ(writeIdFileKey(c, path, "Oxygen [umol/kg]", 4), kIdKeyAppended);
+  EXPECT_EQ(writeIdFileKey(c.paths, path, "Oxygen [umol/kg]", 4), kIdKeyAppended);
   EXPECT_EQ(readFile(path), "Oxygen [umol/kg]=4\n");
 }
 
 TEST_F(IdFileTest, AFileThatCannotBeWrittenIsReportedAsSuch) {
   writeFile(path, "Depth [m]=1\n");
   RCollection elsewhere(*host);
-  elsewhere.setBasePath(dir.path() + "/missing/coll");  // its temporary file cannot be made
-  EXPECT_EQ(writeIdFileKey(elsewhere, path, "Depth [m]", 2), kIdFileNotWritten);
+  elsewhere.paths.setBasePath(dir.path() + "/missing/coll");  // its temporary file cannot be made
+  EXPECT_EQ(writeIdFileKey(elsewhere.paths, path, "Depth [m]", 2), kIdFileNotWritten);
   EXPECT_EQ(readFile(path), "Depth [m]=1\n") << "the file is left as it was";
 }
 

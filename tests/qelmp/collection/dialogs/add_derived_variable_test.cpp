@@ -50,7 +50,7 @@ TEST_F(AddDerived, LabelsAndInputsPerKind) {
       {"pH(TCO2,TALK)", {1, 2, 3, 4, 5}, nullptr, "pH(TCO2,TALK) []", {1, 2, 3, 4, 5}, 0.0f},
   };
   for (const Case& k : cases) {
-    std::filesystem::remove(c.basePath + ".idv");
+    std::filesystem::remove(c.paths.basePath + ".idv");
     questions.answers.assign(k.answers.begin(), k.answers.end());
     questions.captions.clear();
     if (k.number) answerText(k.number);
@@ -86,7 +86,8 @@ TEST_F(AddDerived, QuestionsCarryTheRowAndRoleAndAreRemembered) {
                                       "Oxygen Saturation - Identify Depth [m]",
                                       "Oxygen Saturation - Identify Temperature [C]",
                                       "Oxygen Saturation - Identify Salinity [psu]"}));
-  EXPECT_EQ(readFile(c.basePath + ".idv"), "Oxygen [umol/kg]=4\nDepth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
+  EXPECT_EQ(readFile(c.paths.basePath + ".idv"),
+            "Oxygen [umol/kg]=4\nDepth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
   questions.captions.clear();
   addDerivedVariable(c, rowOf("Sound Speed"));
   EXPECT_EQ(c.varCount, 8);
@@ -115,14 +116,14 @@ TEST_F(AddDerived, CancelAndRefusalAddNothing) {
   EXPECT_EQ(c.varCount, 6);
   // A cancelled or unreadable number.
   for (const char* text : {"", "abc"}) {
-    std::filesystem::remove(c.basePath + ".idv");
+    std::filesystem::remove(c.paths.basePath + ".idv");
     questions.answers = {1, 2, 3};
     answerText(text);
     addDerivedVariable(c, rowOf("Potential Temperature"));
     EXPECT_EQ(c.varCount, 6) << text;
   }
   questions.answers = {1, 2, 3};
-  std::filesystem::remove(c.basePath + ".idv");
+  std::filesystem::remove(c.paths.basePath + ".idv");
   cancelDialog();
   addDerivedVariable(c, rowOf("Dynamic Height"));
   EXPECT_EQ(c.varCount, 6);

@@ -48,7 +48,7 @@ class DerivedDialogs : public DerivedDialogTest {
   void writePatch(const std::string& name, int xVar, int yVar) {
     const float x[] = {0.0f, 10.0f, 10.0f, 0.0f};
     const float y[] = {0.0f, 0.0f, 10.0f, 0.0f};
-    ASSERT_EQ(writePatchFile(c, c.directory + name, xVar, yVar, 4, x, y), 1);
+    ASSERT_EQ(writePatchFile(c, c.paths.directory + name, xVar, yVar, 4, x, y), 1);
   }
 };
 
@@ -179,10 +179,10 @@ TEST_F(DerivedDialogs, PatchesNeedFilesAndComeOnlyOnce) {
   EXPECT_EQ(c.varCount, 6);
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].caption, "Compose Patches");
-  EXPECT_EQ(prompts.prompts()[0].text, "No " + c.directory + "*.ptc File(s) Found!");
+  EXPECT_EQ(prompts.prompts()[0].text, "No " + c.paths.directory + "*.ptc File(s) Found!");
 
   writePatch("deep", 2, 3);
-  writeFile(c.directory + "broken.PTC", "");
+  writeFile(c.paths.directory + "broken.PTC", "");
   cancelDialog();
   addDerivedVariable(c, rowOf("Patches"));
   EXPECT_EQ(c.varCount, 6) << "a cancelled dialog adds nothing";
@@ -210,9 +210,9 @@ TEST_F(DerivedDialogs, PatchesNeedFilesAndComeOnlyOnce) {
   EXPECT_EQ(def.kind, static_cast<int>(DerivedKind::Patches));
   EXPECT_EQ(def.param, 1);
   EXPECT_EQ(def.depCount, 0);
-  EXPECT_STREQ(c.patches[0].fileName, "deep.ptc");
-  EXPECT_EQ(c.patches[0].valid, 1);
-  EXPECT_EQ(c.patches[0].yVar, 3);
+  EXPECT_STREQ(c.patches.entries[0].fileName, "deep.ptc");
+  EXPECT_EQ(c.patches.entries[0].valid, 1);
+  EXPECT_EQ(c.patches.entries[0].yVar, 3);
 
   addDerivedVariable(c, rowOf("Patches"));
   EXPECT_EQ(c.varCount, 7);
@@ -244,7 +244,7 @@ TEST_F(DerivedDialogs, IdentificationAskedWithTheVariableChoice) {
   int variable = 0;
   EXPECT_EQ(identifyVariable(c, 6, "Oxygen Saturation", "Salinity [psu]", "Salinity [psu]", variable), 1);
   EXPECT_EQ(variable, 3);
-  EXPECT_EQ(readFile(c.basePath + ".idv"), "Salinity [psu]=3\n");
+  EXPECT_EQ(readFile(c.paths.basePath + ".idv"), "Salinity [psu]=3\n");
 
   // Asking again: the stored answer preselected, only a change counts.
   prompts.onDialog([](QDialog& dialog) {
@@ -256,7 +256,7 @@ TEST_F(DerivedDialogs, IdentificationAskedWithTheVariableChoice) {
     return 1;
   });
   EXPECT_EQ(resetVariableIds(c), 1);
-  EXPECT_EQ(readFile(c.basePath + ".idv"), "Salinity [psu]=5\n");
+  EXPECT_EQ(readFile(c.paths.basePath + ".idv"), "Salinity [psu]=5\n");
   cancelDialog();
   EXPECT_EQ(resetVariableIds(c), 0);
   setVariableQuestions(&questions);

@@ -106,7 +106,9 @@ TEST_F(DifferenceVariables, NewVariableComparesWithTheSet) {
   ASSERT_NE(c.derived.referenceFields[0], nullptr);
   EXPECT_EQ(questions.keys, (std::vector<std::string>{"Temperature [\xB0" "C]", "Salinity [psu]", "Depth [m]"}));
   EXPECT_EQ(std::string(DlgParamBlock.caption), "Setting up Difference Variable - Identify Depth [m]");
-  EXPECT_EQ(readFile(c.basePath + ".idv"), "Temperature [\xB0" "C]=2\nSalinity [psu]=3\nDepth [m]=1\n");
+  EXPECT_EQ(readFile(c.paths.basePath + ".idv"),
+            "Temperature [\xB0"
+            "C]=2\nSalinity [psu]=3\nDepth [m]=1\n");
 
   // The answers are remembered: a second variable asks nothing.
   questions.captions.clear();

@@ -134,7 +134,7 @@ TEST(SourceDialog, ChoosesAPreviousEmulationOrANewOne) {
   resetDlgParamBlock();
   HeadlessCollectionHost host(fs::temp_directory_path().string());
   RCollection c(host);
-  c.directory = "/data/casts/";
+  c.paths.directory = "/data/casts/";
   const std::vector<std::string> names = {"a.nce", "b.v2.nce"};
   DlgParamBlock.ptr1 = &c;
   DlgParamBlock.ptr2 = const_cast<std::vector<std::string>*>(&names);

@@ -28,7 +28,7 @@ class EmulationFileTest : public NetCdfTest {
  protected:
   void SetUp() override {
     file = ncgen("ctd.nc", ctdCdl());
-    collection->setBasePath(dir.file("ctd"));
+    collection->paths.setBasePath(dir.file("ctd"));
     ASSERT_TRUE(source.open(file));
     EmulationChoice choice;
     choice.dimensions = {"station", "pressure"};

@@ -287,7 +287,7 @@ TEST_F(EmulationTest, CurvilinearPositionsFollowTheSubsetsInAnyOrder) {
 TEST_F(EmulationTest, SlabsAreStridedScaledAndMarkMissingValues) {
   const std::string file = ncgen("ctd.nc", ctdCdl());
   NetCdfCollection source(*collection);
-  collection->setBasePath(dir.file("ctd"));
+  collection->paths.setBasePath(dir.file("ctd"));
   ASSERT_TRUE(source.open(file));
   NetCdfEmulation& e = source.emulation();
   EmulationChoice choice;
@@ -363,7 +363,7 @@ data:
 }
 )");
   NetCdfCollection source(*collection);
-  collection->setBasePath(dir.file("odd"));
+  collection->paths.setBasePath(dir.file("odd"));
   ASSERT_TRUE(source.open(file));
   size_t start[1] = {0}, count[1] = {3};
   ptrdiff_t stride[1] = {1};

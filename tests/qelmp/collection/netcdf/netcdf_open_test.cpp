@@ -25,7 +25,7 @@ class NetCdfOpenTest : public NetCdfTest {
  protected:
   // Opens path into a source of the collection named after it.
   bool describe(NetCdfCollection& source, const std::string& path) {
-    collection->setBasePath(path.substr(0, path.rfind('.')));
+    collection->paths.setBasePath(path.substr(0, path.rfind('.')));
     return source.open(path);
   }
   // n values of the one-dimensional variable v from index first on.

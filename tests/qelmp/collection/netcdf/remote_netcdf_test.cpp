@@ -63,8 +63,8 @@ TEST_F(RemoteNetCdfTest, AServedFixtureReadsAsTheLocalFile) {
 
   dialogs.choice = std::make_unique<EmulationChoice>(remoteChoice());
   ASSERT_EQ(open(url), 0);
-  EXPECT_EQ(collection->basePath, url.substr(0, url.size() - 3));
-  EXPECT_EQ(collection->directory, host->temporaryDirectory());
+  EXPECT_EQ(collection->paths.basePath, url.substr(0, url.size() - 3));
+  EXPECT_EQ(collection->paths.directory, host->temporaryDirectory());
   EXPECT_EQ(collection->writable, 0);
   // The listing of a remote file goes to the temporary directory.
   const std::string info = netCdfSource(*collection)->infoPath();

@@ -21,7 +21,7 @@ class CollectionExportTest : public ExportTest {
  protected:
   // Opens the exported collection read-only into n.
   void open(RCollection& n, const std::string& name) {
-    n.setBasePath(out(name));
+    n.paths.setBasePath(out(name));
     n.writable = 0;
     ASSERT_EQ(n.openStationFiles("", 1), 0);
   }
@@ -37,7 +37,7 @@ TEST_F(CollectionExportTest, ChosenVariablesOfTheSelectedStationsBecomeStoredOne
   EXPECT_EQ(exportToCollection(c, out("newcol.var"), &work), 3);
   EXPECT_EQ(lastMessage(), "3 Stations Exported to Collection\n\n" + out("newcol"));
   EXPECT_EQ(c.loadFlags, flagsBefore);
-  EXPECT_EQ(c.criteria.qualityLimit, 1);
+  EXPECT_EQ(c.selection.criteria.qualityLimit, 1);
 
   RCollection n{*host};
   open(n, "newcol");
@@ -85,10 +85,10 @@ TEST_F(CollectionExportTest, OnlyDerivedVariablesChosenGiveACollectionOfTheCompu
 }
 
 TEST_F(CollectionExportTest, TheOpenCollectionIsNeverTheTarget) {
-  const std::string before = readFile(c.basePath + ".dob");
+  const std::string before = readFile(c.paths.basePath + ".dob");
   chooseAll();
-  EXPECT_EQ(exportToCollection(c, c.basePath + ".var", &work), 0);
-  EXPECT_EQ(readFile(c.basePath + ".dob"), before);
+  EXPECT_EQ(exportToCollection(c, c.paths.basePath + ".var", &work), 0);
+  EXPECT_EQ(readFile(c.paths.basePath + ".dob"), before);
   EXPECT_EQ(c.loadFlags, flagsBefore);
   RStation st;
   EXPECT_EQ(c.readStation(1, &st, 0), 0);

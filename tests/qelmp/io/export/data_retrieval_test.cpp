@@ -119,8 +119,8 @@ class DataRetrievalTest : public CollectionTest {
       e.station = n;
       EXPECT_TRUE(c.appendValidStation(e));
     }
-    c.resetSelectionCriteria(c.criteria);
-    c.criteria.qualityLimit = 8;
+    c.resetSelectionCriteria(c.selection.criteria);
+    c.selection.criteria.qualityLimit = 8;
   }
   RetrievalPoint target(float lon, float lat, float z, float hx, float hy, float hz, int v) {
     RetrievalPoint t;

@@ -47,12 +47,12 @@ ExportTest::ExportTest() {
     entry.station = n;
     EXPECT_TRUE(c.appendValidStation(entry));
   }
-  c.resetSelectionCriteria(c.criteria);
-  c.criteria.qualityLimit = 1;
+  c.resetSelectionCriteria(c.selection.criteria);
+  c.selection.criteria.qualityLimit = 1;
   c.loadFlags.fill(0);
   c.loadFlags[1] = c.loadFlags[3] = 1;
   flagsBefore = c.loadFlags;
-  criteriaBefore = c.criteria;
+  criteriaBefore = c.selection.criteria;
 }
 
 void ExportTest::chooseVariables(std::initializer_list<int> list) {

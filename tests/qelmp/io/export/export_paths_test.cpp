@@ -42,16 +42,16 @@ class ExportPathsTest : public ExportTest, public ::testing::WithParamInterface<
   }
   void expectCollectionAsBefore() {
     EXPECT_EQ(c.loadFlags, flagsBefore);
-    EXPECT_EQ(c.criteria.qualityLimit, criteriaBefore.qualityLimit);
-    EXPECT_EQ(c.criteria.validateVar, criteriaBefore.validateVar);
+    EXPECT_EQ(c.selection.criteria.qualityLimit, criteriaBefore.qualityLimit);
+    EXPECT_EQ(c.selection.criteria.validateVar, criteriaBefore.validateVar);
   }
   int run() { return GetParam().run(c, out(GetParam().file), &work); }
 };
 
 TEST_P(ExportPathsTest, DecliningTheSampleSelectionQuestionWritesNothing) {
-  c.criteria.validateVar = 1;
-  c.criteria.validateMax = 1000.0f;
-  criteriaBefore = c.criteria;
+  c.selection.criteria.validateVar = 1;
+  c.selection.criteria.validateMax = 1000.0f;
+  criteriaBefore = c.selection.criteria;
   for (const char* answer : {"&No", "&Cancel"}) {
     prompts.answer(answer);
     EXPECT_EQ(run(), 0) << answer;

@@ -52,7 +52,7 @@ TEST_F(TextExportTest, SpreadsheetWritesChosenVariablesWithFlagsAndTheMissingVal
   EXPECT_EQ(lastMessage(), "3 Stations Exported to File\n\n" + file);
   EXPECT_EQ(prompts.prompts().back().caption, "Exporting Station-Data ...");
   EXPECT_EQ(c.loadFlags, flagsBefore);
-  EXPECT_EQ(c.criteria.qualityLimit, 1);
+  EXPECT_EQ(c.selection.criteria.qualityLimit, 1);
 }
 
 TEST_F(TextExportTest, SpreadsheetInBatchModeWritesStoredVariablesWithEmptyCellsAndAsksNothing) {
@@ -68,9 +68,9 @@ TEST_F(TextExportTest, SpreadsheetInBatchModeWritesStoredVariablesWithEmptyCells
 }
 
 TEST_F(TextExportTest, SamplesOutsideTheValidationRangeAreLeftOutButTheirStationsCounted) {
-  c.criteria.validateVar = 1;
-  c.criteria.validateMin = 15.0f;
-  c.criteria.validateMax = 150.0f;
+  c.selection.criteria.validateVar = 1;
+  c.selection.criteria.validateMin = 15.0f;
+  c.selection.criteria.validateMax = 150.0f;
   prompts.answer("&Yes");
   chooseVariables({1, 3});
   prompts.onDialog([](QDialog&) { return 0; });
@@ -104,7 +104,7 @@ TEST_F(TextExportTest, Q4xListingCarriesHeaderColumnsAndFlags) {
   EXPECT_EQ(readFile(file), expected);
   EXPECT_EQ(lastMessage(), "3 Stations Exported to .q4x File\n\n" + file);
   EXPECT_EQ(c.loadFlags, flagsBefore);
-  EXPECT_EQ(c.criteria.qualityLimit, 1);
+  EXPECT_EQ(c.selection.criteria.qualityLimit, 1);
 }
 
 TEST_F(TextExportTest, Q4xStationLineKeepsItsColumns) {
@@ -163,11 +163,11 @@ TEST_F(TextExportTest, Q3xVariableFileCutsLongNamesToEightCharacters) {
 }
 
 TEST_F(TextExportTest, Q3xNeverReplacesTheVariableFileOfACollection) {
-  const std::string before = readFile(c.basePath + ".var");
+  const std::string before = readFile(c.paths.basePath + ".var");
   chooseAll();
-  EXPECT_EQ(exportQ3xListing(c, c.basePath + ".q3x", &work), 0);
-  EXPECT_EQ(readFile(c.basePath + ".var"), before);
-  EXPECT_FALSE(fs::exists(c.basePath + ".q3x"));
+  EXPECT_EQ(exportQ3xListing(c, c.paths.basePath + ".q3x", &work), 0);
+  EXPECT_EQ(readFile(c.paths.basePath + ".var"), before);
+  EXPECT_FALSE(fs::exists(c.paths.basePath + ".q3x"));
   EXPECT_EQ(c.loadFlags, flagsBefore);
 }
 

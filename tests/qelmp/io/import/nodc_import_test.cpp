@@ -187,10 +187,10 @@ TEST_F(NodcImportTest, Sd2WrongRecordTypeIsReported) {
 }
 
 TEST_F(NodcImportTest, Sd2StoresOnlyStationsInsideTheDomain) {
-  collection->criteria.yearMin = 1234;  // the user's criteria, back after the import
+  collection->selection.criteria.yearMin = 1234;  // the user's criteria, back after the import
   run->editImportDomain = [this] {
-    collection->criteria.latMin = 0.0f;
-    collection->criteria.latMax = 20.0f;
+    collection->selection.criteria.latMin = 0.0f;
+    collection->selection.criteria.latMax = 20.0f;
     return true;
   };
   const std::string path = file("d.sd2", sd2Master() + sd2Second("south") + sd2Level("   10") +
@@ -198,15 +198,15 @@ TEST_F(NodcImportTest, Sd2StoresOnlyStationsInsideTheDomain) {
   run->importNodcSd2(path, 0, work, cmd::ImportSd2File);
   ASSERT_EQ(collection->stationCount, 1);
   EXPECT_STREQ(stored(1).header.station, "north");
-  EXPECT_EQ(collection->criteria.yearMin, 1234);
+  EXPECT_EQ(collection->selection.criteria.yearMin, 1234);
 }
 
 TEST_F(NodcImportTest, CancelledDomainImportsNothing) {
-  collection->criteria.yearMin = 1234;
+  collection->selection.criteria.yearMin = 1234;
   run->editImportDomain = [] { return false; };
   run->importNodcSd2(file("c.sd2", sd2Master() + sd2Second("1") + sd2Level("   10")), 0, work, cmd::ImportSd2File);
   EXPECT_EQ(collection->stationCount, 0);
-  EXPECT_EQ(collection->criteria.yearMin, 1234);
+  EXPECT_EQ(collection->selection.criteria.yearMin, 1234);
 }
 
 // --- WOA94 ----------------------------------------------------------------------------

@@ -98,8 +98,8 @@ TEST_P(ProfileArchiveTest, AnArchiveWithALatin1NameIsImported) {
 }
 
 TEST_P(ProfileArchiveTest, DamagedArchiveEndsTheImportAndKeepsTheCriteria) {
-  collection->criteria.latMin = -5.0f;
-  const SelectionCriteria before = collection->criteria;
+  collection->selection.criteria.latMin = -5.0f;
+  const SelectionCriteria before = collection->selection.criteria;
   const std::string archive = dir.path() + "/bad" + GetParam().extension;
   writeFile(archive, "not gzip data");
   prompts.answer("&Cancel");
@@ -107,7 +107,7 @@ TEST_P(ProfileArchiveTest, DamagedArchiveEndsTheImportAndKeepsTheCriteria) {
   EXPECT_EQ(collection->stationCount, 0);
   ASSERT_FALSE(prompts.prompts().empty());
   EXPECT_EQ(prompts.prompts().back().caption, "Unzipping");
-  EXPECT_EQ(criteriaRecord(collection->criteria), criteriaRecord(before));
+  EXPECT_EQ(criteriaRecord(collection->selection.criteria), criteriaRecord(before));
 }
 
 INSTANTIATE_TEST_SUITE_P(Imports, ProfileArchiveTest, ::testing::ValuesIn(kArchiveImports),

@@ -36,7 +36,7 @@ TextImportTest::TextImportTest() {
     entry.station = n;
     EXPECT_TRUE(source.appendValidStation(entry));
   }
-  source.resetSelectionCriteria(source.criteria);
+  source.resetSelectionCriteria(source.selection.criteria);
   create(kLabels);
 }
 

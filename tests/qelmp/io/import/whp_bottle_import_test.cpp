@@ -113,7 +113,7 @@ TEST_F(WhpBottleImportTest, ReadsStationsOfThePelagiaFile) {
   ASSERT_FALSE(prompts.prompts().empty());
   EXPECT_EQ(prompts.prompts().back().caption, "Importing Station-Data ...");
   EXPECT_EQ(prompts.prompts().back().text, "3 Stations Imported from\n\n" + path);
-  EXPECT_NE(textOf(collection->basePath + ".log").find("IMPORT     3 Stations " + path), std::string::npos);
+  EXPECT_NE(textOf(collection->paths.basePath + ".log").find("IMPORT     3 Stations " + path), std::string::npos);
 }
 
 TEST_F(WhpBottleImportTest, BottleSalinityFallsBackOnCtdSalinityAndFlagsFollowTheCodes) {

@@ -82,7 +82,7 @@ class WoceCurrentMeterImportTest : public ImportTest {
                             {"temperature", "2.5, 2.6, 2.7, 2.8"}});
   }
 
-  std::string infoText() { return readFile(collection->basePath + ".info"); }
+  std::string infoText() { return readFile(collection->paths.basePath + ".info"); }
 };
 
 TEST_F(WoceCurrentMeterImportTest, OneArchiveBecomesOneTimeSeriesStation) {
@@ -198,7 +198,7 @@ TEST_F(WoceCurrentMeterImportTest, ListImportsEachArchiveAsARunOfItsOwn) {
   ASSERT_EQ(collection->stationCount, 3);
   EXPECT_STREQ(stored(3).header.station, "m3");
   EXPECT_EQ(infoText(), "m1\tX\nm2\tX\nm3\tX\n");
-  const std::string log = readFile(collection->basePath + ".log");
+  const std::string log = readFile(collection->paths.basePath + ".log");
   size_t imports = 0;
   for (size_t at = log.find("IMPORT"); at != std::string::npos; at = log.find("IMPORT", at + 1)) ++imports;
   EXPECT_EQ(imports, 3u);

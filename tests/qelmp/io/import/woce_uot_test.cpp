@@ -102,23 +102,23 @@ TEST_F(WoceUotImportTest, EveryProfileOfTheArchiveBecomesACast) {
 }
 
 TEST_F(WoceUotImportTest, OnlyProfilesInsideTheDomainAreStored) {
-  collection->criteria.latMin = -5.0f;  // the user's own criteria come back afterwards
-  const SelectionCriteria before = collection->criteria;
+  collection->selection.criteria.latMin = -5.0f;  // the user's own criteria come back afterwards
+  const SelectionCriteria before = collection->selection.criteria;
   run->editImportDomain = [this] {
-    collection->criteria.latMin = 0.0f;
-    collection->criteria.latMax = 45.0f;
+    collection->selection.criteria.latMin = 0.0f;
+    collection->selection.criteria.latMax = 45.0f;
     return true;
   };
   run->importWoceUot(threeProfiles(), 0, work, cmd::ImportWoceUotFile);
   ASSERT_EQ(collection->stationCount, 2);
   EXPECT_STREQ(stored(1).header.station, "a");
   EXPECT_STREQ(stored(2).header.station, "b");
-  EXPECT_EQ(criteriaRecord(collection->criteria), criteriaRecord(before));
+  EXPECT_EQ(criteriaRecord(collection->selection.criteria), criteriaRecord(before));
 
   run->editImportDomain = [] { return false; };
   run->importWoceUot(threeProfiles(), 0, work, cmd::ImportWoceUotFile);
   EXPECT_EQ(collection->stationCount, 2) << "a cancelled domain imports nothing";
-  EXPECT_EQ(criteriaRecord(collection->criteria), criteriaRecord(before));
+  EXPECT_EQ(criteriaRecord(collection->selection.criteria), criteriaRecord(before));
 }
 
 TEST_F(WoceUotImportTest, ListImportsEachArchiveInItsOwnRun) {
@@ -131,7 +131,7 @@ TEST_F(WoceUotImportTest, ListImportsEachArchiveInItsOwnRun) {
   ASSERT_EQ(collection->stationCount, 4);
   EXPECT_STREQ(stored(4).header.cruise, "-folder/archives/q02")
       << "the last 20 characters of its last three path parts, longer-folder/archives/q02";
-  EXPECT_NE(readFile(collection->basePath + ".log").find("p01_1998.tgz"), std::string::npos);
+  EXPECT_NE(readFile(collection->paths.basePath + ".log").find("p01_1998.tgz"), std::string::npos);
 }
 
 }  // namespace

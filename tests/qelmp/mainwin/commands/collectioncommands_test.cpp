@@ -44,19 +44,19 @@ class CollectionCommandsTest : public CommandGroupsTest {
 TEST_F(CollectionCommandsTest, DeletingTheCurrentStationMakesTheNextOneCurrent) {
   openSample();
   RCollection& c = session.collection;
-  const int k = c.validCount / 2;
+  const int k = c.selection.validCount / 2;
   c.host().currentStation().select(c, k, 0);
   const int number = session.currentStation.station().number;
   ASSERT_LT(number, c.stationCount);
   StationHeader next;
   ASSERT_EQ(c.readStationHeader(number + 1, &next, nullptr), 0);
-  const int before = c.validCount;
+  const int before = c.selection.validCount;
 
   prompter.answer("&Yes");
   EXPECT_EQ(commands.run(cmd::DeleteCurrentStation), std::nullopt) << "drawn before the next station is made current";
   ASSERT_EQ(ui.drawn.size(), 1u);
   EXPECT_TRUE(ui.drawn[0].map);
-  EXPECT_EQ(c.validCount, before - 1);
+  EXPECT_EQ(c.selection.validCount, before - 1);
   EXPECT_EQ(session.currentStation.station().number, number);
   EXPECT_STREQ(session.currentStation.station().header.station, next.station);
 }

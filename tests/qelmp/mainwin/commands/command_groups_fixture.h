@@ -129,7 +129,7 @@ class CommandGroupsTest : public ::testing::Test {
       if (file.rfind("P16C.", 0) == 0) fs::copy_file(e.path(), dir.file(file), fs::copy_options::overwrite_existing);
     }
     ASSERT_EQ(session.collection.openFile(dir.file("P16C.var")), 0);
-    ASSERT_GT(session.collection.validCount, 30);
+    ASSERT_GT(session.collection.selection.validCount, 30);
     session.runStatus.setRunState(kRunIdle);
     views.redraw({.map = true});
   }

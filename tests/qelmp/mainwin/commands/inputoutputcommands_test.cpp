@@ -44,14 +44,14 @@ TEST_F(InputOutputCommandsTest, SpreadsheetExportWritesTheSelectedStations) {
   ASSERT_TRUE(std::filesystem::exists(file + ".txt"));
   const std::string text = readFile(file + ".txt");
   RCollection& c = session.collection;
-  for (const int k : {1, c.validCount}) {
+  for (const int k : {1, c.selection.validCount}) {
     StationListEntry listed;
     ASSERT_TRUE(c.readValidStation(k, listed)) << k;
     StationHeader header;
     ASSERT_EQ(c.readStationHeader(listed.station, &header, nullptr), 0) << k;
     EXPECT_NE(text.find(header.station), std::string::npos) << "station " << header.station;
   }
-  EXPECT_EQ(c.companionPaths[kExportDirectorySlot], dir.file("out/")) << "the next export starts there";
+  EXPECT_EQ(c.paths.companionPaths[kExportDirectorySlot], dir.file("out/")) << "the next export starts there";
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class MapPickingTest : public CommandGroupsTest {
   // list positions in list order.
   std::map<std::pair<int, int>, Positions> stationsByPixel() {
     std::map<std::pair<int, int>, Positions> byPixel;
-    for (int k = 1; k <= session.collection.validCount; ++k) {
+    for (int k = 1; k <= session.collection.selection.validCount; ++k) {
       const QPoint p = dot(k);
       byPixel[{p.x(), p.y()}].push_back(k);
     }
@@ -88,7 +88,7 @@ class MapPickingTest : public CommandGroupsTest {
   int nearestTo(QPoint p) {
     int nearest = 0;
     long best = 0;
-    for (int k = 1; k <= session.collection.validCount; ++k) {
+    for (int k = 1; k <= session.collection.selection.validCount; ++k) {
       const QPoint d = dot(k) - p;
       const long squared = static_cast<long>(d.x()) * d.x() + static_cast<long>(d.y()) * d.y();
       if (nearest == 0 || squared < best) {
@@ -102,7 +102,7 @@ class MapPickingTest : public CommandGroupsTest {
   // The list position of the station whose dot is farthest from p.
   int farthestFrom(QPoint p) {
     int farthest = 1;
-    for (int k = 2; k <= session.collection.validCount; ++k)
+    for (int k = 2; k <= session.collection.selection.validCount; ++k)
       if ((dot(k) - p).manhattanLength() > (dot(farthest) - p).manhattanLength()) farthest = k;
     return farthest;
   }
@@ -115,8 +115,8 @@ class MapPickingTest : public CommandGroupsTest {
     RStation station;
     EXPECT_EQ(session.collection.readStation(e.station, &station, 0), 0);
     const StationHeader& h = station.header;
-    return platform::cformat("[%d/%d]  %d: %s %s %s", session.collection.validCount, session.collection.stationCount,
-                             e.station, h.cruise, h.station, h.type);
+    return platform::cformat("[%d/%d]  %d: %s %s %s", session.collection.selection.validCount,
+                             session.collection.stationCount, e.station, h.cruise, h.station, h.type);
   }
 
   // What the window shows of the current station each time it is told
@@ -173,7 +173,7 @@ class MapPickingTest : public CommandGroupsTest {
 };
 
 TEST_F(MapPickingTest, AClickNextToADotMakesItsStationCurrent) {
-  const int count = session.collection.validCount;
+  const int count = session.collection.selection.validCount;
   for (const int k : {count, count / 2, 2}) {
     const QPoint click = dot(k) + QPoint(1, -1);
     const int nearest = nearestTo(click);

@@ -67,12 +67,12 @@ TEST_F(CancelToldTest, NewCollectionCancelledInItsTemplatesSetUpSaysNothing) {
     return 0;  // Escape
   });
   const size_t told = prompter.prompts().size();
-  const std::string open = window->session().collection.basePath;
+  const std::string open = window->session().collection.paths.basePath;
   ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), kNewCollectionMenuItem));
   EXPECT_FALSE(cancelled.empty()) << "the template's set-up was asked";
   EXPECT_EQ(prompter.prompts().size(), told) << prompter.lastText();
   EXPECT_FALSE(fs::exists(root.file("fresh.var")));
-  EXPECT_EQ(window->session().collection.basePath, open) << "the open collection stays";
+  EXPECT_EQ(window->session().collection.paths.basePath, open) << "the open collection stays";
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
 }
 

@@ -142,7 +142,7 @@ TEST_F(ClipboardCopyTest, StationWindowsCopyTwoValuesPerPoint) {
 TEST_F(ClipboardCopyTest, MapCopiesTheStationList) {
   ASSERT_EQ(clampMapDomain(viewModel(), window->session().collection, -30.0f, -60.0f, 30.0f, 60.0f), 1);
   window->views().redraw({.map = true});
-  ASSERT_EQ(window->session().collection.validCount, 3);
+  ASSERT_EQ(window->session().collection.selection.validCount, 3);
   copyWindow(0);
   std::string expected =
       "No\tiSeqNo\tCruise\tStation\tType\tLongitude\tLatitude\tmm/dd/yyyy\tBottom Depth [m]\tDeepest [m]\n";
@@ -169,9 +169,9 @@ TEST_F(ClipboardCopyTest, NothingCopiedLeavesTheClipboardAlone) {
   w.zVar = 0;
   w.xMin = 0.0f;
   answerIdentifier("none", false);
-  window->session().collection.criteria.latMin = 80.0f;  // no station passes
+  window->session().collection.selection.criteria.latMin = 80.0f;  // no station passes
   window->views().redraw({.map = true});
-  ASSERT_EQ(window->session().collection.validCount, 0);
+  ASSERT_EQ(window->session().collection.selection.validCount, 0);
   copyWindow(2);
   copyWindow(-1);
   EXPECT_EQ(clipboard(), "before");

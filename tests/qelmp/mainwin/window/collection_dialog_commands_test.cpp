@@ -90,7 +90,7 @@ TEST_F(CollectionDialogCommandTest, EditHeaderWritesLogsAndKeepsAnUnchangedHeade
 
 TEST_F(CollectionDialogCommandTest, EditDataFlagsTheCurrentSampleOnDisk) {
   window->pointer().hoverVariable = 2;
-  window->session().collection.criteria.qualityLimit = 0;  // the user sees good values only
+  window->session().collection.selection.criteria.qualityLimit = 0;  // the user sees good values only
   prompter.onDialog([](QDialog& d) {
     auto& dlg = dynamic_cast<editdataDlg&>(d);
     EXPECT_EQ(dlg.windowTitle().toStdString().rfind("Edit Data - Temperature", 0), 0u);
@@ -100,9 +100,9 @@ TEST_F(CollectionDialogCommandTest, EditDataFlagsTheCurrentSampleOnDisk) {
   });
   dispatch(cmd::EditData);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  EXPECT_EQ(window->session().collection.criteria.qualityLimit, 0) << "the user's criteria come back";
+  EXPECT_EQ(window->session().collection.selection.criteria.qualityLimit, 0) << "the user's criteria come back";
   EXPECT_NE(log().find("EDITFLAGS"), std::string::npos) << log();
-  window->session().collection.criteria.qualityLimit = 8;
+  window->session().collection.selection.criteria.qualityLimit = 8;
   RStation st;
   ASSERT_EQ(window->session().collection.readStation(2, &st, 0), 0);
   EXPECT_EQ(st.getFlag(2, 1), kFlagBad);
@@ -372,8 +372,8 @@ TEST_F(NetCdfCommandTest, AnUnpackedCopyGoesWhenItsCollectionCloses) {
   dispatch(cmd::OpenCollection);  // Open Collection
   expectEmulatedPair();
   RCollection& c = window->session().collection;
-  EXPECT_EQ(c.netCdfIsTempCopy, 1);
-  const std::string copy = c.basePath + c.extension;
+  EXPECT_TRUE(c.isTemporaryNetCdfCopy());
+  const std::string copy = c.paths.basePath + c.paths.extension;
   EXPECT_EQ(copy, temp + "pair.nc");
   EXPECT_TRUE(fs::exists(copy));
   EXPECT_EQ(window->session().settings.recentFiles, recent) << "an unpacked copy is no recent file";
@@ -382,7 +382,7 @@ TEST_F(NetCdfCommandTest, AnUnpackedCopyGoesWhenItsCollectionCloses) {
   EXPECT_FALSE(fs::exists(copy));
   EXPECT_FALSE(fs::exists(temp + "pair.cfl"));
   EXPECT_TRUE(fs::exists(nc + ".gz")) << "the archive stays";
-  EXPECT_EQ(c.netCdfIsTempCopy, 0);
+  EXPECT_FALSE(c.isTemporaryNetCdfCopy());
 }
 
 // Files that File > Open cannot read as netCDF: each is told with the name
@@ -406,7 +406,7 @@ TEST_F(NetCdfCommandTest, AFileThatIsNoNetCdfIsToldWithItsNameAndTheLibrarysReas
       {root.file("data/packed.nc.gz"), "NetCDF: Unknown file format."},
   };
   const int wasOpen = window->session().collection.isOpen;
-  const std::string openName = window->session().collection.name;
+  const std::string openName = window->session().collection.paths.name;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const size_t told = prompter.prompts().size();
@@ -416,7 +416,7 @@ TEST_F(NetCdfCommandTest, AFileThatIsNoNetCdfIsToldWithItsNameAndTheLibrarysReas
     EXPECT_EQ(prompter.prompts().back().caption, "Opening .nc file ...");
     EXPECT_EQ(prompter.lastText(), "Could not open file:\n  " + c.file + "\n\n" + c.cause);
     EXPECT_EQ(window->session().collection.isOpen, wasOpen);
-    EXPECT_EQ(window->session().collection.name, openName);
+    EXPECT_EQ(window->session().collection.paths.name, openName);
   }
   for (const char* listing : {"empty.info", "random.info", "packed.info"})
     EXPECT_FALSE(fs::exists(root.file("data/") + listing)) << listing;

@@ -28,7 +28,7 @@ inline void makeCollection(const std::string& tempDir, const std::string& base, 
                            const std::function<std::pair<float, float>(int)>& position = {}) {
   HeadlessCollectionHost host(tempDir);
   RCollection c(host);
-  c.setBasePath(base);
+  c.paths.setBasePath(base);
   c.writable = 1;
   VariableDef list[4];
   setVariableLabel(list[1], "Depth [m]", 6, 0);
@@ -78,7 +78,7 @@ inline void makeProfileCollection(const std::string& tempDir, const std::string&
                                   const std::vector<ProfileSpec>& stations) {
   HeadlessCollectionHost host(tempDir);
   RCollection c(host);
-  c.setBasePath(base);
+  c.paths.setBasePath(base);
   c.writable = 1;
   VariableDef list[4];
   setVariableLabel(list[1], "Depth [m]", 6, 0);
@@ -122,7 +122,7 @@ inline void makeColumnCollection(const std::string& tempDir, const std::string& 
                                  const std::vector<std::string>& labels, const std::vector<ColumnStation>& stations) {
   HeadlessCollectionHost host(tempDir);
   RCollection c(host);
-  c.setBasePath(base);
+  c.paths.setBasePath(base);
   c.writable = 1;
   std::vector<VariableDef> list(labels.size() + 1);
   for (size_t v = 1; v < list.size(); ++v) setVariableLabel(list[v], labels[v - 1], 7, 1);

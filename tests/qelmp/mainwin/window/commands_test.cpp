@@ -218,7 +218,7 @@ TEST_F(CommandTest, NewAppendsVarToTheChosenName) {
   EXPECT_TRUE(fs::exists(root.file("data/MyCol.var")));
   EXPECT_TRUE(fs::exists(root.file("data/MyCol.hob")));
   EXPECT_EQ(window->session().collection.isOpen, 1);
-  EXPECT_EQ(window->session().collection.basePath, root.file("data/MyCol"));
+  EXPECT_EQ(window->session().collection.paths.basePath, root.file("data/MyCol"));
   window->session().collection.setDialogs(nullptr);
 }
 
@@ -273,7 +273,7 @@ TEST_F(CommandTest, RecentItemOpensTheFileOfItsSlotWithoutAsking) {
   ASSERT_EQ(window->menuState().recentMenuCount, 3);
   findAction(window->menu(MenuKey::File), cmd::RecentFile + 3)->trigger();
   EXPECT_TRUE(prompter.fileRequests().empty());
-  EXPECT_EQ(window->session().collection.basePath, collectionBase("s04"));
+  EXPECT_EQ(window->session().collection.paths.basePath, collectionBase("s04"));
   EXPECT_EQ(window->session().collection.stationCount, 4);
   EXPECT_EQ(window->menuState().selectedId, kNoCommand);
   EXPECT_EQ(window->session().settings.recentFiles[0], collectionBase("s04"));
@@ -296,10 +296,10 @@ TEST_F(CommandTest, RecentFilesHoldTheCollectionsOpenedAndCreated) {
     return 1;
   });
   dispatch(cmd::NewCollection);  // New
-  ASSERT_EQ(window->session().collection.basePath, collectionBase("fresh"));
+  ASSERT_EQ(window->session().collection.paths.basePath, collectionBase("fresh"));
   prompter.chooseFileResult(temp + "work/inside.var");
   dispatch(cmd::OpenCollection);
-  ASSERT_EQ(window->session().collection.basePath, temp + "work/inside");
+  ASSERT_EQ(window->session().collection.paths.basePath, temp + "work/inside");
   const std::vector<std::string> expected = {temp + "work/inside", collectionBase("fresh"), collectionBase("a24")};
   EXPECT_EQ(std::vector<std::string>(window->session().settings.recentFiles.begin(), window->session().settings.recentFiles.begin() + 3),
             expected);
@@ -321,7 +321,7 @@ TEST_F(CommandTest, TheSaveQuestionComesOnlyAfterAChangeAndOnce) {
   openCollection("a24");
   prompter.chooseFileResult(collectionBase("s04.var"));
   dispatch(cmd::OpenCollection);
-  ASSERT_EQ(window->session().collection.basePath, collectionBase("s04"));
+  ASSERT_EQ(window->session().collection.paths.basePath, collectionBase("s04"));
   EXPECT_EQ(prompter.captionCount(kSave), 0) << "nothing changed";
 
   dispatch(cmd::TemplateScatter2);  // SCATTER 2 Win
@@ -336,7 +336,7 @@ TEST_F(CommandTest, TheSaveQuestionComesOnlyAfterAChangeAndOnce) {
   prompter.answer("&No");
   prompter.chooseFileResult(collectionBase("a24.var"));
   dispatch(cmd::OpenCollection);
-  ASSERT_EQ(window->session().collection.basePath, collectionBase("a24"));
+  ASSERT_EQ(window->session().collection.paths.basePath, collectionBase("a24"));
   EXPECT_EQ(prompter.captionCount(kSave), 2) << "asked once";
 
   viewModel().configChange = ConfigChange::Unsaved;
@@ -349,7 +349,7 @@ TEST_F(CommandTest, TheSaveQuestionComesOnlyAfterAChangeAndOnce) {
     return 1;
   });
   dispatch(cmd::NewCollection);  // New
-  ASSERT_EQ(window->session().collection.basePath, collectionBase("other"));
+  ASSERT_EQ(window->session().collection.paths.basePath, collectionBase("other"));
   EXPECT_EQ(prompter.captionCount(kSave), 3) << "asked once";
 }
 
@@ -375,7 +375,7 @@ TEST_F(CommandTest, CopyMakesTheCopyAndReopensTheSource) {
   for (const char* ext : {".var", ".hob", ".dob"}) EXPECT_TRUE(fs::exists(collectionBase("twin") + ext)) << ext;
   EXPECT_EQ(readFile(collectionBase("twin.dob")), readFile(collectionBase("a24.dob")));
   EXPECT_EQ(window->session().collection.isOpen, 1);
-  EXPECT_EQ(window->session().collection.basePath, collectionBase("a24"));
+  EXPECT_EQ(window->session().collection.paths.basePath, collectionBase("a24"));
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
@@ -385,7 +385,7 @@ TEST_F(CommandTest, CancelledTargetLeavesTheCollectionOpen) {
     prompter.chooseFileResult("");
     dispatch(id);
     EXPECT_EQ(window->session().collection.isOpen, 1);
-    EXPECT_EQ(window->session().collection.basePath, collectionBase("a24"));
+    EXPECT_EQ(window->session().collection.paths.basePath, collectionBase("a24"));
   }
 }
 
@@ -396,7 +396,7 @@ TEST_F(CommandTest, RenameMovesTheCollection) {
   EXPECT_EQ(prompter.fileRequests()[0].fileName, collectionBase("a24"));
   EXPECT_FALSE(fs::exists(collectionBase("a24.hob")));
   EXPECT_TRUE(fs::exists(collectionBase("a24_1998.hob")));
-  EXPECT_EQ(window->session().collection.basePath, collectionBase("a24_1998"));
+  EXPECT_EQ(window->session().collection.paths.basePath, collectionBase("a24_1998"));
   EXPECT_EQ(window->session().collection.stationCount, 3);
 }
 
@@ -427,12 +427,13 @@ TEST_F(CommandTest, DeletingStationsResetsThePickedStations) {
     openCollection("a24", 3, {2});
     selectAllStations();
     ASSERT_TRUE(window->session().currentStation.picked().append({1, 1, 1.0f, 0.0f}));
-    std::snprintf(window->session().collection.criteria.cruise, sizeof window->session().collection.criteria.cruise, "B*");
+    std::snprintf(window->session().collection.selection.criteria.cruise,
+                  sizeof window->session().collection.selection.criteria.cruise, "B*");
     prompter.answer("&Yes");
     dispatch(c.id);
     EXPECT_EQ(window->session().collection.stationCount, c.left);
     EXPECT_EQ(window->session().currentStation.picked().count(), 0);
-    EXPECT_EQ(std::string(window->session().collection.criteria.cruise) == "B*", !c.criteriaReset);
+    EXPECT_EQ(std::string(window->session().collection.selection.criteria.cruise) == "B*", !c.criteriaReset);
     window->closeAppFile(true);
   }
 }
@@ -492,7 +493,7 @@ TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtAConfigurationThatDoesN
   // is told afterwards where and why it stopped.
   EXPECT_EQ(texts(), std::vector<std::string>{"The command file stopped:\n\n" + file + ":2: load_cfg: Configuration file " +
                                               collectionBase("a24") + " not found!"});
-  EXPECT_EQ(window->session().collection.basePath, collectionBase("a24"));  // the file stopped before s04
+  EXPECT_EQ(window->session().collection.paths.basePath, collectionBase("a24"));  // the file stopped before s04
   window->session().collection.close(true);
   window->session().collection.setViews(nullptr);
 }
@@ -600,7 +601,7 @@ TEST_F(CommandTest, AnExportThatFailsMidwayLeavesTheTargetAsItWas) {
 TEST_F(CommandTest, CollectionExportProposesTheNameWithUnderscoresAndKeepsTheChosenDirectory) {
   openCollection("a24");
   selectAllStations();
-  window->session().collection.name = "a.b";  // a collection name with a point
+  window->session().collection.paths.name = "a.b";  // a collection name with a point
   fs::create_directories(root.file("out"));
   prompter.chooseFileResult(root.file("out/copy.var"));
   prompter.onDialog([](QDialog& dialog) {
@@ -614,13 +615,13 @@ TEST_F(CommandTest, CollectionExportProposesTheNameWithUnderscoresAndKeepsTheCho
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Export to QEL Collection ...");
   EXPECT_EQ(prompter.fileRequests()[0].fileName, collectionBase("data_from_a_b"));
   EXPECT_TRUE(fs::exists(root.file("out/copy.hob")));
-  EXPECT_EQ(window->session().collection.companionPaths[kExportDirectorySlot], root.file("out/"));
+  EXPECT_EQ(window->session().collection.paths.companionPaths[kExportDirectorySlot], root.file("out/"));
 }
 
 TEST_F(CommandTest, ListingExportsAskTheirQuestionsBeforeTheFile) {
   openCollection("a24");
   selectAllStations();
-  window->session().collection.name = "a.b";
+  window->session().collection.paths.name = "a.b";
   prompter.answer("&Yes");
   prompter.answer("&No");
   dispatch(cmd::ExportQ3xListing);  // q3x: Yes, then No to the selection question
@@ -632,7 +633,7 @@ TEST_F(CommandTest, ListingExportsAskTheirQuestionsBeforeTheFile) {
   dispatch(cmd::ExportQ4xListing);  // q4x: the file dialog proposes the name with its extension; cancelled
   ASSERT_EQ(prompter.fileRequests().size(), 1u);
   EXPECT_EQ(prompter.fileRequests()[0].fileName, collectionBase("data_from_a.b.q4x"));
-  EXPECT_EQ(window->session().collection.companionPaths[kExportDirectorySlot], collectionBase(""));
+  EXPECT_EQ(window->session().collection.paths.companionPaths[kExportDirectorySlot], collectionBase(""));
 }
 
 TEST_F(CommandTest, QuitClosesTheWindowAndEndsTheFile) {
@@ -661,7 +662,7 @@ TEST_F(CommandTest, ExecuteBatchFileAsksForTheCommandFile) {
   ASSERT_EQ(request.filters.size(), 2u);
   EXPECT_EQ(request.filters[0].description, "QEL Command Files (*.cmd)");
   EXPECT_EQ(request.filters[1].description, "All Files (*.*)");
-  EXPECT_EQ(window->session().collection.basePath, collectionBase("a24"));
+  EXPECT_EQ(window->session().collection.paths.basePath, collectionBase("a24"));
   EXPECT_EQ(window->session().collection.isOpen, 1);
   EXPECT_EQ(statusBarFaults(*window), "");
 }

@@ -54,7 +54,7 @@ TEST_F(ConfigurationRecordsTest, SavedRecordsLieAtTheirPlacesAndLoadBackTheView)
   ASSERT_GE(scatterWindows, 2);
   WindowView shown[3] = {};
   for (int n = 1; n <= 2; ++n) shown[n] = windowView(model.window(kViewScatter, n));
-  const SelectionCriteria criteria = window->session().collection.criteria;
+  const SelectionCriteria criteria = window->session().collection.selection.criteria;
 
   const std::string cfg = root.file("scatter.cfg");
   prompter.chooseFileResult(cfg);

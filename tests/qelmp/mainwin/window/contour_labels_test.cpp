@@ -199,7 +199,7 @@ class ContourLabelTest : public P16CWindowTest {
   void showContouredSection() {
     prompter.chooseFileResult(copyP16C("labels"));
     choose(MenuKey::File, cmd::OpenCollection);  // Open Collection
-    ASSERT_GT(window->session().collection.validCount, 30);
+    ASSERT_GT(window->session().collection.selection.validCount, 30);
     choose(MenuKey::Template, cmd::TemplateSection2);  // SECTION 2 Win
     ASSERT_EQ(window->session().runStatus.viewMode(), kViewSection);
     const std::string section = root.file("p16c.sec");

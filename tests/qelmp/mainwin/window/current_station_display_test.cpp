@@ -44,7 +44,7 @@ class CurrentStationDisplayTest : public P16CWindowTest {
     prompter.chooseFileResult(copyP16C("p16c"));
     ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, cmd::OpenCollection));
     ASSERT_TRUE(window->session().collection.isOpen);
-    ASSERT_GT(window->session().collection.validCount, 30);
+    ASSERT_GT(window->session().collection.selection.validCount, 30);
   }
   void useTemplateFromMenu(int id) {
     ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, id));
@@ -65,7 +65,7 @@ class CurrentStationDisplayTest : public P16CWindowTest {
   void expectCurrentStationShown(const std::string& when) {
     SCOPED_TRACE(when);
     const RStation& s = window->session().currentStation.station();
-    const int limit = window->session().collection.criteria.qualityLimit;
+    const int limit = window->session().collection.selection.criteria.qualityLimit;
     const int mode = window->session().runStatus.viewMode();
     int windows = 0;
     for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {

@@ -253,7 +253,7 @@ inline bool markerCrossAround(const ScreenPart& screen, QPoint p, QRgb colour) {
 // screen shows of the whole canvas, when the caller took it already.
 inline std::string currentStationFaults(RAppWindow& window, const QImage* shown = nullptr) {
   RCollection& c = window.session().collection;
-  if (!c.isOpen || c.validCount < 1 || window.session().currentStation.cursor().index < 1) return {};
+  if (!c.isOpen || c.selection.validCount < 1 || window.session().currentStation.cursor().index < 1) return {};
   if (!showsCurrentStation(window.session().runStatus.runState()))
     return "the run state " + std::to_string(window.session().runStatus.runState()) + " shows no current station";
   const RStation& s = window.session().currentStation.station();
@@ -265,7 +265,7 @@ inline std::string currentStationFaults(RAppWindow& window, const QImage* shown 
   const QPoint station = mapPositionPixel(s.header.lon, s.header.lat);
   const bool mapShown = m.painted == 1 && mapBox.contains(station);
   QRect needed = mapShown ? QRect(station, station).adjusted(-13, -13, 13, 13) : QRect();
-  const int limit = c.criteria.qualityLimit;
+  const int limit = c.selection.criteria.qualityLimit;
   struct Judged {
     int n;
     std::vector<ProfilePoint> points;

@@ -84,16 +84,17 @@ class DisplayUpdateTest : public P16CWindowTest {
     openP16C(name);
     clampMapDomain(viewModel(), window->session().collection, -165.0f, -12.0f, -140.0f, 12.0f);
     dispatch(cmd::MapMode);
-    return isolatedStation(static_cast<int>(from * static_cast<float>(window->session().collection.validCount)));
+    return isolatedStation(
+        static_cast<int>(from * static_cast<float>(window->session().collection.selection.validCount)));
   }
   // The valid-list position of a station whose dot has no other dot within
   // five pixels, searched from k on.
   int isolatedStation(int k) {
     RCollection& c = window->session().collection;
-    for (; k <= c.validCount; ++k) {
+    for (; k <= c.selection.validCount; ++k) {
       const StationListEntry e = listed(k);
       bool alone = true;
-      for (int j = 1; j <= c.validCount && alone; ++j) {
+      for (int j = 1; j <= c.selection.validCount && alone; ++j) {
         const StationListEntry o = listed(j);
         alone = j == k || std::abs(o.x - e.x) > 5 || std::abs(o.y - e.y) > 5;
       }
@@ -114,11 +115,11 @@ TEST_F(DisplayUpdateTest, DeletingTheCurrentStationMakesTheNextOneCurrentAndTake
   const QRgb dot = paletteColour(viewModel().map.dotColor);
   ASSERT_TRUE(dotAt(QPoint(gone.x, gone.y), dot));
   c.host().currentStation().select(c, k, 0);
-  const int before = c.validCount;
+  const int before = c.selection.validCount;
 
   prompter.answer("&Yes");
   dispatch(cmd::DeleteCurrentStation);
-  EXPECT_EQ(c.validCount, before - 1) << "the valid stations follow the header file";
+  EXPECT_EQ(c.selection.validCount, before - 1) << "the valid stations follow the header file";
   EXPECT_EQ(window->session().currentStation.station().number, gone.station) << "the next station took the number";
   EXPECT_STREQ(window->session().currentStation.station().header.station, next.station);
   EXPECT_STREQ(
@@ -127,7 +128,7 @@ TEST_F(DisplayUpdateTest, DeletingTheCurrentStationMakesTheNextOneCurrentAndTake
   EXPECT_EQ(listed(window->session().currentStation.cursor().index).station, gone.station);
   EXPECT_FALSE(dotAt(QPoint(gone.x, gone.y), dot, 2)) << "the deleted station's dot is gone";
   // Every station left is listed where its dot is.
-  for (int j = 1; j <= c.validCount; ++j) {
+  for (int j = 1; j <= c.selection.validCount; ++j) {
     const StationListEntry e = listed(j);
     StationHeader h;
     ASSERT_EQ(c.readStationHeader(e.station, &h, nullptr), 0);

@@ -59,7 +59,7 @@ class EventPacingTest : public UserWindowTest {
       return std::pair<float, float>(static_cast<float>(n % 360), static_cast<float>(n % 160) - 80.0f);
     });
     ASSERT_EQ(window->session().collection.openFile(root.file("many.var")), 0);
-    ASSERT_EQ(window->session().collection.validCount, kStations);
+    ASSERT_EQ(window->session().collection.selection.validCount, kStations);
     QObject::connect(&everyTurn_, &QTimer::timeout, [this] {
       if (window->session().runStatus.runState() != kRunLongOperation) return;
       ++turns_;
@@ -190,7 +190,7 @@ TEST_F(EventPacingTest, SortAndCondenseAndTheMapLetEventsThroughByTheClock) {
   // The map drawn anew: every station passes through the selection again.
   window->session().collection.clearValidStations();
   chooseOnMapCountingTurns({cmd::Redraw});
-  EXPECT_EQ(window->session().collection.validCount, kStations);
+  EXPECT_EQ(window->session().collection.selection.validCount, kStations);
 }
 
 }  // namespace

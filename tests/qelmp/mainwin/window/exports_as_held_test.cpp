@@ -69,7 +69,7 @@ class ExportsAsHeldTest : public P16CWindowTest {
   std::vector<RStation> validStations() {
     RCollection& c = window->session().collection;
     std::vector<RStation> stations;
-    for (int k = 1; k <= c.validCount; ++k) {
+    for (int k = 1; k <= c.selection.validCount; ++k) {
       StationListEntry e;
       EXPECT_TRUE(c.readValidStation(k, e));
       stations.emplace_back();

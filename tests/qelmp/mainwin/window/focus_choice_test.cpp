@@ -170,7 +170,7 @@ class FocusChoiceTest : public UserWindowTest, public ::testing::WithParamInterf
   }
   RCollection& collection() { return window->session().collection; }
   WindowSettings& sectionWindow() { return viewModel().window(kViewSection, 1); }
-  std::string idFile() const { return window->session().collection.basePath + ".idv"; }
+  std::string idFile() const { return window->session().collection.paths.basePath + ".idv"; }
   std::string p16cFile() const { return sharedDataFile(kP16CFile); }
   // A new, empty collection of the WHP bottle variables, opened.
   void openEmptyCollection() {
@@ -241,7 +241,7 @@ const FocusCase kCases[] = {
      }},
     {"ComposePatches",
      [](FocusChoiceTest& t) {
-       writeFile(t.collection().directory + "warm.ptc",
+       writeFile(t.collection().paths.directory + "warm.ptc",
                  "3 SALNTY [PSS-78]\n2 TEMPERATURE\n4\n34.5 2.0\n35.5 2.0\n35.5 30.0\n34.5 2.0\n");
        t.clickThrough("Patches", {"Add", "OK"});
        t.walkThenOk({"Add", "Delete"});

@@ -184,8 +184,8 @@ TEST_F(GazetteerPlacesTest, APlaceIsNamedOnlyUnderThePointerAndTakesNoClick) {
   ASSERT_FALSE(marks.empty());
   RCollection& c = window->session().collection;
   // Each valid station's dot, by its position in the valid list.
-  std::vector<QPoint> dots(static_cast<size_t>(c.validCount) + 1);
-  for (int k = 1; k <= c.validCount; ++k) {
+  std::vector<QPoint> dots(static_cast<size_t>(c.selection.validCount) + 1);
+  for (int k = 1; k <= c.selection.validCount; ++k) {
     StationListEntry e;
     RStation s;
     ASSERT_TRUE(c.readValidStation(k, e) && c.readStation(e.station, &s, 0) == 0);
@@ -202,7 +202,7 @@ TEST_F(GazetteerPlacesTest, APlaceIsNamedOnlyUnderThePointerAndTakesNoClick) {
   // The dot on the map farthest from every mark, away from the current station's.
   int lone = 0;
   double loneGap = 0;
-  for (int k = 1; k <= c.validCount; ++k) {
+  for (int k = 1; k <= c.selection.validCount; ++k) {
     if (!maps[0].box.contains(dotOf(k)) || distance(dotOf(k), dotOf(current())) < 10) continue;
     double gap = 1e9;
     for (const QPoint mark : marks) gap = std::min(gap, distance(dotOf(k), mark));
@@ -226,7 +226,7 @@ TEST_F(GazetteerPlacesTest, APlaceIsNamedOnlyUnderThePointerAndTakesNoClick) {
   const QRect named(window->canvas()->mapFrom(window.data(), window->popupWin()->pos()), window->popupWin()->size());
   const auto nearestDistance = [&](QPoint p) {
     double d = 1e9;
-    for (int k = 1; k <= c.validCount; ++k) d = std::min(d, distance(dotOf(k), p));
+    for (int k = 1; k <= c.selection.validCount; ++k) d = std::min(d, distance(dotOf(k), p));
     return d;
   };
   std::optional<QPoint> under;

@@ -121,8 +121,8 @@ TEST_F(GeneralSettingsDialog, EntriesThatAreNoNumbersKeepTheirValues) {
   EXPECT_EQ(DlgParamBlock.result, 0);
   EXPECT_FLOAT_EQ(fonts.fontScaleFac, 1.0f);
   EXPECT_EQ(fonts.txtFontPtSize, 8);
-  EXPECT_EQ(collection.minCoverageLevels, 4);
-  EXPECT_FLOAT_EQ(collection.gapFactor, 0.5f);
+  EXPECT_EQ(collection.coverage.minCoverageLevels, 4);
+  EXPECT_FLOAT_EQ(collection.coverage.gapFactor, 0.5f);
 }
 
 TEST_F(GeneralSettingsDialog, FontDefaultsOnlyReachTheSettingsOnOk) {
@@ -192,22 +192,22 @@ TEST_F(GeneralSettingsDialog, PrintFlagAndCriteriaAreReturned) {
   dialog.processOK();
   EXPECT_EQ(DlgParamBlock.result, 1);
   EXPECT_EQ(DlgParamBlock.index, 0);
-  EXPECT_EQ(collection.minCoverageLevels, 6);
-  EXPECT_FLOAT_EQ(collection.gapMax, 650.5f);
-  EXPECT_EQ(collection.minCoveragePercent, 60);
+  EXPECT_EQ(collection.coverage.minCoverageLevels, 6);
+  EXPECT_FLOAT_EQ(collection.coverage.gapMax, 650.5f);
+  EXPECT_EQ(collection.coverage.minCoveragePercent, 60);
 }
 
 TEST_F(GeneralSettingsDialog, CriteriaDefaultsRestoreTheStandardValues) {
-  collection.minCoverageLevels = 9;
-  collection.gapBase = 10.0f;
+  collection.coverage.minCoverageLevels = 9;
+  collection.coverage.gapBase = 10.0f;
   generalsettingsDlg dialog(fonts);
   dialog.PushButton2->click();
   EXPECT_EQ(dialog.LineEdit3->text().toStdString(), "4");
   EXPECT_EQ(dialog.LineEdit5->text().toStdString(), "175");
   dialog.processOK();
   EXPECT_EQ(DlgParamBlock.result, 1);
-  EXPECT_EQ(collection.minCoverageLevels, 4);
-  EXPECT_FLOAT_EQ(collection.gapBase, 175.0f);
+  EXPECT_EQ(collection.coverage.minCoverageLevels, 4);
+  EXPECT_FLOAT_EQ(collection.coverage.gapBase, 175.0f);
 }
 
 class GeneralSettingsCommand : public MainWindowTest {

@@ -249,7 +249,8 @@ class FailedUnpackingTest : public CollectionMenuTest {
   // What the collection and the temporary directory hold.
   std::string collectionState() {
     std::vector<unsigned char> criteria(kSelectionCriteriaSize);
-    encodeSelectionCriteria(window->session().collection.criteria, criteria.data(), bromlet::ByteOrder::Little);
+    encodeSelectionCriteria(window->session().collection.selection.criteria, criteria.data(),
+                            bromlet::ByteOrder::Little);
     std::string state = std::to_string(window->session().collection.stationCount) + " stations\n";
     state += std::string(criteria.begin(), criteria.end());
     state += fs::exists(root.file("data/a24.log")) ? readFile(root.file("data/a24.log")) : "no log";
@@ -259,7 +260,8 @@ class FailedUnpackingTest : public CollectionMenuTest {
 };
 
 TEST_F(FailedUnpackingTest, EveryImportEndsAtAnArchiveItCannotUnpackAndKeepsTheCollection) {
-  window->session().collection.criteria.latMin = -30.0f;  // the user's own criteria, which domain imports put aside
+  window->session().collection.selection.criteria.latMin =
+      -30.0f;  // the user's own criteria, which domain imports put aside
   const std::string before = collectionState();
   for (const UnpackingImport& format : kUnpackingImports) {
     const std::string archive = damaged(format.archive);

@@ -486,7 +486,7 @@ TEST_F(ImportCommandTest, TheSummarySaysWhenTheProblemReportCouldNotBeWritten) {
   const std::string path = root.file("data/picture_hy1.csv");
   writeFile(path, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(500, '\x07'));
   const std::string report =
-      window->session().collection.host().temporaryDirectory() + window->session().collection.tempPrefix + ".log";
+      window->session().collection.host().temporaryDirectory() + window->session().collection.paths.tempPrefix + ".log";
   ASSERT_TRUE(std::filesystem::create_directory(report));
   prompter.chooseFileResult(path);
   prompter.answer("&OK");  // the summary
@@ -562,7 +562,7 @@ TEST_F(ImportCommandTest, TheProblemReportIsShownByTheProgramWhenTheViewerFailsL
   TextFileWindow* shown = FailingViewer::shownWindow();
   ASSERT_NE(shown, nullptr) << "the program's own window shows the report";
   const std::string report =
-      window->session().collection.host().temporaryDirectory() + window->session().collection.tempPrefix + ".log";
+      window->session().collection.host().temporaryDirectory() + window->session().collection.paths.tempPrefix + ".log";
   EXPECT_EQ(shown->windowTitle().toStdString(), "Import problems of " + path);
   EXPECT_EQ(shown->shownText(), QString::fromLatin1(readFile(report)));
   EXPECT_NE(shown->shownText().indexOf("NITRAT"), -1) << shown->shownText().toStdString();

@@ -76,7 +76,7 @@ class ImportOptionsCancelTest : public P16CWindowTest {
   }
   std::string criteriaBytes() {
     unsigned char bytes[kSelectionCriteriaSize];
-    encodeSelectionCriteria(window->session().collection.criteria, bytes, bromlet::ByteOrder::Little);
+    encodeSelectionCriteria(window->session().collection.selection.criteria, bytes, bromlet::ByteOrder::Little);
     return std::string(reinterpret_cast<char*>(bytes), sizeof bytes);
   }
 };
@@ -84,8 +84,8 @@ class ImportOptionsCancelTest : public P16CWindowTest {
 TEST_F(ImportOptionsCancelTest, CancelledOptionsEndTheImportAndKeepTheCollection) {
   openP16C("p16c");
   // Criteria of the user's own, which no import's domain starts from.
-  window->session().collection.criteria.qualityLimit = 3;
-  window->session().collection.criteria.latMin = -12.5f;
+  window->session().collection.selection.criteria.qualityLimit = 3;
+  window->session().collection.selection.criteria.latMin = -12.5f;
   const std::string criteria = criteriaBytes();
   const int stations = window->session().collection.stationCount;
   const std::map<std::string, std::string> files = collectionFiles("p16c");

@@ -49,7 +49,7 @@ class KeysTest : public MainWindowTest {
   void openCollection(int stations) {
     makeCollection(temp, root.file("keys"), stations);
     ASSERT_EQ(window->session().collection.openFile(root.file("keys.var")), 0);
-    ASSERT_EQ(window->session().collection.validCount, stations);
+    ASSERT_EQ(window->session().collection.selection.validCount, stations);
     window->session().currentStation.select(window->session().collection, 1, 0);
     ASSERT_EQ(window->session().currentStation.cursor().index, 1);
   }
@@ -205,7 +205,7 @@ TEST_F(KeysTest, ADroppedCollectionIsOpened) {
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(window, &drop);
   EXPECT_EQ(window->session().collection.isOpen, 1);
-  EXPECT_EQ(window->session().collection.basePath, root.file("dropped"));
+  EXPECT_EQ(window->session().collection.paths.basePath, root.file("dropped"));
 }
 
 TEST_F(KeysTest, DropsWithoutAKnownExtensionOrAddressAreRefused) {

@@ -69,7 +69,7 @@ class LayoutTemplateTest : public MainWindowTest {
     RCollection& c = window->session().collection;
     RStation st;
     Tally t;
-    const int n = picked ? c.host().currentStation().picked().count() : c.validCount;
+    const int n = picked ? c.host().currentStation().picked().count() : c.selection.validCount;
     for (int k = 1; k <= n; ++k) {
       int number = 0;
       if (picked) {
@@ -152,7 +152,7 @@ TEST_F(LayoutTemplateTest, SurfaceTemplateShowsOneColouredMarkPerStationInEveryW
   // The stations' extent as the domain, so that their marks stand apart.
   RCollection& c = window->session().collection;
   float lonMin = 360, lonMax = -360, latMin = 90, latMax = -90;
-  for (int k = 1; k <= c.validCount; ++k) {
+  for (int k = 1; k <= c.selection.validCount; ++k) {
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
     lonMin = std::min(lonMin, e.lon);
@@ -172,7 +172,7 @@ TEST_F(LayoutTemplateTest, SurfaceTemplateShowsOneColouredMarkPerStationInEveryW
     viewModel().window(kViewSurface, n).redraw = 1;
   }
   window->views().replot(0);
-  const size_t count = static_cast<size_t>(c.validCount);
+  const size_t count = static_cast<size_t>(c.selection.validCount);
   for (int n = 1; n <= 4; ++n) {
     SCOPED_TRACE(n);
     const WindowSettings& w = model.window(kViewSurface, n);

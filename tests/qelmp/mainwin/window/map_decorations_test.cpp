@@ -190,7 +190,7 @@ TEST_F(MapDecorationTest, MapObjectsRenderWhereTheMapPutsThem) {
   dispatch(cmd::MapMode);  // the MAP mode
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewMap);
   RCollection& c = window->session().collection;
-  ASSERT_EQ(c.validCount, 6);
+  ASSERT_EQ(c.selection.validCount, 6);
   MapSettings& m = viewModel().map;
   m.annotationMode = 1;
   ASSERT_TRUE(c.host().currentStation().picked().append({3, 3, 6.0f, 0.0f}));

@@ -119,7 +119,7 @@ class MapDialogTest : public MainWindowTest {
       EXPECT_NEAR(e.y, pixel.y(), 1) << "station " << n;
       EXPECT_EQ(canvas().pixelColor(e.x, e.y), dot) << "station " << n;
     }
-    EXPECT_EQ(c.validCount, k);
+    EXPECT_EQ(c.selection.validCount, k);
   }
 };
 
@@ -160,8 +160,8 @@ TEST_F(MapDialogTest, NewProjectionOrDomainMovesTheDots) {
     ASSERT_EQ(m.projection, c.projection);
     EXPECT_EQ(m.redraw, 0) << "the map was drawn again";
     EXPECT_LT(m.lonMin, m.lonMax);
-    EXPECT_EQ(window->session().collection.criteria.lonMin, m.lonMin) << "the selection follows the domain";
-    EXPECT_EQ(window->session().collection.criteria.latMax, m.latMax);
+    EXPECT_EQ(window->session().collection.selection.criteria.lonMin, m.lonMin) << "the selection follows the domain";
+    EXPECT_EQ(window->session().collection.selection.criteria.latMax, m.latMax);
     EXPECT_NE(mapPixel(atlanticStation(3).first, atlanticStation(3).second), before);
     expectDotsWhereTheProjectionPutsThem(c.inside);
     if (c.projection == bromlet::kProjOblique) {
@@ -189,7 +189,7 @@ TEST_F(MapDialogTest, PoleLongitudeTurnsTheDomain) {
   EXPECT_FLOAT_EQ(m.lonMin, -150.0f);
   EXPECT_FLOAT_EQ(m.lonMax, 210.0f);
   EXPECT_FLOAT_EQ(m.centerLon, 30.0f);
-  EXPECT_FLOAT_EQ(window->session().collection.criteria.lonMin, -150.0f);
+  EXPECT_FLOAT_EQ(window->session().collection.selection.criteria.lonMin, -150.0f);
   expectDotsWhereTheProjectionPutsThem([](float, float) { return true; });
 }
 

@@ -335,7 +335,7 @@ class MenuSweepTest : public UserWindowTest {
   // were; no run takes a station away without asking.
   void runThreeWays(const ModeEntry& mode, const std::string& what, const std::function<void()>& choose,
                     bool* layoutSwept, bool cancelOnly = false) {
-    const std::filesystem::path base = window->session().collection.basePath;
+    const std::filesystem::path base = window->session().collection.paths.basePath;
     const auto files = collectionChecksums(base);
     const size_t questions = questionsAsked();
     dialogsAsked_ = 0;
@@ -359,7 +359,7 @@ class MenuSweepTest : public UserWindowTest {
   // them away, criteria none passes), the map's projection and domain and
   // the criteria back to their defaults, with the screen judged once more.
   void showStationsAgain(const ModeEntry& mode, const std::string& after) {
-    if (window->session().collection.validCount > 0) return;
+    if (window->session().collection.selection.validCount > 0) return;
     prompter.onDialog([](QDialog& d) {
       auto& dialog = dynamic_cast<mapdoptDlg&>(d);
       dialog.ProjectionCombo->setCurrentIndex(0);
@@ -368,13 +368,14 @@ class MenuSweepTest : public UserWindowTest {
       return dialog.result();
     });
     ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::WinPr), cmd::WindowProperties}));
-    if (window->session().collection.validCount == 0) {
+    if (window->session().collection.selection.validCount == 0) {
       RCollection& c = window->session().collection;
-      setDefaultCriteria(c.criteria, c.storedVarCount, -180.0f, 360.0f, -90.0f, 90.0f);
+      setDefaultCriteria(c.selection.criteria, c.storedVarCount, -180.0f, 360.0f, -90.0f, 90.0f);
       viewModel().map.redraw = 1;
       dispatch(cmd::Redraw);
     }
-    ASSERT_GT(window->session().collection.validCount, 0) << mode.name << ": no station to show again after " << after;
+    ASSERT_GT(window->session().collection.selection.validCount, 0)
+        << mode.name << ": no station to show again after " << after;
     expectSettled(mode, "the stations shown again after " + after, nullptr);
   }
   void runOnce(const ModeEntry& mode, const std::string& what, const std::function<void()>& choose,
@@ -534,7 +535,7 @@ class MenuSweepTest : public UserWindowTest {
     RCollection& c = window->session().collection;
     std::vector<float> values;
     RStation s;
-    for (int k = 1; k <= c.validCount; ++k) {
+    for (int k = 1; k <= c.selection.validCount; ++k) {
       StationListEntry e;
       if (!c.readValidStation(k, e) || c.readStation(e.station, &s, 0) != 0) continue;
       const float v = s.getValue(variable, 0, bromlet::xmiss);

@@ -59,7 +59,7 @@ TEST_F(NetCdfCancelTest, CancelInTheWizardLeavesTheOpenCollectionAndNothingBesid
     RCollection& c = window->session().collection;
     EXPECT_EQ(c.isOpen, 1);
     EXPECT_EQ(c.dataSource, 1);
-    EXPECT_EQ(c.name, "kept");
+    EXPECT_EQ(c.paths.name, "kept");
     EXPECT_EQ(c.stationCount, stations);
     EXPECT_EQ(folderChanges(fileFolder, folderContents(root.file("nc"))), "") << "nothing written beside the netCDF file";
     EXPECT_EQ(folderChanges(collectionFolder, folderContents(root.path())), "");

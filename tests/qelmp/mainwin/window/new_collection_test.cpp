@@ -113,7 +113,7 @@ TEST_F(NewCollectionTest, DefaultListGivesACollectionThatOpens) {
   ASSERT_FALSE(prompter.fileRequests().empty());
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Create New Collection ...");
   EXPECT_EQ(window->session().collection.isOpen, 1);
-  EXPECT_EQ(window->session().collection.basePath, root.file("data/ctd"));
+  EXPECT_EQ(window->session().collection.paths.basePath, root.file("data/ctd"));
   EXPECT_EQ(window->session().collection.stationCount, 0);
   EXPECT_EQ(variableLabels(), (std::vector<std::string>{"DEPTH [M]",
                                                         "TEMPERATURE [\xB0"
@@ -136,7 +136,7 @@ TEST_F(NewCollectionTest, SpreadsheetTemplateGivesItsColumns) {
   dispatch(kCmdNew);
   ASSERT_EQ(prompter.fileRequests().size(), 2u);
   EXPECT_EQ(prompter.fileRequests()[1].caption, "Select Template for " + root.file("data/fromsheet") + " ...");
-  EXPECT_EQ(window->session().collection.basePath, root.file("data/fromsheet"));
+  EXPECT_EQ(window->session().collection.paths.basePath, root.file("data/fromsheet"));
   EXPECT_EQ(variableLabels(), (std::vector<std::string>{"Depth [m]", "Temp [C]"}));
 }
 
@@ -168,7 +168,7 @@ TEST_F(NewCollectionTest, ATemplateWithoutVariablesIsRefused) {
                                        "collection (.var), a spreadsheet (.txt) or a listing (.q4x) whose header "
                                        "names the variables.\n\nThe collection is not created.");
     for (const char* ext : {".var", ".hob", ".dob"}) EXPECT_FALSE(fs::exists(root.file("data/fromtemplate") + ext));
-    EXPECT_EQ(window->session().collection.basePath, root.file("data/a24"));
+    EXPECT_EQ(window->session().collection.paths.basePath, root.file("data/a24"));
     EXPECT_EQ(window->session().collection.stationCount, 3);
   }
 }
@@ -183,7 +183,7 @@ TEST_F(NewCollectionTest, AnImportIntoACollectionWithoutVariablesIsRefusedBefore
   writeFile(none + ".dob", "");
   prompter.chooseFileResult(none + ".var");
   choose(MenuKey::File, cmd::OpenCollection);
-  ASSERT_EQ(window->session().collection.basePath, none);
+  ASSERT_EQ(window->session().collection.paths.basePath, none);
   const std::string refused = "Collection\n\n" + none +
                               "\n\nhas no variables: nothing can be imported into it.\n\nGive it its variables "
                               "first (Collection > Add/Delete Variables).";
@@ -221,7 +221,7 @@ TEST_F(NewCollectionTest, ListTheUserEditsBecomesTheVariables) {
                                                "Temperature [\xC2\xB0"
                                                "C]",
                                                "Salinity [psu]"}));
-  EXPECT_EQ(window->session().collection.basePath, root.file("data/mine"));
+  EXPECT_EQ(window->session().collection.paths.basePath, root.file("data/mine"));
   EXPECT_EQ(variableLabels(), (std::vector<std::string>{"Depth [m]",
                                                         "Temperature [\xB0"
                                                         "C]",
@@ -234,7 +234,7 @@ TEST_F(NewCollectionTest, CancelledNewKeepsTheOpenCollection) {
   prompter.onDialog([](QDialog&) { return 0; });
   dispatch(kCmdNew);
   EXPECT_EQ(window->session().collection.isOpen, 1);
-  EXPECT_EQ(window->session().collection.basePath, root.file("data/a24"));
+  EXPECT_EQ(window->session().collection.paths.basePath, root.file("data/a24"));
   EXPECT_EQ(window->session().collection.stationCount, 3);
   EXPECT_FALSE(fs::exists(root.file("data/never.var")));
   RStation st;

@@ -257,7 +257,7 @@ TEST_F(OutputTest, SaveAsProposesANameAfterTheWindowUnderThePointer) {
   openCollection();
   RecordingLayout views;
   window->setLayoutOutput(&views);
-  window->session().collection.companionPaths[0] = root.file("pics/");
+  window->session().collection.paths.companionPaths[0] = root.file("pics/");
   viewModel().configuration = root.file("cfgs/summer");
   const struct {
     int hit;
@@ -286,7 +286,7 @@ TEST_F(OutputTest, SaveAsProposesANameAfterTheWindowUnderThePointer) {
   window->saveScreenAs();
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].text, "Plot written to: " + root.file("elsewhere/all.png"));
-  EXPECT_EQ(window->session().collection.companionPaths[0], root.file("elsewhere/"));
+  EXPECT_EQ(window->session().collection.paths.companionPaths[0], root.file("elsewhere/"));
 
   prompter.chooseFileResult(root.file("elsewhere/all.eps"));
   views.calls.clear();

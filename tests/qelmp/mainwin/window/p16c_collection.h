@@ -21,13 +21,13 @@ inline constexpr char kP16CFile[] = "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv
 // A new collection of the WHP bottle variables at base (without ".var"),
 // its files created and open, as File > New makes it.
 inline void createWhpBottleCollection(RCollection& c, const std::string& base) {
-  c.setBasePath(base);
+  c.paths.setBasePath(base);
   c.writable = 1;
   c.type = "HYD";
   int count = 0;
   setWhpBottleVariables(c.vars.data(), &count);
   c.storedVarCount = c.varCount = count;
-  ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+  ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
   ASSERT_EQ(c.openStationFiles("", 1), 0);
 }
 

@@ -74,7 +74,7 @@ class P16CWindowTest : public MainWindowTest {
   void openP16C(const std::string& name) {
     copyP16C(name);
     ASSERT_EQ(window->session().collection.openFile(root.file(name + ".var")), 0);
-    ASSERT_GT(window->session().collection.validCount, 30);
+    ASSERT_GT(window->session().collection.selection.validCount, 30);
   }
   // File > New: collection `name` with the WOCE bottle variables, no stations yet.
   void newBottleCollectionFromMenu(const std::string& name) {
@@ -103,7 +103,7 @@ class P16CWindowTest : public MainWindowTest {
       HeadlessCollectionHost host(temp);
       RCollection copy(host);
       EXPECT_EQ(copy.readVarFile(root.file(name), ""), 0);
-      copy.name = name;
+      copy.paths.name = name;
       copy.writable = 1;
       EXPECT_EQ(copy.writeVarFile(root.file(name)), 0);
     }
@@ -165,7 +165,8 @@ class P16CWindowTest : public MainWindowTest {
     const StationCursor kept = window->session().currentStation.cursor();
     window->views().resetWindows(0);
     window->views().redraw({});
-    if (kept.index >= 1 && kept.index <= c.validCount) c.host().currentStation().select(c, kept.index, kept.sample);
+    if (kept.index >= 1 && kept.index <= c.selection.validCount)
+      c.host().currentStation().select(c, kept.index, kept.sample);
     return grabCanvas();
   }
 

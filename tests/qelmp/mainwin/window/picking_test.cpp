@@ -88,7 +88,7 @@ class PickingTest : public MainWindowTest {
     window->createMenuBar();
     makeProfileCollection(temp, root.file("pick"), pickStations());
     ASSERT_EQ(window->session().collection.openFile(root.file("pick.var")), 0);
-    ASSERT_EQ(window->session().collection.validCount, 7);
+    ASSERT_EQ(window->session().collection.selection.validCount, 7);
     ASSERT_EQ(window->session().runStatus.viewMode(), kViewStation);
   }
 

@@ -171,7 +171,7 @@ class PublishedOutputTest : public MainWindowTest {
   void domainAroundStations() {
     RCollection& c = window->session().collection;
     float lonMin = 360, lonMax = -360, latMin = 90, latMax = -90;
-    for (int k = 1; k <= c.validCount; ++k) {
+    for (int k = 1; k <= c.selection.validCount; ++k) {
       StationListEntry e;
       if (!c.readValidStation(k, e)) continue;
       lonMin = std::min(lonMin, e.lon);

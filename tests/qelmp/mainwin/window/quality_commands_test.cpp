@@ -72,7 +72,7 @@ const std::vector<PlantedStation> kPlanted = {
 void makePlantedCollection(const std::string& tempDir, const std::string& base) {
   HeadlessCollectionHost host(tempDir);
   RCollection c(host);
-  c.setBasePath(base);
+  c.paths.setBasePath(base);
   c.writable = 1;
   VariableDef list[3];
   setVariableLabel(list[1], "Depth [m]", 6, 0);
@@ -117,7 +117,7 @@ class QualityCommandTest : public MainWindowTest {
     fs::create_directories(root.file("data"));
     makePlantedCollection(temp, base());
     ASSERT_EQ(window->session().collection.openFile(base() + ".var"), 0);
-    ASSERT_EQ(window->session().collection.validCount, 6);
+    ASSERT_EQ(window->session().collection.selection.validCount, 6);
   }
   std::string base() const { return root.file("data/planted"); }
   // Runs the command from its item in the Utilities menu.
@@ -133,7 +133,7 @@ class QualityCommandTest : public MainWindowTest {
   RStation storedStation(int n) {
     HeadlessCollectionHost host(temp);
     RCollection c(host);
-    c.setBasePath(base());
+    c.paths.setBasePath(base());
     c.writable = 0;
     EXPECT_EQ(c.openStationFiles("", 1), 0);
     RStation st;
@@ -211,7 +211,7 @@ TEST_F(QualityCommandTest, TheOutlierListIsShownByTheProgramWhenTheViewerFailsLa
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   TextFileWindow* shown = FailingViewer::shownWindow();
   ASSERT_NE(shown, nullptr) << "the program's own window shows the list";
-  EXPECT_EQ(shown->windowTitle().toStdString(), "Outliers of " + window->session().collection.basePath);
+  EXPECT_EQ(shown->windowTitle().toStdString(), "Outliers of " + window->session().collection.paths.basePath);
   EXPECT_FALSE(shown->shownText().isEmpty());
   EXPECT_EQ(prompter.captionCount("Text Browser could not be started ..."), 0);
   EXPECT_TRUE(viewer.ranAndWasReaped());
@@ -259,7 +259,7 @@ TEST_F(QualityCommandTest, TemporalDistributionShowsAndWritesThePage) {
   EXPECT_GT(filledPixels, 1000);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].text, "Plot Written to:\n\n" + eps);
-  EXPECT_EQ(window->session().collection.companionPaths[0], root.file("data/"));
+  EXPECT_EQ(window->session().collection.paths.companionPaths[0], root.file("data/"));
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   const QImage page = renderPostScript(eps, 36);
   ASSERT_FALSE(page.isNull()) << readFile(eps);
@@ -339,7 +339,7 @@ TEST_F(QualityCommandTest, PublicSectionOutliersAreFoundAndFlagged) {
   window->closeAppFile(true);
   HeadlessCollectionHost host(temp);
   RCollection stored(host);
-  stored.setBasePath(root.file("data/p16c"));
+  stored.paths.setBasePath(root.file("data/p16c"));
   ASSERT_EQ(stored.openStationFiles("", 1), 0);
   RStation st;
   ASSERT_EQ(stored.readStation(entry.station, &st, 0), 0);

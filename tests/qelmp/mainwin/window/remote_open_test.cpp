@@ -87,7 +87,7 @@ class RemoteOpenTest : public CollectionMenuTest {
       look.stop();
       shownText = progress->labelText();
       modal = progress->windowModality() == Qt::WindowModal;
-      openWhileWaiting = window->session().collection.isOpen ? window->session().collection.basePath : "";
+      openWhileWaiting = window->session().collection.isOpen ? window->session().collection.paths.basePath : "";
       auto* cancel = progress->findChild<QPushButton*>();
       ASSERT_NE(cancel, nullptr);
       EXPECT_EQ(cancel->text(), "Cancel");
@@ -183,7 +183,7 @@ TEST_F(RemoteOpenTest, ACancelledRemoteOpenLeavesTheOpenCollectionAndHoldsNothin
   openAndCancel(server.url("ctd.nc"));
   EXPECT_EQ(openWhileWaiting, before) << "open while the program waited";
   EXPECT_EQ(window->session().collection.isOpen, 1);
-  EXPECT_EQ(window->session().collection.basePath, before) << "still open after Cancel";
+  EXPECT_EQ(window->session().collection.paths.basePath, before) << "still open after Cancel";
   EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
   EXPECT_EQ(statusBarFaults(*window), "");
 
@@ -194,7 +194,7 @@ TEST_F(RemoteOpenTest, ACancelledRemoteOpenLeavesTheOpenCollectionAndHoldsNothin
   // Held up, the open would wait for the watchdog to close the server (30 s).
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
   EXPECT_EQ(window->session().collection.isOpen, 1);
-  EXPECT_EQ(window->session().collection.basePath, root.file("data/b12"));
+  EXPECT_EQ(window->session().collection.paths.basePath, root.file("data/b12"));
   EXPECT_EQ(window->session().collection.stationCount, 2);
 }
 
@@ -216,7 +216,7 @@ TEST_F(RemoteOpenTest, ARecentAddressStaysInTheListAndWaitsInSight) {
   cancelWhenShown(look);
   ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), cmd::RecentFile + 1));
   EXPECT_NE(shownText.toStdString().find(url), std::string::npos) << "the recent address waited in sight";
-  EXPECT_EQ(window->session().collection.basePath, root.file("data/a24"));
+  EXPECT_EQ(window->session().collection.paths.basePath, root.file("data/a24"));
   EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
   EXPECT_EQ(statusBarFaults(*window), "");
 }
@@ -299,7 +299,7 @@ TEST_F(RemoteOpenTest, ACommandFilesRemoteOpenWaitsInSightAndCancelEndsIt) {
   EXPECT_EQ(prompter.lastText(),
             "The command file stopped:\n\n" + commands + ":1: open_collection: the open was cancelled");
   EXPECT_FALSE(std::filesystem::exists(exported)) << "the line after the cancelled one did not run";
-  EXPECT_EQ(window->session().collection.basePath, root.file("data/a24"));
+  EXPECT_EQ(window->session().collection.paths.basePath, root.file("data/a24"));
   EXPECT_EQ(window->session().collection.isOpen, 1);
   EXPECT_EQ(statusBarFaults(*window), "");
 

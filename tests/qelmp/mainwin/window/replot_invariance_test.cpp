@@ -419,7 +419,7 @@ TEST_F(ReplotAfterDataCommandsTest, ScatterCommandsOnTheCollection) {
        [this] { useTemplate(cmd::TemplateStation6); }},
       {"close-and-reopen",
        [this] {
-         const std::string file = window->session().collection.basePath + ".var";
+         const std::string file = window->session().collection.paths.basePath + ".var";
          dispatch(cmd::CloseCollection);
          ASSERT_EQ(window->session().collection.openFile(file), 0);
        },

@@ -211,14 +211,15 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
 
   // The stations of the band: those within kBandHalfLon of the meridian.
   std::vector<std::pair<float, int>> expected;  // latitude, station
-  for (int k = 1; k <= c.validCount; ++k) {
+  for (int k = 1; k <= c.selection.validCount; ++k) {
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
     if (std::fabs(westOf180(e.lon) - kSpineLon) < kBandHalfLon) expected.emplace_back(e.lat, e.station);
   }
   std::sort(expected.begin(), expected.end());
   ASSERT_GT(expected.size(), 60u);
-  ASSERT_LT(expected.size(), static_cast<size_t>(c.validCount)) << "the bend to 154.5 W lies outside the band";
+  ASSERT_LT(expected.size(), static_cast<size_t>(c.selection.validCount))
+      << "the bend to 154.5 W lies outside the band";
   const std::vector<SelListEntry> listed = sectionStations();
   ASSERT_EQ(listed.size(), expected.size());
   int samples = 0;
@@ -374,7 +375,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
   EXPECT_EQ(s.coordinateKind, 2);
   EXPECT_STREQ(c.vars[0].label, "Latitude");
   int inside = 0;
-  for (int k = 1; k <= c.validCount; ++k) {
+  for (int k = 1; k <= c.selection.validCount; ++k) {
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
     inside += std::fabs(westOf180(e.lon) - kSpineLon) < 0.8f ? 1 : 0;
@@ -581,7 +582,7 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
   // The stations of the band around the spine clicked.
   const float spineLon = westOf180(s.points[0].lon);
   int inside = 0;
-  for (int k = 1; k <= c.validCount; ++k) {
+  for (int k = 1; k <= c.selection.validCount; ++k) {
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
     inside += std::fabs(westOf180(e.lon) - spineLon) < kBandHalfLon ? 1 : 0;
@@ -674,7 +675,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   const size_t prompts = prompter.prompts().size();
   clampMapDomain(viewModel(), c, -165.0f, 16.0f, -135.0f, 25.0f);
   fullPass();
-  ASSERT_GT(c.validCount, 0);
+  ASSERT_GT(c.selection.validCount, 0);
   EXPECT_FALSE(window->views().sections().ready());
   EXPECT_EQ(viewModel().section.pointCount, 2) << "the definition waits for the next pass";
   clampMapDomain(viewModel(), c, -165.0f, -25.0f, -135.0f, 25.0f);
@@ -737,7 +738,7 @@ TEST_F(SectionTest, SaveSectionAsWritesTheSectionWhereTheUserSays) {
   EXPECT_EQ(readFile(copy), sectionText(viewModel().section));
   EXPECT_EQ(readFile(copy).substr(0, 11), ">P16C 150W\n");
   EXPECT_EQ(sectionFileName(viewModel().section), copy);
-  EXPECT_EQ(c.sectionDir, root.file("copies/"));
+  EXPECT_EQ(c.paths.sectionDir, root.file("copies/"));
   EXPECT_FALSE(window->views().sections().changed());
 }
 

@@ -61,7 +61,7 @@ class SelectionCriteriaTest : public MapToolsTest {
   void openOnMap(const std::string& name) {
     open(name);
     dispatch(cmd::MapMode);
-    ASSERT_EQ(window->session().collection.validCount, 8);
+    ASSERT_EQ(window->session().collection.selection.validCount, 8);
   }
   // Runs command id with the dialog answered by answer and the tool it then
   // starts driven by steps.
@@ -89,7 +89,7 @@ class SelectionCriteriaTest : public MapToolsTest {
   // Station numbers of the valid-station list, in order.
   std::vector<int> validStations() {
     std::vector<int> stations;
-    for (int k = 1; k <= window->session().collection.validCount; ++k) {
+    for (int k = 1; k <= window->session().collection.selection.validCount; ++k) {
       StationListEntry e;
       if (window->session().collection.readValidStation(k, e)) stations.push_back(e.station);
     }
@@ -118,7 +118,7 @@ TEST_F(SelectionCriteriaTest, DialogFieldsChangeWhichStationsTheMapDraws) {
     d.buttonOk->click();
   });
   EXPECT_EQ(validStations(), (std::vector<int>{3, 4, 5, 6}));
-  EXPECT_EQ(window->session().collection.criteria.numberMin, 3);
+  EXPECT_EQ(window->session().collection.selection.criteria.numberMin, 3);
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(dotShown(n), n >= 3 && n <= 6) << "station " << n;
 
@@ -127,18 +127,18 @@ TEST_F(SelectionCriteriaTest, DialogFieldsChangeWhichStationsTheMapDraws) {
     d.cbAll->click();
     d.buttonOk->click();
   });
-  EXPECT_EQ(window->session().collection.criteria.qualityLimit, 8);
-  EXPECT_EQ(window->session().collection.criteria.sampleCriteriaChanged, 1);
-  EXPECT_EQ(window->session().collection.criteria.stationCriteriaChanged, 0);
+  EXPECT_EQ(window->session().collection.selection.criteria.qualityLimit, 8);
+  EXPECT_EQ(window->session().collection.selection.criteria.sampleCriteriaChanged, 1);
+  EXPECT_EQ(window->session().collection.selection.criteria.stationCriteriaChanged, 0);
   EXPECT_EQ(validStations(), (std::vector<int>{3, 4, 5, 6}));
 }
 
 // Cancel, and OK without a change, leave the criteria and the view as they were.
 TEST_F(SelectionCriteriaTest, NothingChangedLeavesCriteriaAndView) {
   openOnMap("same");
-  window->session().collection.criteria.stationCriteriaChanged = 0;
-  window->session().collection.criteria.sampleCriteriaChanged = 0;
-  const SelectionCriteria before = window->session().collection.criteria;
+  window->session().collection.selection.criteria.stationCriteriaChanged = 0;
+  window->session().collection.selection.criteria.sampleCriteriaChanged = 0;
+  const SelectionCriteria before = window->session().collection.selection.criteria;
   const int level = window->views().viewUndo().level();
   for (const bool ok : {false, true}) {
     dispatchWithDialog(cmd::EditSelectionCriteria, [ok](selcriteriaDlg& d) {
@@ -146,10 +146,10 @@ TEST_F(SelectionCriteriaTest, NothingChangedLeavesCriteriaAndView) {
       d.numberFromEdit->setText("1");
       (ok ? d.buttonOk : d.buttonCancel)->click();
     });
-    EXPECT_FALSE(compareCriteria(before, window->session().collection.criteria).station);
-    EXPECT_EQ(window->session().collection.criteria.stationCriteriaChanged, 0);
+    EXPECT_FALSE(compareCriteria(before, window->session().collection.selection.criteria).station);
+    EXPECT_EQ(window->session().collection.selection.criteria.stationCriteriaChanged, 0);
     EXPECT_EQ(window->views().viewUndo().level(), level) << "the snapshot taken back";
-    EXPECT_EQ(window->session().collection.validCount, 8);
+    EXPECT_EQ(window->session().collection.selection.validCount, 8);
   }
 }
 
@@ -172,8 +172,8 @@ TEST_F(SelectionCriteriaTest, RelaxingTheSampleSelectionSwitchesTheValidationOff
     d.validateToEdit->setText("100");
     d.buttonOk->click();
   });
-  EXPECT_EQ(window->session().collection.criteria.validateVar, 2);
-  EXPECT_FLOAT_EQ(window->session().collection.criteria.validateMin, 4.5f);
+  EXPECT_EQ(window->session().collection.selection.criteria.validateVar, 2);
+  EXPECT_FLOAT_EQ(window->session().collection.selection.criteria.validateMin, 4.5f);
   EXPECT_FLOAT_EQ(temperature(0), 5.0f);
   EXPECT_EQ(temperature(1), bromlet::xmiss) << "4.0 lies outside the range";
 
@@ -184,7 +184,7 @@ TEST_F(SelectionCriteriaTest, RelaxingTheSampleSelectionSwitchesTheValidationOff
     EXPECT_TRUE(d.validateFromEdit->text().isEmpty());
     d.buttonOk->click();
   });
-  const SelectionCriteria& c = window->session().collection.criteria;
+  const SelectionCriteria& c = window->session().collection.selection.criteria;
   EXPECT_EQ(c.validateVar, 0);
   EXPECT_EQ(c.qualityLimit, 8);
   EXPECT_EQ(c.sampleCriteriaChanged, 1);
@@ -196,7 +196,7 @@ TEST_F(SelectionCriteriaTest, RelaxingTheSampleSelectionSwitchesTheValidationOff
     EXPECT_EQ(d.validateList->currentRow(), -1);
     d.buttonOk->click();
   });
-  EXPECT_EQ(window->session().collection.criteria.validateVar, 0);
+  EXPECT_EQ(window->session().collection.selection.criteria.validateVar, 0);
   EXPECT_FLOAT_EQ(temperature(1), 4.0f);
 }
 
@@ -207,14 +207,14 @@ TEST_F(SelectionCriteriaTest, PolygonClickedOnTheMapRestrictsTheDotsToThoseInsid
   dispatchWithDialog(cmd::EditSelectionCriteria, [](selcriteriaDlg& d) { d.polygonButton->click(); },
                      {clickAt(-47, -35), clickAt(-25, -35), clickAt(-47, -13), typeKey(Qt::Key_Return)});
   const RCollection& c = window->session().collection;
-  EXPECT_EQ(c.criteria.usePolygon, 1);
-  ASSERT_EQ(c.polygon.count, 4) << "closed by the first point";
-  EXPECT_EQ(c.polygon.lon[3], c.polygon.lon[0]);
-  EXPECT_EQ(c.polygon.lat[3], c.polygon.lat[0]);
+  EXPECT_EQ(c.selection.criteria.usePolygon, 1);
+  ASSERT_EQ(c.selection.polygon.count, 4) << "closed by the first point";
+  EXPECT_EQ(c.selection.polygon.lon[3], c.selection.polygon.lon[0]);
+  EXPECT_EQ(c.selection.polygon.lat[3], c.selection.polygon.lat[0]);
   const float perPixel = 1.0f / viewModel().map.xPixPerUser;
-  EXPECT_NEAR(c.polygon.lon[1], -25.0f, 2 * perPixel);
-  EXPECT_NEAR(c.criteria.lonMin, -47.0f, 2 * perPixel);
-  EXPECT_NEAR(c.criteria.latMax, -13.0f, 2 * perPixel);
+  EXPECT_NEAR(c.selection.polygon.lon[1], -25.0f, 2 * perPixel);
+  EXPECT_NEAR(c.selection.criteria.lonMin, -47.0f, 2 * perPixel);
+  EXPECT_NEAR(c.selection.criteria.latMax, -13.0f, 2 * perPixel);
   EXPECT_EQ(validStations(), (std::vector<int>{2, 3}));
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(dotShown(n), n == 2 || n == 3) << "station " << n;
   EXPECT_EQ(c.host().currentStation().picked().count(), 0);
@@ -224,7 +224,7 @@ TEST_F(SelectionCriteriaTest, PolygonClickedOnTheMapRestrictsTheDotsToThoseInsid
   dispatchWithDialog(
       cmd::EditSelectionCriteria, [](selcriteriaDlg& d) { d.polygonButton->click(); },
       {clickAt(-60, -45), clickAt(-20, -45), clickAt(-40, 0), clickAt(-60, -45), typeKey(Qt::Key_Return)});
-  EXPECT_EQ(c.polygon.count, 4);
+  EXPECT_EQ(c.selection.polygon.count, 4);
   EXPECT_EQ(validStations(), (std::vector<int>{1, 2, 3, 4}));
   dispatchWithDialog(cmd::EditSelectionCriteria, [](selcriteriaDlg& d) { d.polygonButton->click(); },
                      {clickAt(-50, -40), typeKey(Qt::Key_Escape)});
@@ -240,7 +240,7 @@ TEST_F(SelectionCriteriaTest, RectangleDraggedOnTheMapBecomesTheCriteriaBox) {
   steps.push_back(typeKey(Qt::Key_Return));
   dispatchWithDialog(
       cmd::EditSelectionCriteria, [](selcriteriaDlg& d) { d.zoomButton->click(); }, steps);
-  const SelectionCriteria& k = window->session().collection.criteria;
+  const SelectionCriteria& k = window->session().collection.selection.criteria;
   const float perPixel = 1.0f / viewModel().map.xPixPerUser;
   EXPECT_NEAR(k.lonMin, -40.0f, 2 * perPixel);
   EXPECT_NEAR(k.latMin, -30.0f, 2 * perPixel);
@@ -287,7 +287,7 @@ TEST_F(SelectionCriteriaTest, DialogControlsFollowTheirRules) {
   d.yearToEdit->setText("not a year");
   d.buttonOk->click();
   EXPECT_EQ(DlgParamBlock.result, 1);
-  const SelectionCriteria& k = window->session().collection.criteria;
+  const SelectionCriteria& k = window->session().collection.selection.criteria;
   EXPECT_EQ(k.yearMax, 2100) << "unreadable text keeps the value";
   EXPECT_EQ(k.validateVar, 2);
   EXPECT_EQ(k.sampleCriteriaChanged, 1);
@@ -300,7 +300,7 @@ TEST_F(SelectionCriteriaTest, DialogControlsFollowTheirRules) {
 // criteria are back afterwards.
 TEST_F(SelectionCriteriaTest, Sd2ImportStoresOnlyTheStationsInsideTheChosenDomain) {
   openOnMap("sd2");
-  window->session().collection.criteria.yearMin = 1234;
+  window->session().collection.selection.criteria.yearMin = 1234;
   const std::string path = root.file("d.sd2");
   writeFile(path, sd2Master() + sd2Second("south") + sd2Level("   10", "12345", '3') +
                       sd2Master("N10000W010000") + sd2Second("north") + sd2Level("   10", "12345", '3'));
@@ -325,7 +325,7 @@ TEST_F(SelectionCriteriaTest, Sd2ImportStoresOnlyTheStationsInsideTheChosenDomai
   ASSERT_EQ(c.readStation(9, &st, 0), 0);
   EXPECT_STREQ(st.header.station, "north");
   EXPECT_NEAR(st.header.lon, 350.0f, 1e-4);
-  EXPECT_EQ(c.criteria.yearMin, 1234);
+  EXPECT_EQ(c.selection.criteria.yearMin, 1234);
 }
 
 // A WOA94 station at 30 W on a map from 60 W to 60 E: inside a domain of
@@ -409,7 +409,7 @@ TEST_F(SelectionCriteriaTest, DefinePatchWritesTheClickedPolygon) {
   ASSERT_TRUE(script.finished());
   PatchDefinition patch;
   std::snprintf(patch.fileName, sizeof patch.fileName, "warm.ptc");
-  ASSERT_EQ(readPatchFile(window->session().collection, patch), 0);
+  ASSERT_EQ(readPatchFile(window->session().collection.paths, patch), 0);
   EXPECT_EQ(patch.xVar, 3);
   EXPECT_EQ(patch.yVar, 2) << "the reversed axis as its variable";
   ASSERT_EQ(patch.pointCount, 4);

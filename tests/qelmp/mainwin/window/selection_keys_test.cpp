@@ -103,7 +103,7 @@ TEST_F(SelectionKeysTest, TabbingThroughEveryPageKeepsEverySample) {
   w.xMin = 33.5f, w.xMax = 36.5f, w.yMin = 0.0f, w.yMax = 30.0f;
   w.dotColor = 4;
   window->views().replot(0);
-  const SelectionCriteria before = window->session().collection.criteria;
+  const SelectionCriteria before = window->session().collection.selection.criteria;
 
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<selcriteriaDlg&>(d);
@@ -111,7 +111,7 @@ TEST_F(SelectionKeysTest, TabbingThroughEveryPageKeepsEverySample) {
   });
   chooseCommand(*window, MenuKey::Conf, kSelectionCriteria);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  const SelectionCriteria& after = window->session().collection.criteria;
+  const SelectionCriteria& after = window->session().collection.selection.criteria;
   EXPECT_EQ(after.validateVar, 0);
   EXPECT_FALSE(compareCriteria(before, after).sample);
   EXPECT_FALSE(compareCriteria(before, after).station);
@@ -157,7 +157,7 @@ TEST_F(SelectionKeysTest, KeysChooseAValidationVariableAsAClickDoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    window->session().collection.resetSelectionCriteria(window->session().collection.criteria);
+    window->session().collection.resetSelectionCriteria(window->session().collection.selection.criteria);
     DlgParamBlock.ptr1 = &window->session().collection;
     DlgParamBlock.mode = 1;
     selcriteriaDlg dialog(window);
@@ -171,7 +171,7 @@ TEST_F(SelectionKeysTest, KeysChooseAValidationVariableAsAClickDoes) {
       for (Qt::Key key : c.presses) pressKey(key);
       clickWidget(*dialog.buttonOk);
     });
-    const SelectionCriteria& k = window->session().collection.criteria;
+    const SelectionCriteria& k = window->session().collection.selection.criteria;
     EXPECT_EQ(k.validateVar, c.validateVar);
     EXPECT_FLOAT_EQ(k.validateMin, c.min);
     EXPECT_FLOAT_EQ(k.validateMax, c.max);

@@ -136,14 +136,14 @@ class StationMapTest : public MainWindowTest {
 // neither.
 TEST_F(StationMapTest, DotsAndListRecordsSitWhereTheProjectionPutsThem) {
   open("dots");
-  window->session().collection.criteria.requiredVars[0] = 2;
-  window->session().collection.criteria.requiredCount = 1;
+  window->session().collection.selection.criteria.requiredVars[0] = 2;
+  window->session().collection.selection.criteria.requiredCount = 1;
   for (int projection : {bromlet::kProjDefault, bromlet::kProjMollweide}) {
     SCOPED_TRACE(projection);
     viewModel().map.projection = projection;
     redrawMap();
     RCollection& c = window->session().collection;
-    ASSERT_EQ(c.validCount, 7);
+    ASSERT_EQ(c.selection.validCount, 7);
     const QImage& canvas = *window->canvas()->pixmap;
     int k = 0;
     for (int n = 1; n <= 8; ++n) {
@@ -194,7 +194,7 @@ TEST_F(StationMapTest, ConfigurationListBringsTheSavedViewBack) {
   EXPECT_FLOAT_EQ(m.latMin, -50.0f);
   EXPECT_FLOAT_EQ(m.latMax, 10.0f);
   EXPECT_EQ(viewModel().configuration, root.file("trip_view"));
-  EXPECT_EQ(window->session().collection.validCount, 8);
+  EXPECT_EQ(window->session().collection.selection.validCount, 8);
 }
 
 TEST_F(StationMapTest, RightClickOnTheMapOpensTheMapMenu) {
@@ -229,7 +229,7 @@ TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
   EXPECT_FLOAT_EQ(m.lonMax, 5.0f);
   EXPECT_FLOAT_EQ(m.latMin, -40.0f);
   EXPECT_FLOAT_EQ(m.latMax, 10.0f);
-  EXPECT_EQ(window->session().collection.criteria.latMin, -40.0f) << "the selection follows the domain";
+  EXPECT_EQ(window->session().collection.selection.criteria.latMin, -40.0f) << "the selection follows the domain";
   EXPECT_EQ(window->views().viewUndo().level(), -1);
   EXPECT_TRUE(prompter.prompts().empty());
 }
@@ -241,7 +241,7 @@ TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPe
   QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
   makeEmptyWhpBottleCollection(temp, root.file("p16c"));
   ASSERT_EQ(window->session().collection.openFile(root.file("p16c.var")), 0);
-  EXPECT_EQ(window->session().collection.validCount, 0);
+  EXPECT_EQ(window->session().collection.selection.validCount, 0);
   prompter.chooseFileResult(path);
   // The start-up's identification questions: the user names the third
   // variable as salinity.
@@ -264,9 +264,9 @@ TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPe
   EXPECT_EQ(prompter.prompts().back().text, "107 Stations Imported from\n\n" + path);
   RCollection& c = window->session().collection;
   ASSERT_EQ(c.stationCount, 107);
-  EXPECT_EQ(c.validCount, c.stationCount);
+  EXPECT_EQ(c.selection.validCount, c.stationCount);
   const QImage grab = window->canvas()->grab().toImage();
-  for (int k = 1; k <= c.validCount; ++k) {
+  for (int k = 1; k <= c.selection.validCount; ++k) {
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
     EXPECT_NEAR(e.lon, -151.0f, 5.0f);  // along 150 W
@@ -354,7 +354,7 @@ TEST_F(StationMapTest, EscapeInterruptsTheLayersOfAFullMapPass) {
   QCoreApplication::postEvent(window.data(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, escape));
   redrawMap();
   EXPECT_EQ(bathymetryPixels(), 0);
-  EXPECT_EQ(window->session().collection.validCount, 8) << "the stations are still listed";
+  EXPECT_EQ(window->session().collection.selection.validCount, 8) << "the stations are still listed";
   redrawMap();
   EXPECT_EQ(bathymetryPixels(), drawn);
 }
@@ -493,7 +493,7 @@ TEST_F(StationMapTest, DestroyingTheWindowAfterCancelStillClosesTheCollection) {
   open("cancelled");
   viewModel().configChange = ConfigChange::Unsaved;
   prompter.answer("&Cancel");
-  const std::string valPath = window->session().collection.valPath;
+  const std::string valPath = window->session().collection.selection.valPath;
   delete window.data();
   deleteClosedWindows();
   EXPECT_EQ(prompter.prompts().size(), 1u);

@@ -68,7 +68,7 @@ class StationPassTest : public MainWindowTest {
     fs::create_directories(root.file("data"));
     makeCollection(temp, base(), kStations, kHollow, gridPosition);
     ASSERT_EQ(window->session().collection.openFile(base() + ".var"), 0);
-    ASSERT_EQ(window->session().collection.validCount, kStations);
+    ASSERT_EQ(window->session().collection.selection.validCount, kStations);
   }
   std::string base() const { return root.file("data/grid"); }
 

@@ -64,7 +64,7 @@ TEST_F(StatusAfterCommandTest, AnOpenGivenUpLeavesTheStatusOfTheOpenCollection) 
     way.giveUp();
     QApplication::processEvents();
     EXPECT_EQ(prompter.unusedAnswers(), 0u);
-    ASSERT_EQ(window->session().collection.name, "p16c");
+    ASSERT_EQ(window->session().collection.paths.name, "p16c");
     EXPECT_EQ(statusBarFaults(*window), "");
     EXPECT_EQ(window->statusParts().messageLabel->text().toStdString(), message.toStdString());
   }

@@ -108,7 +108,7 @@ class TimeSeriesTest : public P16CWindowTest {
     {
       HeadlessCollectionHost host(temp);
       RCollection c(host);
-      c.setBasePath(base);
+      c.paths.setBasePath(base);
       c.writable = 1;
       ASSERT_EQ(c.createCollectionWithVariables(list.data(), static_cast<int>(list.size()) - 1), 0);
       ASSERT_EQ(c.openStationFiles("", 1), 0);

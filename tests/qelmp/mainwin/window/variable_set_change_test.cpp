@@ -132,7 +132,7 @@ class VariableSetChangeTest : public P16CWindowTest {
     expectWindowFramesDrawn(grabCanvas());
     EXPECT_EQ(currentStationFaults(*window), "") << when;
     const RStation& s = window->session().currentStation.station();
-    const int limit = window->session().collection.criteria.qualityLimit;
+    const int limit = window->session().collection.selection.criteria.qualityLimit;
     const int mode = window->session().runStatus.viewMode();
     for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
       const WindowSettings& w = viewModel().window(mode, n);
@@ -181,7 +181,7 @@ TEST_F(VariableSetChangeTest, AVariableMovedToTheTopThatStationsLackAsksAndNoKee
   const HeaderFileStations after = headerFileStations(root.file("trit.hob"), variables, 1);
   EXPECT_EQ(after.all, before.with) << "exactly the stations with tritium are left";
   EXPECT_EQ(after.with, before.with);
-  EXPECT_EQ(window->session().collection.validCount, static_cast<int>(before.with.size()));
+  EXPECT_EQ(window->session().collection.selection.validCount, static_cast<int>(before.with.size()));
   expectWindowsShowTheirData("after the stations without tritium went");
 }
 

@@ -58,7 +58,7 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   dispatch(cmd::MapMode);  // MAP mode: the map alone on the page
   const MapSettings& m = viewModel().map;
   const MapSettings full = m;
-  ASSERT_EQ(window->session().collection.validCount, 8);
+  ASSERT_EQ(window->session().collection.selection.validCount, 8);
   const MapScale scale(m);
   pointAt(scale.pixel(-30.0f, -30.0f));
   ASSERT_EQ(window->pointer().hitWindow, 0);
@@ -81,8 +81,9 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   EXPECT_NEAR(m.latMax, scale.lat(topRight.y()), reachLat);
   EXPECT_NEAR(m.lonMin, east(-55.0f, m.lonMin), 2 * reachLon);
   EXPECT_NEAR(m.latMax, -12.0f, 2 * reachLat);
-  EXPECT_FLOAT_EQ(window->session().collection.criteria.lonMin, m.lonMin) << "the selection follows the domain";
-  EXPECT_EQ(window->session().collection.validCount, 5) << "stations 1..5 lie inside";
+  EXPECT_FLOAT_EQ(window->session().collection.selection.criteria.lonMin, m.lonMin)
+      << "the selection follows the domain";
+  EXPECT_EQ(window->session().collection.selection.validCount, 5) << "stations 1..5 lie inside";
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
 
@@ -95,18 +96,18 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   EXPECT_NEAR(m.lonMax, east(zoomed.lonMax + width, m.lonMax), 1e-3);
   EXPECT_NEAR(m.latMin, zoomed.latMin - height, 1e-3);
   EXPECT_NEAR(m.latMax, zoomed.latMax + height, 1e-3);
-  EXPECT_EQ(window->session().collection.validCount, 8);
+  EXPECT_EQ(window->session().collection.selection.validCount, 8);
 
   dispatch(cmd::UndoLastChange);  // Undo: the zoomed domain
   EXPECT_FLOAT_EQ(m.lonMin, zoomed.lonMin);
   EXPECT_FLOAT_EQ(m.latMax, zoomed.latMax);
-  EXPECT_EQ(window->session().collection.validCount, 5);
+  EXPECT_EQ(window->session().collection.selection.validCount, 5);
   dispatch(cmd::UndoLastChange);  // Undo: the full map
   EXPECT_FLOAT_EQ(m.lonMin, full.lonMin);
   EXPECT_FLOAT_EQ(m.lonMax, full.lonMax);
   EXPECT_FLOAT_EQ(m.latMin, full.latMin);
   EXPECT_FLOAT_EQ(m.latMax, full.latMax);
-  EXPECT_EQ(window->session().collection.validCount, 8);
+  EXPECT_EQ(window->session().collection.selection.validCount, 8);
 }
 
 // Escape, and Enter on the rectangle as it started, leave the map as it

@@ -49,7 +49,7 @@ class PopupCollectionTest : public CollectionTest {
   void SetUp() override {
     c.isOpen = 1;
     c.storedVarCount = c.varCount = 3;
-    c.validCount = 1;
+    c.selection.validCount = 1;
     cursor.index = 1;
     cursor.sample = 1;
     setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
@@ -100,7 +100,7 @@ TEST_F(PopupCollectionTest, ValueTextsNameVariableValueAndQuality) {
 }
 
 TEST_F(PopupCollectionTest, CriteriaRowsShowTheSelection) {
-  SelectionCriteria& k = c.criteria;
+  SelectionCriteria& k = c.selection.criteria;
   std::strcpy(k.cruise, "A2*");
   std::strcpy(k.type, "B");
   std::strcpy(k.labelFrom, "1");
@@ -141,7 +141,7 @@ TEST_F(PopupCollectionTest, AvailabilityCountsSamplesHoldingEachVariable) {
   own.valueCounts[1] = 40, own.valueCounts[2] = 30, own.valueCounts[3] = 0;
   std::strcpy(other.label, "K1");
   other.valueCounts[1] = 60, other.valueCounts[2] = 0, other.valueCounts[3] = 15;
-  c.validCruises = {other, own};
+  c.selection.validCruises = {other, own};
   s.count[3] = 1;
   const auto rows = availabilityRows(c, s);
   ASSERT_EQ(rows.size(), 3u);
@@ -152,7 +152,7 @@ TEST_F(PopupCollectionTest, AvailabilityCountsSamplesHoldingEachVariable) {
   EXPECT_EQ(rows[2].station, "33");
   EXPECT_EQ(rows[2].cruise, "-");
   EXPECT_EQ(rows[2].selected, "15");
-  c.validCount = 0;
+  c.selection.validCount = 0;
   EXPECT_EQ(availabilityRows(c, s)[1].station, "") << "no selected stations: no columns";
 }
 

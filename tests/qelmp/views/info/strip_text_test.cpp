@@ -25,7 +25,7 @@ class StripTextTest : public CollectionTest {
     resetViewModel();
     c.isOpen = 1;
     c.stationCount = 5;
-    c.validCount = 3;
+    c.selection.validCount = 3;
     cursor.index = 2;
     cursor.sample = 0;
     c.storedVarCount = c.varCount = 3;
@@ -109,7 +109,7 @@ TEST_F(StripTextTest, TheSampleStaysWithinTheStationAndBadValuesAreBlank) {
   EXPECT_EQ(cursor.sample, 1);
   EXPECT_EQ(t.line3, "   2    20        11        ");
   s.flags[static_cast<size_t>(s.start[2] + 1)] = 4;  // questionable, above the limit 1
-  c.criteria.qualityLimit = 1;
+  c.selection.criteria.qualityLimit = 1;
   EXPECT_EQ(build().line3, "   2    20                  ");
 }
 

@@ -86,7 +86,7 @@ TEST_F(StationMapViewTest, FullPassFindsTheDomainsStationsAndLeavesTheCurrentSta
   ASSERT_GT(inside.size(), 10u);
   ASSERT_LT(inside.size(), castPositions(bottleFile).size()) << "the domain leaves stations out";
   EXPECT_EQ(found.validCount, static_cast<int>(inside.size()));
-  EXPECT_EQ(collection.validCount, found.validCount);
+  EXPECT_EQ(collection.selection.validCount, found.validCount);
   EXPECT_EQ(found.currentIndex, 1);
   EXPECT_EQ(collection.host().currentStation().cursor().index, 3);
   EXPECT_EQ(collection.host().currentStation().cursor().sample, 2);

@@ -37,7 +37,7 @@ struct ActionAnswer {
 class OutlierInspectionTest : public QualityTest {
  protected:
   OutlierInspectionTest() {
-    listPath = outlierListPath(host->temporaryDirectory(), c.name);
+    listPath = outlierListPath(host->temporaryDirectory(), c.paths.name);
     EXPECT_EQ(writeOutlierList(c, work, 2, -2.0f, 25.0f, listPath).count, 3);
   }
   // Queues the answers; records the caption and the preselected action.
@@ -145,16 +145,16 @@ TEST_F(OutlierInspectionTest, EscapeStopsTheRun) {
 // Criteria and picked stations come back; the last row's station and level
 // are current; the run state is 7 meanwhile and restored after.
 TEST_F(OutlierInspectionTest, StateAfterTheRunIsAsBeforeWithTheLastRowCurrent) {
-  c.criteria.qualityLimit = 1;
-  c.criteria.yearMin = 1990;
+  c.selection.criteria.qualityLimit = 1;
+  c.selection.criteria.yearMin = 1990;
   c.host().currentStation().picked().clear();
-  const SelectionCriteria before = c.criteria;
+  const SelectionCriteria before = c.selection.criteria;
   answer({{kActionLeave, &outlieraction::PBApply},
           {kActionLeave, &outlieraction::PBApply},
           {kActionLeave, &outlieraction::PBApply}});
   EXPECT_EQ(inspect(), 0);
-  EXPECT_EQ(c.criteria.qualityLimit, before.qualityLimit);
-  EXPECT_EQ(c.criteria.yearMin, before.yearMin);
+  EXPECT_EQ(c.selection.criteria.qualityLimit, before.qualityLimit);
+  EXPECT_EQ(c.selection.criteria.yearMin, before.yearMin);
   EXPECT_EQ(c.host().currentStation().cursor().index, 4) << "station 2 is the fourth selected";
   EXPECT_EQ(c.host().currentStation().cursor().sample, 0);
   EXPECT_EQ(runStates, (std::vector<int>{kRunOutliers, 1}));
@@ -172,10 +172,10 @@ TEST_F(OutlierInspectionTest, AListThatCannotBeReadChangesNothing) {
 // A station of which nothing changed is not written back: its file stays
 // byte for byte as it was.
 TEST_F(OutlierInspectionTest, UnchangedStationsAreNotRewritten) {
-  const std::string before = readFile(c.basePath + ".dob");
+  const std::string before = readFile(c.paths.basePath + ".dob");
   answer({{kActionLeave, &outlieraction::PBApplyToAll}});
   inspect();
-  EXPECT_EQ(readFile(c.basePath + ".dob"), before);
+  EXPECT_EQ(readFile(c.paths.basePath + ".dob"), before);
 }
 
 // Through the scan: the result dialog's inspection, and the windows that

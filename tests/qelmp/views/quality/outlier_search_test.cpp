@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 class OutlierSearchTest : public QualityTest {
  protected:
-  std::string listPath() const { return outlierListPath(host->temporaryDirectory(), c.name); }
+  std::string listPath() const { return outlierListPath(host->temporaryDirectory(), c.paths.name); }
   // Closes the result dialog with the two choices.
   void answerResult(bool view, bool inspect) {
     prompts.onDialog([view, inspect](QDialog& d) {
@@ -61,7 +61,7 @@ TEST_F(OutlierSearchTest, ListHoldsExactlyThePlantedOutliers) {
 }
 
 TEST_F(OutlierSearchTest, TheQualityFilterOfTheSelectionKeepsFlaggedValuesOut) {
-  c.criteria.qualityLimit = 1;
+  c.selection.criteria.qualityLimit = 1;
   EXPECT_EQ(writeOutlierList(c, work, 2, -2.0f, 25.0f, listPath()).count, 2) << "100 is flagged questionable";
 }
 

@@ -34,11 +34,11 @@ QualityTest::QualityTest() {
   EXPECT_EQ(c.writeStation(0, &st, 0), 0);
   fillStation(st, "CR", "5", "B", 14.0f, 24.0f, {{10}, {99}, {35}});
   EXPECT_EQ(c.writeStation(0, &st, 0), 0);
-  EXPECT_EQ(c.writeVarFile(c.basePath), 0);
+  EXPECT_EQ(c.writeVarFile(c.paths.basePath), 0);
   EXPECT_TRUE(c.openStationLists());
   select({4, 1, 3, 2});
-  c.resetSelectionCriteria(c.criteria);
-  c.criteria.qualityLimit = 8;
+  c.resetSelectionCriteria(c.selection.criteria);
+  c.selection.criteria.qualityLimit = 8;
   c.loadFlags.fill(1);
 
   services.showTextFile = [this](const std::string& path, const std::string&) { shownFiles.push_back(path); };
@@ -55,7 +55,7 @@ RStation QualityTest::stored(int n) {
   return st;
 }
 
-std::vector<std::string> QualityTest::logLines() const { return platform::readTextLines(c.basePath + ".log"); }
+std::vector<std::string> QualityTest::logLines() const { return platform::readTextLines(c.paths.basePath + ".log"); }
 
 void QualityTest::select(const std::vector<int>& stations) {
   c.clearValidStations();

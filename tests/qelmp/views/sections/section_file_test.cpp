@@ -194,16 +194,16 @@ TEST_F(SectionFileTest, LongitudeVoteMovesTheSpineTowardTheDomain) {
 }
 
 TEST_F(SectionFileTest, FileNamesFollowTheSectionName) {
-  collection.setBasePath(dir.file("data/p16c"));
-  collection.configDir = dir.file("configs/");
+  collection.paths.setBasePath(dir.file("data/p16c"));
+  collection.paths.configDir = dir.file("configs/");
   auto s = std::make_unique<SectionDefinition>();
-  makeSectionFilePath(*s, collection);
+  makeSectionFilePath(*s, collection.paths);
   EXPECT_EQ(sectionFileName(*s), dir.file("data/p16c.sec"));
-  EXPECT_EQ(collection.sectionDir, "") << "an unnamed section leaves the section directory";
+  EXPECT_EQ(collection.paths.sectionDir, "") << "an unnamed section leaves the section directory";
   std::strcpy(s->name, "P16C: 1991/Sep leg");
-  makeSectionFilePath(*s, collection);
+  makeSectionFilePath(*s, collection.paths);
   EXPECT_EQ(sectionFileName(*s), dir.file("configs/P16C__1991_Sep_leg.sec"));
-  EXPECT_EQ(collection.sectionDir, dir.file("configs/"));
+  EXPECT_EQ(collection.paths.sectionDir, dir.file("configs/"));
 }
 
 }  // namespace

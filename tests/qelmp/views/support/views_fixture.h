@@ -66,7 +66,7 @@ class ViewsTest : public ::testing::Test {
       if (file.rfind("P16C.", 0) == 0) fs::copy_file(e.path(), dir.file(file), fs::copy_options::overwrite_existing);
     }
     ASSERT_EQ(collection.openFile(dir.file("P16C.var")), 0);
-    ASSERT_GT(collection.validCount, 30);
+    ASSERT_GT(collection.selection.validCount, 30);
   }
 
   // Layout template id applied as the layout menu applies it, the view
@@ -88,7 +88,7 @@ class ViewsTest : public ::testing::Test {
     const StationCursor kept = collectionHost.currentStation().cursor();
     views.resetWindows(0);
     views.redraw({});
-    if (kept.index >= 1 && kept.index <= collection.validCount)
+    if (kept.index >= 1 && kept.index <= collection.selection.validCount)
       collectionHost.currentStation().select(collection, kept.index, kept.sample);
     return canvasImage();
   }

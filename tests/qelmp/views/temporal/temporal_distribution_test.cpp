@@ -94,10 +94,10 @@ class TemporalDistributionTest : public CollectionTest {
     CRUISEINFO cruise;
     cruise.dateMin = 19950101;
     cruise.dateMax = 19960630;
-    c.validCruises = {cruise, cruise};
-    c.validCruises[1].dateMin = 19970301;
-    c.validCruises[1].dateMax = 19981224;
-    c.validCruiseCount = 2;
+    c.selection.validCruises = {cruise, cruise};
+    c.selection.validCruises[1].dateMin = 19970301;
+    c.selection.validCruises[1].dateMax = 19981224;
+    c.selection.validCruiseCount = 2;
     services.appName = "Quelmar";
     services.versionText = "mp-Version 1.2a - 2002";
     services.userName = "tester";
@@ -115,7 +115,7 @@ class TemporalDistributionTest : public CollectionTest {
     QImage page(490, 610, QImage::Format_RGB32);
     page.fill(Qt::black);
     QPainter painter(&page);
-    drawTemporalDistribution(&painter, temporalPageTexts(c, services, -1), d, 490, 610, 0.75f, 0);
+    drawTemporalDistribution(&painter, temporalPageTexts(c.paths, services, -1), d, 490, 610, 0.75f, 0);
     return page;
   }
   // Pixel of a page position in cm (origin lower left) on a picture that
@@ -157,9 +157,9 @@ TEST_F(TemporalDistributionTest, CountsEqualADirectCount) {
 }
 
 TEST_F(TemporalDistributionTest, OneYearGivesOneBinAndNoStationsNoMaximum) {
-  c.validCruises.resize(1);
-  c.validCruises[0].dateMin = c.validCruises[0].dateMax = 19960101;
-  c.validCruiseCount = 1;
+  c.selection.validCruises.resize(1);
+  c.selection.validCruises[0].dateMin = c.selection.validCruises[0].dateMax = 19960101;
+  c.selection.validCruiseCount = 1;
   auto d = collectTemporalDistribution(c);
   ASSERT_EQ(d->yearBins(), 1);
   EXPECT_EQ(d->yearCounts[0], 3);
@@ -192,11 +192,11 @@ TEST_F(TemporalDistributionTest, PageFillsTheBinsThatHoldStations) {
 
 TEST_F(TemporalDistributionTest, EpsFileHasItsStructureAndRendersTheBins) {
   fs::create_directories(dir.path() + "/pictures");
-  c.companionPaths[0] = dir.path() + "/start/";
+  c.paths.companionPaths[0] = dir.path() + "/start/";
   const auto d = collectTemporalDistribution(c);
-  ASSERT_EQ(writeTemporalDistributionEPS(c, *d, temporalPageTexts(c, services, -1), services), 1);
+  ASSERT_EQ(writeTemporalDistributionEPS(c.paths, *d, temporalPageTexts(c.paths, services, -1), services), 1);
   EXPECT_EQ(fileQuestion, "Select PostScript File ...|PostScript (*.eps)|" + dir.path() + "/start/TempDistr.eps");
-  EXPECT_EQ(c.companionPaths[0], dir.path() + "/pictures/");
+  EXPECT_EQ(c.paths.companionPaths[0], dir.path() + "/pictures/");
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].caption, "Writing PostScript File ...");
   EXPECT_EQ(prompts.prompts()[0].text, "Plot Written to:\n\n" + epsFile);
@@ -261,7 +261,7 @@ TEST_F(TemporalDistributionTest, EpsNumbersUseADecimalPointInAnyLocale) {
   QEL_COMMA_LOCALE_OR_SKIP(locale);
   fs::create_directories(dir.path() + "/pictures");
   const auto d = collectTemporalDistribution(c);
-  ASSERT_EQ(writeTemporalDistributionEPS(c, *d, temporalPageTexts(c, services, -1), services), 1);
+  ASSERT_EQ(writeTemporalDistributionEPS(c.paths, *d, temporalPageTexts(c.paths, services, -1), services), 1);
   const std::vector<std::string> lines = platform::readTextLines(epsFile);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "(Feb) 1.500000 ymin showstring"), lines.end());
   int systems = 0;
@@ -277,10 +277,10 @@ TEST_F(TemporalDistributionTest, EpsNumbersUseADecimalPointInAnyLocale) {
 
 TEST_F(TemporalDistributionTest, CancelledFileWritesNothing) {
   epsFile.clear();
-  c.companionPaths[0] = "/somewhere/";
+  c.paths.companionPaths[0] = "/somewhere/";
   const auto d = collectTemporalDistribution(c);
-  EXPECT_EQ(writeTemporalDistributionEPS(c, *d, temporalPageTexts(c, services, -1), services), 0);
-  EXPECT_EQ(c.companionPaths[0], "/somewhere/");
+  EXPECT_EQ(writeTemporalDistributionEPS(c.paths, *d, temporalPageTexts(c.paths, services, -1), services), 0);
+  EXPECT_EQ(c.paths.companionPaths[0], "/somewhere/");
   EXPECT_TRUE(prompts.prompts().empty());
 }
 

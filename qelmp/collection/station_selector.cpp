@@ -1,4 +1,4 @@
-#include "qelmp/collection/station_selection.h"
+#include "qelmp/collection/station_selector.h"
 
 #include <algorithm>
 #include <cstring>
