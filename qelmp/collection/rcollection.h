@@ -1,8 +1,8 @@
 #pragma once
 // The in-memory form of one collection: the names and paths of its family of
-// files, its counters, its open station files, its byte-order state, the
-// variable definitions with their load flags, the selection criteria, the
-// inventory tables and the two temporary station lists.
+// files (CollectionPaths), its counters, its open station files and their
+// format, the variable definitions with their load flags, the selection with
+// its two temporary station lists (StationSelection) and the inventory.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -395,10 +395,10 @@ class RCollection {
   void setRebuildInterruption(std::function<void(const std::string& stage)> hook) { interruption_ = std::move(hook); }
 
   // --- inventory (.inv) and cruise ids (.cid) -------------------------------
-  // Whole collection (cruises) or valid-station list (validCruises). The
-  // whole table comes with the stations' cruise ids, found in the same pass
-  // over the headers: written to the .cid file as readCruiseIds(1) would, or
-  // handed to the caller in cruiseIds (empty when none would be written).
+  // Whole collection (cruises) or valid-station list (selection.validCruises).
+  // The whole table comes with the stations' cruise ids, found in the same
+  // pass over the headers: written to the .cid file as readCruiseIds(1) would,
+  // or handed to the caller in cruiseIds (empty when none would be written).
   int makeCruiseTable(int whole, std::vector<int32_t>* cruiseIds = nullptr);
   std::vector<CRUISEINFO> makeInventory(int whole, int* count, std::vector<int32_t>* cruiseIds = nullptr);
   std::vector<CRUISEINFO> makeSingleCruiseInfo(int whole, int* count);

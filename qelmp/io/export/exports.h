@@ -14,7 +14,7 @@ namespace qel {
 class RCollection;
 class RStation;
 
-// Index of the export directory among RCollection::companionPaths.
+// Index of the export directory among CollectionPaths::companionPaths.
 inline constexpr int kExportDirectorySlot = 2;
 
 // Copies the chosen variables of the selected stations into a new collection
