@@ -10,16 +10,29 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QRect>
+#include <QString>
+#include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/info/rpopupwin.h"
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
+#include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
+#include "tests/qelmp/mainwin/window/gazetteer_oracle.h"
 #include "tests/qelmp/mainwin/window/gazetteer_shown.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 
@@ -38,6 +51,14 @@ class MapColourBarTest : public UserWindowTest {
     ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {cmd::DisplayOptions}));
   }
   QImage screen() { return screenPixels(*window, window->canvas()->rect()); }
+  // The box round the pixels in which two screens differ.
+  static QRect changedBox(const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+  }
 
   // Data window n with the margins its labels take: tick labels and title
   // left of the frame and below it, a title above it.
@@ -92,10 +113,7 @@ TEST_F(MapColourBarTest, GazetteerMarksKeepOffTheColourBarOverTheMap) {
   const QImage bare = screen();
   ASSERT_NO_FATAL_FAILURE(drawColourBar(true));
   const QImage withBar = screen();
-  QRect bar;
-  for (int y = 0; y < bare.height(); ++y)
-    for (int x = 0; x < bare.width(); ++x)
-      if (withBar.pixel(x, y) != bare.pixel(x, y)) bar |= QRect(x, y, 1, 1);
+  const QRect bar = changedBox(bare, withBar);
   const int* m = viewModel().map.pixelBox;
   ASSERT_FALSE(bar.isEmpty()) << "no colour bar drawn";
   ASSERT_LE(bar.right(), m[2] + 1) << "the bar stands over the map";
@@ -110,6 +128,53 @@ TEST_F(MapColourBarTest, GazetteerMarksKeepOffTheColourBarOverTheMap) {
     }
   EXPECT_GT(marked, 100) << "no places shown";
   EXPECT_EQ(covered, 0) << "places drawn over the colour bar";
+}
+
+// A place whose mark the bar hides is not named where the pointer rests on
+// the bar over it; a place marked beside the bar is, as before.
+TEST_F(MapColourBarTest, APlaceHiddenUnderTheColourBarIsNotNamed) {
+  openP16C("hidden");
+  showWholeCanvas(*window);
+  const QImage bare = screen();
+  ASSERT_NO_FATAL_FAILURE(drawColourBar(true));
+  const QRect bar = changedBox(bare, screen());
+  ASSERT_FALSE(bar.isEmpty()) << "no colour bar drawn";
+  ASSERT_NO_FATAL_FAILURE(showGebcoPlaces(*window, prompter, 12));
+  const std::vector<ShownMap> maps = shownMaps(*window);
+  ASSERT_EQ(maps.size(), 1u);
+  const std::string gazetteer = kP16CInstallTree + "include/gazetteers/GazetteerGEBCO.gzt";
+  // Where each point of every feature lies on the map.
+  std::vector<std::pair<QPoint, std::string>> marks;
+  for (const GazetteerPlace& p : featurePoints(gazetteer))
+    if (const std::optional<QPoint> at = maps[0].pixelOf(p.lon, p.lat)) marks.emplace_back(*at, p.name);
+  const auto alone = [&](QPoint at, const std::function<bool(QPoint)>& near) {
+    return std::none_of(marks.begin(), marks.end(), [&](const auto& mark) {
+      return mark.first != at && near(mark.first) && (mark.first - at).manhattanLength() < 16;
+    });
+  };
+  // A mark well inside the bar, no visible mark near it; a mark well off
+  // the bar, alone.
+  const QRect inside = bar.adjusted(4, 4, -4, -4), beside = bar.adjusted(-16, -16, 16, 16);
+  std::optional<QPoint> hidden, shown;
+  std::string shownName;
+  for (const auto& [at, name] : marks) {
+    if (!hidden && inside.contains(at) && alone(at, [&](QPoint p) { return !inside.contains(p); })) hidden = at;
+    if (!shown && !beside.contains(at) && alone(at, [](QPoint) { return true; })) {
+      shown = at;
+      shownName = name;
+    }
+  }
+  ASSERT_TRUE(hidden.has_value()) << "no place lies under the bar";
+  ASSERT_TRUE(shown.has_value()) << "no place lies alone off the bar";
+
+  movePointer(window->canvas(), *hidden);
+  QTest::qWait(900);  // well past the rest that names a place
+  EXPECT_EQ(window->popupWin(), nullptr) << "resting on the bar over a hidden place at (" << hidden->x() << ", "
+                                         << hidden->y() << ")";
+  movePointer(window->canvas(), *shown);
+  ASSERT_TRUE(pumpUntil([&] { return window->popupWin() != nullptr; })) << "resting on a place beside the bar";
+  EXPECT_EQ(window->popupWin()->kind(), kPopupGazetteer);
+  EXPECT_EQ(QString::fromStdString(window->popupWin()->text()).toLower(), QString::fromStdString(shownName).toLower());
 }
 
 }  // namespace
