@@ -4,7 +4,7 @@
 // is left with Escape, and File > New left with Escape in each step of its
 // set-up from a template or from a list of one's own. The section stays
 // open, and the status bar goes on naming it and saying what it said before
-// (status_bar_oracle.h).
+// (status_bar_oracle.h). So it does after a layout template given up.
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -21,6 +21,7 @@
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/windowstate.h"
+#include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/status_bar_oracle.h"
@@ -114,6 +115,37 @@ TEST_F(StatusAfterCommandTest, AnOpenGivenUpLeavesTheStatusOfTheOpenCollection) 
     ASSERT_EQ(window->session().collection.name, "p16c");
     EXPECT_EQ(statusBarFaults(*window), "");
     EXPECT_EQ(window->statusParts().messageLabel->text().toStdString(), message.toStdString());
+  }
+}
+
+// A layout template on a changed configuration asks to save it first:
+// Escape there gives the template up, Escape in the file dialog of Yes
+// applies it unsaved. Either way the status bar names the collection in
+// the mode shown.
+TEST_F(StatusAfterCommandTest, ALayoutTemplateGivenUpOnTheWayLeavesTheStatusTrue) {
+  window->show();
+  activate(*window);
+  dispatch(cmd::ScatterMode);
+  ASSERT_EQ(statusBarFaults(*window), "") << "P16C in the SCATTER mode";
+  const struct {
+    const char* name;
+    std::function<void()> answer;
+  } ways[] = {
+      {"the question to save the configuration left (Escape)", [&] { prompter.answer("&Cancel"); }},
+      {"Yes to save, its file dialog left (Escape)",
+       [&] {
+         prompter.answer("&Yes");
+         prompter.chooseFileResult("");
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.answer();
+    chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), cmd::TemplateStation2});
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.unusedAnswers(), 0u);
+    ASSERT_EQ(window->session().collection.name, "p16c");
+    EXPECT_EQ(statusBarFaults(*window), "");
   }
 }
 
