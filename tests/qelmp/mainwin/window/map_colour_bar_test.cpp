@@ -35,6 +35,7 @@
 #include "tests/qelmp/mainwin/window/gazetteer_oracle.h"
 #include "tests/qelmp/mainwin/window/gazetteer_shown.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
+#include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 
 namespace qel::test {
 namespace {
