@@ -3,7 +3,9 @@
 // layouts the view modes open with: what it adds to the screen lies off
 // every data window's frame, ticks and titles (the window's pixel box with
 // the margins its labels take), and in the MAP mode, where the map stands
-// alone, right of the map.
+// alone, right of the map. Where it stands over the map, the gazetteer's
+// places keep off it: their marks, their names under a resting pointer and
+// the highlight of a named feature.
 #include <QCheckBox>
 #include <QDialog>
 #include <QImage>
@@ -28,6 +30,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rpopupwin.h"
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
+#include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
@@ -59,6 +62,27 @@ class MapColourBarTest : public UserWindowTest {
       for (int x = 0; x < a.width(); ++x)
         if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
     return box;
+  }
+  // The bar over the station map and the places on it.
+  struct BarOverPlaces {
+    QRect bar;
+    std::vector<GazetteerPlace> points;  // every point of every feature
+    ShownMap map;
+  };
+  // The whole canvas in view, the colour bar switched on and found where it
+  // stands (the pixels it changed), then the GEBCO places shown in the
+  // marker colour.
+  void showBarAndPlaces(int markerColour, BarOverPlaces& shown) {
+    showWholeCanvas(*window);
+    const QImage bare = screen();
+    ASSERT_NO_FATAL_FAILURE(drawColourBar(true));
+    shown.bar = changedBox(bare, screen());
+    ASSERT_FALSE(shown.bar.isEmpty()) << "no colour bar drawn";
+    ASSERT_NO_FATAL_FAILURE(showGebcoPlaces(*window, prompter, markerColour));
+    shown.points = featurePoints(kP16CInstallTree + "include/gazetteers/GazetteerGEBCO.gzt");
+    const std::vector<ShownMap> maps = shownMaps(*window);
+    ASSERT_EQ(maps.size(), 1u);
+    shown.map = maps[0];
   }
 
   // Data window n with the margins its labels take: tick labels and title
@@ -135,19 +159,14 @@ TEST_F(MapColourBarTest, GazetteerMarksKeepOffTheColourBarOverTheMap) {
 // the bar over it; a place marked beside the bar is, as before.
 TEST_F(MapColourBarTest, APlaceHiddenUnderTheColourBarIsNotNamed) {
   openP16C("hidden");
-  showWholeCanvas(*window);
-  const QImage bare = screen();
-  ASSERT_NO_FATAL_FAILURE(drawColourBar(true));
-  const QRect bar = changedBox(bare, screen());
-  ASSERT_FALSE(bar.isEmpty()) << "no colour bar drawn";
-  ASSERT_NO_FATAL_FAILURE(showGebcoPlaces(*window, prompter, 12));
-  const std::vector<ShownMap> maps = shownMaps(*window);
-  ASSERT_EQ(maps.size(), 1u);
-  const std::string gazetteer = kP16CInstallTree + "include/gazetteers/GazetteerGEBCO.gzt";
+  BarOverPlaces placed;
+  ASSERT_NO_FATAL_FAILURE(showBarAndPlaces(12, placed));
+  const QRect& bar = placed.bar;
+  const std::vector<GazetteerPlace>& points = placed.points;
   // Where each point of every feature lies on the map.
   std::vector<std::pair<QPoint, std::string>> marks;
-  for (const GazetteerPlace& p : featurePoints(gazetteer))
-    if (const std::optional<QPoint> at = maps[0].pixelOf(p.lon, p.lat)) marks.emplace_back(*at, p.name);
+  for (const GazetteerPlace& p : points)
+    if (const std::optional<QPoint> at = placed.map.pixelOf(p.lon, p.lat)) marks.emplace_back(*at, p.name);
   const auto alone = [&](QPoint at, const std::function<bool(QPoint)>& near) {
     return std::none_of(marks.begin(), marks.end(), [&](const auto& mark) {
       return mark.first != at && near(mark.first) && (mark.first - at).manhattanLength() < 16;
@@ -176,6 +195,53 @@ TEST_F(MapColourBarTest, APlaceHiddenUnderTheColourBarIsNotNamed) {
   ASSERT_TRUE(pumpUntil([&] { return window->popupWin() != nullptr; })) << "resting on a place beside the bar";
   EXPECT_EQ(window->popupWin()->kind(), kPopupGazetteer);
   EXPECT_EQ(QString::fromStdString(window->popupWin()->text()).toLower(), QString::fromStdString(shownName).toLower());
+}
+
+// A feature named where the pointer rests on its mark beside the bar is
+// highlighted (over its marks, drawn here in magenta); where it runs on
+// under the bar, the bar keeps its pixels.
+TEST_F(MapColourBarTest, ANamedFeatureIsHighlightedOffTheColourBar) {
+  openP16C("highlight");
+  // The North Atlantic, where a fracture zone runs east under the bar.
+  clampMapDomain(viewModel(), window->session().collection, -70.0f, 40.0f, -22.0f, 65.0f);
+  viewModel().map.redraw = 1;
+  dispatch(cmd::Redraw);
+  BarOverPlaces placed;
+  ASSERT_NO_FATAL_FAILURE(showBarAndPlaces(13, placed));
+  const QRect& bar = placed.bar;
+  const std::vector<GazetteerPlace>& points = placed.points;
+  // The first point, off the bar, of a feature that has points under it.
+  std::optional<QPoint> start;
+  std::string name;
+  for (const GazetteerPlace& p : points) {
+    const std::optional<QPoint> at = placed.map.pixelOf(p.lon, p.lat);
+    if (!at || bar.adjusted(-8, -8, 8, 8).contains(*at)) continue;
+    const bool runsUnder = std::any_of(points.begin(), points.end(), [&](const GazetteerPlace& q) {
+      const std::optional<QPoint> other = placed.map.pixelOf(q.lon, q.lat);
+      return q.name == p.name && other && bar.adjusted(4, 4, -4, -4).contains(*other);
+    });
+    if (runsUnder) {
+      start = at;
+      name = p.name;
+      break;
+    }
+  }
+  ASSERT_TRUE(start.has_value()) << "no feature runs under the bar";
+  const QImage unnamed = screen();
+  movePointer(window->canvas(), *start);
+  ASSERT_TRUE(pumpUntil([&] { return window->popupWin() != nullptr; })) << "resting on " << name;
+  ASSERT_EQ(window->popupWin()->kind(), kPopupGazetteer);
+  const QImage named = screen();
+  const QRect cover = popupCover(*window);
+  int highlighted = 0, underBar = 0;
+  for (int y = 0; y < named.height(); ++y)
+    for (int x = 0; x < named.width(); ++x) {
+      if (named.pixel(x, y) == unnamed.pixel(x, y) || cover.contains(x, y)) continue;
+      ++highlighted;
+      underBar += bar.contains(x, y) ? 1 : 0;
+    }
+  EXPECT_GT(highlighted, 20) << name << " not highlighted";
+  EXPECT_EQ(underBar, 0) << name << " highlighted over the colour bar";
 }
 
 }  // namespace
