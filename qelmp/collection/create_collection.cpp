@@ -176,12 +176,19 @@ int RCollection::createCollection() {
     setVariableLabel(vars[2], "Temperature [\xB0" "C]", 8, 2);
     setVariableLabel(vars[3], "Salinity [psu]", 8, 3);
     storedVarCount = varCount = 3;
-    host_.runStatus().setStatusText("Define Collection Variables");
+    RunStatus& status = host_.runStatus();
+    // A list given up leaves the status bar saying what it said.
+    const std::string shown = status.statusText();
+    status.setStatusText("Define Collection Variables");
     paths.setBasePath(path);
-    if (!dialogs_->defineVariables(*this)) return 1;
+    if (!dialogs_->defineVariables(*this)) {
+      status.setStatusText(shown);
+      return 1;
+    }
     if (storedVarCount < 1) {
       platform::showMessage(platform::MessageIcon::Warning, "Create " + paths.basePath,
                             "A collection needs at least one variable!\n\nThe collection is not created.");
+      status.setStatusText(shown);
       return 1;
     }
     varCount = storedVarCount;

@@ -3,11 +3,13 @@
 // the program on the pairs when the user wants one.
 #include <QString>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "bromlet/paths.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/io/export/geostrophic_export.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/commands/commandui.h"
@@ -28,8 +30,10 @@ void InputOutputCommands::exportGeostrophicFlows() {
   if (!MyGetFileName(kGeostrophicCaption, kSaveNamed, "QEL Spreadsheet Files (*.txt)", QString(), &name)) return;
   ui_.clearCanvas();
   const std::string sheet = fromQPath(name);
-  const GeostrophicExportResult done =
-      exportGeostrophicVelocities(session_.collection, model_, sheet, session_.currentStation.station());
+  // The export reads the section's stations into a buffer of its own: the
+  // current station stays shown while the export asks and reports.
+  const auto work = std::make_unique<RStation>();
+  const GeostrophicExportResult done = exportGeostrophicVelocities(session_.collection, model_, sheet, *work);
   if (!done.calculated) return;
   bool ask = true;
   const std::string view = "Geostrophic velocities successfully calculated.\n\nFor details see file:\n " +

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -31,10 +32,15 @@ namespace {
 struct AllMarks {
   std::vector<uint16_t> x, y;
   std::vector<int32_t> feature;
-  void add(const bromlet::Gazetteer& gz) {
-    x.insert(x.end(), gz.markX.begin(), gz.markX.end());
-    y.insert(y.end(), gz.markY.begin(), gz.markY.end());
-    feature.insert(feature.end(), gz.markFeature.begin(), gz.markFeature.end());
+  // A mark wholly under `hidden` names nothing: the pointer there rests on what hides it.
+  void add(const bromlet::Gazetteer& gz, const QRect& hidden = {}) {
+    const int side = gz.markerPixels + 1;
+    for (size_t k = 0; k < gz.markX.size(); ++k) {
+      if (hidden.contains(QRect(gz.markX[k] - side / 2, gz.markY[k] - side / 2, side, side))) continue;
+      x.push_back(gz.markX[k]);
+      y.push_back(gz.markY[k]);
+      feature.push_back(gz.markFeature[k]);
+    }
   }
   int giveTo(bromlet::Gazetteer& gz) {
     gz.markX = std::move(x);
@@ -59,13 +65,14 @@ int StationMapView::markGazetteerFeatures(QPainter* p) {
   if (mapOnCanvas()) {
     useMapUserSystem(p);
     // The marks leave the colour bar's label boxes over the map readable.
-    const QRect bar = mapColourBarOverMap(mapContext());
+    gazetteerHidden_ = mapColourBarOverMap(mapContext());
     p->save();
-    if (!bar.isEmpty()) p->setClipRegion(QRegion(p->window()).subtracted(QRegion(bar)));
+    if (!gazetteerHidden_.isEmpty()) p->setClipRegion(QRegion(p->window()).subtracted(QRegion(gazetteerHidden_)));
     GazetteerMarkFeatures(p, &gazetteer, m.lonMin, m.lonMax, m.latMin, m.latMax);
     p->restore();
-    marks.add(gazetteer);
+    marks.add(gazetteer, gazetteerHidden_);
   } else {
+    gazetteerHidden_ = QRect();
     const int mode = host_.runStatus().viewMode();
     for (int n = 1; n <= model_.windowCounts[mode]; ++n) {
       const WindowSettings& w = model_.window(mode, n);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -130,6 +131,8 @@ void StationMapView::drawOverlay(QPainter& screen, int highlightedFeature) {
   setupWindowProjection(editable, c, mode, 0, false);
   useMapUserSystem(&screen);
   ClipVWP(&screen, 1);
+  // The named feature stays off the colour bar, as its marks do.
+  if (!gazetteerHidden_.isEmpty()) screen.setClipRegion(screen.clipRegion().subtracted(QRegion(gazetteerHidden_)));
   SetColor(kOverlayColour);
   screen.setPen(currentPen(1));
   const MapSettings& m = model.map;

@@ -151,6 +151,8 @@ class StationMapView {
   // What the last drawing of the map left on the canvas.
   CanvasInk ink_;
   InkScratch inkScratch_;
+  // Where the map's colour bar hides the gazetteer's marks (canvas pixels).
+  QRect gazetteerHidden_;
 };
 
 }  // namespace qel

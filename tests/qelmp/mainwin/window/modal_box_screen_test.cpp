@@ -5,6 +5,7 @@
 // pixel. The commands read other stations on their way: the current
 // station's profiles stay drawn over the windows as they were.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -16,7 +17,9 @@
 #include <memory>
 #include <string>
 
+#include "qelmp/collection/dialogs/gvrefleveldlg.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/quality/dialogs/outlier.h"
@@ -142,6 +145,36 @@ TEST_F(ModalBoxScreenTest, AnImportSummaryLeavesTheDataWindowsAsTheyWere) {
   dispatch(cmd::ImportWhpBottleFile);
   const int* map = viewModel().map.pixelBox;
   expectScreenAsBefore(before, "Stations Imported from", QRect(QPoint(map[0], map[1]), QPoint(map[2], map[3])));
+}
+
+// The geostrophic export takes the current station's marks and strip off
+// first; then it reads the section's stations. While it asks for the
+// reference level the windows show what they showed after that first step,
+// the current station's profile drawn over the property windows; when it
+// reports its result, the current station is marked again as before.
+TEST_F(ModalBoxScreenTest, TheGeostrophicExportAsksOverTheScreenAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(sectionMode());
+  const QImage before = grabCanvas();
+  window->clearDisplay();
+  const QImage cleared = grabCanvas();
+  auto whileLevelAsked = std::make_shared<QImage>();
+  prompter.chooseFileResult(root.file("pairs.txt"));
+  for (const int row : {0, 1, 2}) answerVariableIdentification(prompter, row);  // depth, temperature, salinity
+  prompter.onDialog([this, whileLevelAsked](QDialog& d) {
+    auto& level = dynamic_cast<gvreflevelDlg&>(d);
+    *whileLevelAsked = grabCanvas();
+    level.ComboBox1->setCurrentIndex(0);
+    level.LineEdit1->setText("1000");
+    level.PushButton2->click();
+    return 1;
+  });
+  lookWhenAsked("Geostrophic velocities successfully calculated.", 1);
+  prompter.answer("&No");  // no look at the messages, no new session
+  dispatch(cmd::GeostrophicFlows);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  expectScreenAsBefore(before, "Geostrophic velocities successfully calculated.");
+  *during = *whileLevelAsked;
+  expectScreenAsBefore(cleared, "the reference level");
 }
 
 }  // namespace
