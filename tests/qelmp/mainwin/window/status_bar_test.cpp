@@ -144,7 +144,7 @@ TEST_F(StatusAfterCommandTest, ALayoutTemplateGivenUpOnTheWayLeavesTheStatusTrue
     chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), cmd::TemplateStation2});
     QApplication::processEvents();
     EXPECT_EQ(prompter.unusedAnswers(), 0u);
-    ASSERT_EQ(window->session().collection.name, "p16c");
+    ASSERT_EQ(window->session().collection.paths.name, "p16c");
     EXPECT_EQ(statusBarFaults(*window), "");
   }
 }
