@@ -79,7 +79,7 @@ struct QualityFixture {
   QualityFixture() {
     // The outlier list goes beside the collection.
     host = std::make_unique<WindowEventsHost>(fs::path(collectionBase()).parent_path().string() + "/");
-    collection = std::make_unique<qel::RCollection>(*host);
+    collection = std::make_unique<qel::RCollection>(*host, host->currentStation());
     qel::RCollection& c = *collection;
     c.openFile(collectionBase() + ".var");
     for (int n = 1; n <= kStations; ++n) {

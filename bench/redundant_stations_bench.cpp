@@ -98,7 +98,7 @@ void BM_RedundantStations(benchmark::State& state) {
   AcceptingPrompter prompter;
   qel::platform::setPrompter(&prompter);
   WindowEventsHost host(fs::path(base).parent_path().string() + "/");
-  qel::RCollection c(host);
+  qel::RCollection c(host, host.currentStation());
   if (c.openFile(base + ".var") != 0) {
     state.SkipWithError("the collection did not open");
     return;

@@ -79,7 +79,7 @@ void BM_ScatterWindowReplot(benchmark::State& state) {
   qel::setCanvasExtent(1140, 836, 30.0f, 22.0f);
   WindowEventsHost host(fs::temp_directory_path().string() + "/");
   host.runStatus().setViewMode(qel::kViewScatter);
-  qel::RCollection c(host);
+  qel::RCollection c(host, host.currentStation());
   c.openFile(collectionBase() + ".var");
   for (int n = 1; n <= c.stationCount; ++n) {
     qel::StationHeader h;

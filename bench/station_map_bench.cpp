@@ -29,6 +29,7 @@
 #include "bench/program_runs.h"
 #include "bench/gui_benchmark_main.h"
 #include "bench/window_events_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -63,10 +64,11 @@ const std::string& collectionBase() { return millionStationCollection(); }
 struct MapFixture {
   MapFixture() : canvas(nullptr, &canvasHost, 0, 0, 1140, 836, Qt::white), host(fs::temp_directory_path().string() + "/") {
     qel::setCanvasExtent(1140, 836, 30.0f, 22.0f);
-    collection = std::make_unique<qel::RCollection>(host);
+    collection = std::make_unique<qel::RCollection>(host, host.currentStation());
     collection->openFile(collectionBase() + ".var");
     // The benchmark draws the map itself: what the default map asks to redraw is not needed.
-    static_cast<void>(qel::setDefaultMap(qel::viewModel(), *collection, qel::kViewMap, 1, kCoastDir));
+    static_cast<void>(qel::setDefaultMap(qel::viewModel(), *collection, collection->currentStation().picked(),
+                                         qel::kViewMap, 1, kCoastDir));
     qel::MapSettings& m = qel::viewModel().map;
     qel::setupWindowProjection(qel::viewModel(), *collection, qel::kViewMap, 0, true);
     qel::SetupUsrSys(m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm,

@@ -1,6 +1,7 @@
 #include "qelmp/views/collection_views_bridge.h"
 
 #include "platform/prompter.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
@@ -58,7 +59,8 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
   const ConfigurationContext context = host_.configurationContext();
   // A collection opened anew starts with a full map pass, seen from the page's origin.
   RedrawRequest owed{.map = true};
-  if (loadConfigurationChecked(model.configuration, model, c, flags, context, caption, false, owed) == kConfigLoaded) {
+  if (loadConfigurationChecked(model.configuration, model, c, views_.currentStation().picked(), flags, context, caption,
+                               false, owed) == kConfigLoaded) {
     host_.runStatus().setViewMode(flags.viewMode);
     host_.setGazetteerShown(flags.showGazetteer);
     owed |= validateWindowVariables(model, c);
@@ -77,16 +79,16 @@ void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {
   host_.runStatus().setViewMode(kViewStation);
   host_.setGazetteerShown(false);
   views_.sections().setReady(false);
-  views_.owe(setDefaultView(views_.model(), c, host_.coastDataDir()));
+  views_.owe(setDefaultView(views_.model(), c, views_.currentStation().picked(), host_.coastDataDir()));
   views_.layoutEditor().applyLayoutTemplate(defaultLayoutTemplate(c));
   views_.showFromPageOrigin();
 }
 
 void CollectionViewsBridge::resetWindows(RCollection&) { views_.resetWindows(0); }
 void CollectionViewsBridge::resetViewUndo(RCollection&) { views_.viewUndo().reset(); }
-void CollectionViewsBridge::replotWindows(RCollection&, RStation&) { views_.redraw({}); }
+void CollectionViewsBridge::replotWindows(RCollection&) { views_.redraw({}); }
 
-void CollectionViewsBridge::replotWindowsShowing(RCollection&, RStation&, int variable) {
+void CollectionViewsBridge::replotWindowsShowing(RCollection&, int variable) {
   views_.redraw({.windows = windowsShowing(views_.model(), host_.runStatus().viewMode(), variable)});
 }
 

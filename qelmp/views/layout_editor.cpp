@@ -10,6 +10,7 @@
 #include "bromlet/rounding.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
@@ -71,9 +72,14 @@ void title(QPainter* p, const std::string& text, const Placement& c) {
 
 }  // namespace
 
-LayoutEditor::LayoutEditor(ViewHost& host, RCollection& collection, ViewModel& model, LayoutGeometry& geometry,
-                           Replot replot)
-    : host_(host), collection_(collection), model_(model), geometry_(geometry), replot_(std::move(replot)) {}
+LayoutEditor::LayoutEditor(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+                           LayoutGeometry& geometry, Replot replot)
+    : host_(host),
+      collection_(collection),
+      model_(model),
+      current_(current),
+      geometry_(geometry),
+      replot_(std::move(replot)) {}
 
 void LayoutEditor::enterLayoutView() {
   const int mode = host_.runStatus().viewMode();
@@ -184,7 +190,7 @@ void LayoutEditor::leaveLayoutView(int restore) {
 }
 
 void LayoutEditor::applyLayoutTemplate(int id) {
-  replot_.owe(qel::applyLayoutTemplate(model_, collection_, id, host_.runStatus().viewMode()));
+  replot_.owe(qel::applyLayoutTemplate(model_, collection_, current_.picked(), id, host_.runStatus().viewMode()));
   const int mode = layoutTemplateMode(id);
   if (mode >= kViewMap) host_.runStatus().setViewMode(mode);
 }

@@ -14,6 +14,7 @@
 
 namespace qel {
 
+class CurrentStation;
 class LayoutGeometry;
 struct RedrawRequest;
 class RCollection;
@@ -30,7 +31,8 @@ class LayoutEditor {
     std::function<void(const RedrawRequest& request)> owe;
   };
 
-  LayoutEditor(ViewHost& host, RCollection& collection, ViewModel& model, LayoutGeometry& geometry, Replot replot);
+  LayoutEditor(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+               LayoutGeometry& geometry, Replot replot);
 
   // Keeps the layout of the view mode and draws the layout view.
   void enterLayoutView();
@@ -62,6 +64,7 @@ class LayoutEditor {
   ViewHost& host_;
   RCollection& collection_;
   ViewModel& model_;
+  CurrentStation& current_;  // a template drops its picked stations
   LayoutGeometry& geometry_;
   Replot replot_;
   std::optional<LayoutBackup> backup_;

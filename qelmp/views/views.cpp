@@ -33,7 +33,7 @@ Views::Views(ViewHost& host, RCollection& collection, ViewModel& model, CurrentS
       model_(model),
       current_(current),
       run_(run),
-      viewUndo_(std::make_unique<ViewUndo>(host, collection, model, [this](bool replotAll) {
+      viewUndo_(std::make_unique<ViewUndo>(host, collection, model, current, [this](bool replotAll) {
         if (replotAll) {
           redraw({.map = true, .allWindows = true});
         } else {
@@ -45,7 +45,7 @@ Views::Views(ViewHost& host, RCollection& collection, ViewModel& model, CurrentS
                                            [this](const RedrawRequest& changed) { owe(changed); })),
       layoutGeometry_(std::make_unique<LayoutGeometry>(host, collection, model)) {
   layoutEditor_ = std::make_unique<LayoutEditor>(
-      host, collection, model, *layoutGeometry_,
+      host, collection, model, current, *layoutGeometry_,
       LayoutEditor::Replot{[this](int redrawNow) { resetWindows(redrawNow); },
                            [this](const RedrawRequest& request) { redraw(request); },
                            [this](const RedrawRequest& request) { owe(request); }});

@@ -73,8 +73,12 @@ class Views final {
   // --- sections ------------------------------------------------------------------
   SectionController& sections() { return *sections_; }
 
-  // --- view undo and window management ---------------------------------------
+  // --- the session's state the views show -----------------------------------
   ViewModel& model() { return model_; }
+  CurrentStation& currentStation() { return current_; }
+  RunStatus& runStatus() { return run_; }
+
+  // --- view undo and window management ---------------------------------------
   ViewUndo& viewUndo() { return *viewUndo_; }
   void leaveViewMode(int newMode);
   LayoutGeometry& layoutGeometry() { return *layoutGeometry_; }

@@ -11,6 +11,7 @@
 #include "bromlet/interactive.h"
 #include "bromlet/objective_analysis.h"
 #include "platform/cnumeric.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
@@ -161,7 +162,7 @@ void DataWindowPainter::plotDataWindow(QPainter* p, PostScriptStream* ps, int in
     gatheredFor_ = nullptr;
   } else {
     if (!bromlet::OAReusePoints(&set, collection_.countSamples())) return;
-    inUse = readWindowFieldData(collection_, model_.isoSurfaces, mode, w, set);
+    inUse = readWindowFieldData(collection_, current_.picked(), model_.isoSurfaces, mode, w, set);
   }
   // A window without data is drawn as symbols this time; the plot mode the
   // user chose is kept for the next time.

@@ -118,12 +118,12 @@ void DataWindowPainter::plotScatterWindows(QPainter* p, int annotate) {
   gatheredInUse_ = 0;
   RStation& current = current_.station();
   if (n == 1 && single && bromlet::OAReusePoints(&windowPoints_, collection_.countSamples())) {
-    findVariableRanges(collection_, model_.isoSurfaces, current, 100.0f, [&](const RStation& s) {
+    findVariableRanges(collection_, current_, model_.isoSurfaces, current, 100.0f, [&](const RStation& s) {
       gatheredInUse_ += addScatterStationPoints(*single, s, windowPoints_);
     });
     gatheredFor_ = single;
   } else {
-    findVariableRanges(collection_, model_.isoSurfaces, current, 100.0f);
+    findVariableRanges(collection_, current_, model_.isoSurfaces, current, 100.0f);
   }
   if (!collection_.host().runStatus().abortFlag() && collection_.validCount != 0) {
     const int step = 100 / (n + 1);
@@ -160,7 +160,7 @@ void DataWindowPainter::plotStationWindows(QPainter* p, int annotate) {
   if (n == 0 || collection_.validCount < 1) return;
   if (current_.picked().count() < 1 && hasUnsetAxis(kViewStation)) {
     auto work = std::make_unique<RStation>();
-    findVariableRanges(collection_, model_.isoSurfaces, *work, 12.5f);
+    findVariableRanges(collection_, current_, model_.isoSurfaces, *work, 12.5f);
   }
   collection_.setVariablesToLoad(0, nullptr, nullptr);
   runWindowPass(p, annotate, {"Plotting Station(s) ...", 100 / n, 0}, &DataWindowPainter::drawProfileWindow);

@@ -263,7 +263,8 @@ int exportWindowField(PlotValueContext& context, const std::string& dir, const s
   const std::string base = dir + "/" + name;
   bromlet::OASet set;
   if (!OAAllocSet(&set, w.xLengthCm, w.yLengthCm, kMaxExportColumns, c.countSamples())) return 0;
-  if (readWindowFieldData(c, context.output.model.isoSurfaces, mode, w, set) == 0) w.plotMode = 0;
+  if (readWindowFieldData(c, context.output.picked, context.output.model.isoSurfaces, mode, w, set) == 0)
+    w.plotMode = 0;
   if (sectionOrder) bromlet::OAWriteData(base.c_str(), &set, includeMissingZ);
   const std::string zTitle = getWindowZLabel(c, mode, w);
   w.plotMode = w.zVar > 0 ? 2 : 0;

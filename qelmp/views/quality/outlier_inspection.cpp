@@ -72,7 +72,7 @@ class OutlierInspection {
     cursor.sample = edit_.sample;
     if (row.validIndex != loadedIndex_) loadStation(row.validIndex);
     cursor.sample = edit_.sample;
-    host_.currentStation().changed();
+    current_.changed();
     if (!applyToAll_) ask();
     if (firstValue_ >= 0 && answer_ > 0 && choice_ != kActionLeave && edit_.sample >= 0 && edit_.sample < s_.count[1])
       apply(firstValue_ + edit_.sample);

@@ -116,7 +116,7 @@ int scanOutliers(RCollection& c, CurrentStation& current, RStation& s, int v, fl
   const auto work = std::make_unique<RStation>();
   const OutlierScanResult scan = writeOutlierList(c, *work, v, min, max, listPath);
   if (scan.opened && reportOutliers(c, current, s, listPath, v, scan, services) != 0) {
-    if (CollectionViews* views = c.views()) views->replotWindowsShowing(c, s, v);
+    if (CollectionViews* views = c.views()) views->replotWindowsShowing(c, v);
   }
   c.loadFlags = savedLoadFlags;
   current.reload(c);

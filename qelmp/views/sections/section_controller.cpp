@@ -91,7 +91,7 @@ void SectionController::setup(int interactive) {
   ViewModel& model = model_;
   SectionDefinition& s = model.section;
   host.runStatus().startProgress(kSetupCaption);
-  StationCursor& cursor = host.currentStation().cursor();
+  StationCursor& cursor = current_.cursor();
   cursor.index = 0;
   setupWindowProjection(model, c, host_.runStatus().viewMode(), 0, false);
   computeSectionBand(s, model.map);
@@ -146,7 +146,7 @@ void SectionController::setup(int interactive) {
     ready_ = true;
   }
   auto work = std::make_unique<RStation>();
-  findVariableRanges(c, model_.isoSurfaces, *work, 3.0f);
+  findVariableRanges(c, current_, model_.isoSurfaces, *work, 3.0f);
   host.runStatus().endProgress();
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/views/configuration/configuration_file.h"
@@ -12,8 +13,9 @@
 
 namespace qel {
 
-ViewUndo::ViewUndo(ViewHost& host, RCollection& collection, ViewModel& model, ShowRestored showRestored)
-    : host_(host), collection_(collection), model_(model), showRestored_(std::move(showRestored)) {}
+ViewUndo::ViewUndo(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+                   ShowRestored showRestored)
+    : host_(host), collection_(collection), model_(model), current_(current), showRestored_(std::move(showRestored)) {}
 
 std::string ViewUndo::snapshotBase(int level) const {
   return collection_.host().temporaryDirectory() + collection_.name + "_" + std::to_string(level);
@@ -21,7 +23,7 @@ std::string ViewUndo::snapshotBase(int level) const {
 
 int ViewUndo::push() {
   const ViewFlags flags{host_.runStatus().viewMode(), host_.gazetteerShown()};
-  const int result = saveConfiguration(snapshotBase(level_ + 1), model_, collection_, flags, 0);
+  const int result = saveConfiguration(snapshotBase(level_ + 1), model_, collection_, current_.picked(), flags, 0);
   // A level without its snapshot would undo to a state that was never saved.
   if (result == 0) ++level_;
   return result;
@@ -34,7 +36,7 @@ void ViewUndo::pop(int replotAll) {
   const ConfigChange changed = model_.configChange;
   ConfigurationContext context = host_.configurationContext();
   context.checkStoredLabels = false;
-  loadConfiguration(snapshotBase(level_), model_, collection_, flags, context);
+  loadConfiguration(snapshotBase(level_), model_, collection_, current_.picked(), flags, context);
   model_.configChange = changed;
   host_.runStatus().setViewMode(flags.viewMode);
   --level_;

@@ -281,7 +281,7 @@ RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, CurrentStatio
       c.isoVars[static_cast<size_t>(k)].valid = 1;
       c.isoVars[static_cast<size_t>(k)].dirty = 0;
     }
-    findVariableRanges(c, table, station, 2.5f);
+    findVariableRanges(c, current, table, station, 2.5f);
     c.isoVars[0].rangeMin = model.map.projXMin;
     c.isoVars[0].rangeMax = model.map.projXMax;
     c.isoVars[1].rangeMin = model.map.projYMin;

@@ -162,7 +162,7 @@ void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
   current_.picked().append({current, listed.station, static_cast<float>(code), 0.0f});
   if (host_.runStatus().viewMode() == kViewStation) {
     auto work = std::make_unique<RStation>();
-    findVariableRanges(c, model_.isoSurfaces, *work, 12.5f);
+    findVariableRanges(c, current_, model_.isoSurfaces, *work, 12.5f);
     oweStationWindows();
   }
 }

@@ -50,7 +50,7 @@ class LayoutEditorTest : public ViewsTest {
 
   std::vector<std::string> calls;
   LayoutGeometry geometry{viewHost, collection, viewModel()};
-  LayoutEditor editor{viewHost, collection, viewModel(), geometry,
+  LayoutEditor editor{viewHost, collection, viewModel(), collectionHost.currentStation(), geometry,
                       LayoutEditor::Replot{
                           [this](int redrawNow) { calls.push_back("reset " + std::to_string(redrawNow)); },
                           [this](const RedrawRequest& r) {

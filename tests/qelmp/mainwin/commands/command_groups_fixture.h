@@ -36,13 +36,11 @@ namespace qel::test {
 
 inline const std::string kCommandsInstallTree = QEL_INSTALL_TREE_DIR "/";
 
-// The collection's host as the main window is one: the current station
-// and the run status are the session's, and it listens to the station as
-// the window does.
+// The collection's host as the main window is one: the run status is the
+// session's, and it listens to the station as the window does.
 class SessionCollectionHost final : public HeadlessCollectionHost {
  public:
   using HeadlessCollectionHost::HeadlessCollectionHost;
-  CurrentStation& currentStation() override { return session->currentStation; }
   RunStatus& runStatus() override { return session->runStatus; }
   void currentStationChanged() override {
     HeadlessCollectionHost::currentStationChanged();

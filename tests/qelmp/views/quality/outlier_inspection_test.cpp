@@ -147,7 +147,7 @@ TEST_F(OutlierInspectionTest, EscapeStopsTheRun) {
 TEST_F(OutlierInspectionTest, StateAfterTheRunIsAsBeforeWithTheLastRowCurrent) {
   c.criteria.qualityLimit = 1;
   c.criteria.yearMin = 1990;
-  c.host().currentStation().picked().clear();
+  c.currentStation().picked().clear();
   const SelectionCriteria before = c.criteria;
   answer({{kActionLeave, &outlieraction::PBApply},
           {kActionLeave, &outlieraction::PBApply},
@@ -155,8 +155,8 @@ TEST_F(OutlierInspectionTest, StateAfterTheRunIsAsBeforeWithTheLastRowCurrent) {
   EXPECT_EQ(inspect(), 0);
   EXPECT_EQ(c.criteria.qualityLimit, before.qualityLimit);
   EXPECT_EQ(c.criteria.yearMin, before.yearMin);
-  EXPECT_EQ(c.host().currentStation().cursor().index, 4) << "station 2 is the fourth selected";
-  EXPECT_EQ(c.host().currentStation().cursor().sample, 0);
+  EXPECT_EQ(c.currentStation().cursor().index, 4) << "station 2 is the fourth selected";
+  EXPECT_EQ(c.currentStation().cursor().sample, 0);
   EXPECT_EQ(runStates, (std::vector<int>{kRunOutliers, 1}));
   EXPECT_EQ(preselected, (std::vector<int>{0, 0, 0}));
 }

@@ -100,7 +100,7 @@ class ViewsTest : public ::testing::Test {
   FakeCanvasHost canvasHost;
   RCanvas canvas{nullptr, &canvasHost, 0, 0, kCanvasWidth, kCanvasHeight, Qt::white};
   HeadlessCollectionHost collectionHost{dir.path()};
-  RCollection collection{collectionHost};
+  RCollection collection{collectionHost, collectionHost.currentStation()};
   FakeViewHost viewHost{canvas, kViewStation};
   Views views{viewHost, collection, viewModel(), collectionHost.currentStation(), viewHost.runStatus()};
   CollectionViewsBridge collectionViews{viewHost, views};

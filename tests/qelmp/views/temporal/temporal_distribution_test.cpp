@@ -126,7 +126,7 @@ class TemporalDistributionTest : public CollectionTest {
     return page.pixel(x, y) & 0xFFFFFF;
   }
 
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
   UtilityServices services;
   std::string epsFile = dir.path() + "/pictures/dist.eps";
   std::string fileQuestion;
