@@ -106,7 +106,7 @@ void BM_OutlierScan(benchmark::State& state) {
   qel::RStation work;
   const std::string list = qel::outlierListPath(fixture().host->temporaryDirectory(), c.name);
   int found = 0;
-  for (auto _ : state) found = qel::writeOutlierList(c, work, 2, -2.0f, 30.0f, list).count;
+  for (auto _ : state) found = qel::writeOutlierList(c, fixture().host->runStatus(), work, 2, -2.0f, 30.0f, list).count;
   state.counters["outliers"] = found;
   stationsPerSecond(state);
 }

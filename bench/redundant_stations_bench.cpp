@@ -108,7 +108,7 @@ void BM_RedundantStations(benchmark::State& state) {
   services.chooseSaveFile = [&](const std::string&, const std::string&, const std::string&) { return listing; };
   resetResidentPeak();
   const double before = residentMB("VmRSS:");
-  for (auto _ : state) qel::findRedundantStations(c, host.currentStation(), services);
+  for (auto _ : state) qel::findRedundantStations(c, host.currentStation(), host.runStatus(), services);
   state.counters["added MB"] = residentMB("VmHWM:") - before;
   state.counters["listing lines"] = [&] {
     std::ifstream in(listing);

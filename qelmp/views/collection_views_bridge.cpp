@@ -55,13 +55,13 @@ void CollectionViewsBridge::saveConfigurationList(RCollection& c) {
 void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::string& caption) {
   ViewModel& model = views_.model();
   readConfigurationList(c, model.configuration);
-  ViewFlags flags{host_.runStatus().viewMode(), host_.gazetteerShown()};
+  ViewFlags flags{views_.runStatus().viewMode(), host_.gazetteerShown()};
   const ConfigurationContext context = host_.configurationContext();
   // A collection opened anew starts with a full map pass, seen from the page's origin.
   RedrawRequest owed{.map = true};
   if (loadConfigurationChecked(model.configuration, model, c, views_.currentStation().picked(), flags, context, caption,
                                false, owed) == kConfigLoaded) {
-    host_.runStatus().setViewMode(flags.viewMode);
+    views_.runStatus().setViewMode(flags.viewMode);
     host_.setGazetteerShown(flags.showGazetteer);
     owed |= validateWindowVariables(model, c);
   } else {
@@ -76,7 +76,7 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
 }
 
 void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {
-  host_.runStatus().setViewMode(kViewStation);
+  views_.runStatus().setViewMode(kViewStation);
   host_.setGazetteerShown(false);
   views_.sections().setReady(false);
   views_.owe(setDefaultView(views_.model(), c, views_.currentStation().picked(), host_.coastDataDir()));
@@ -89,7 +89,7 @@ void CollectionViewsBridge::resetViewUndo(RCollection&) { views_.viewUndo().rese
 void CollectionViewsBridge::replotWindows(RCollection&) { views_.redraw({}); }
 
 void CollectionViewsBridge::replotWindowsShowing(RCollection&, int variable) {
-  views_.redraw({.windows = windowsShowing(views_.model(), host_.runStatus().viewMode(), variable)});
+  views_.redraw({.windows = windowsShowing(views_.model(), views_.runStatus().viewMode(), variable)});
 }
 
 MapDomain CollectionViewsBridge::mapDomain() const {

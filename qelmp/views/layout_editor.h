@@ -18,6 +18,7 @@ class CurrentStation;
 class LayoutGeometry;
 struct RedrawRequest;
 class RCollection;
+class RunStatus;
 class ViewHost;
 
 class LayoutEditor {
@@ -31,7 +32,7 @@ class LayoutEditor {
     std::function<void(const RedrawRequest& request)> owe;
   };
 
-  LayoutEditor(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+  LayoutEditor(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
                LayoutGeometry& geometry, Replot replot);
 
   // Keeps the layout of the view mode and draws the layout view.
@@ -62,6 +63,7 @@ class LayoutEditor {
   };
 
   ViewHost& host_;
+  RunStatus& run_;
   RCollection& collection_;
   ViewModel& model_;
   CurrentStation& current_;  // a template drops its picked stations

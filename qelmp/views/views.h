@@ -76,7 +76,7 @@ class Views final {
   // --- the session's state the views show -----------------------------------
   ViewModel& model() { return model_; }
   CurrentStation& currentStation() { return current_; }
-  RunStatus& runStatus() { return run_; }
+  RunStatus& runStatus() const { return run_; }
 
   // --- view undo and window management ---------------------------------------
   ViewUndo& viewUndo() { return *viewUndo_; }

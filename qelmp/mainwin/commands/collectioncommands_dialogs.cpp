@@ -196,10 +196,10 @@ std::optional<RedrawRequest> CollectionCommands::defineDerivedVariables() {
   if (changed) {
     what |= shown.follow(model_, session_.collection);
     if (session_.runStatus.viewMode() == kViewSurface)
-      what |=
-          calcIsoSurfaceVars(session_.collection, model_, session_.currentStation, session_.currentStation.station());
+      what |= calcIsoSurfaceVars(session_.collection, model_, session_.currentStation, session_.runStatus,
+                                 session_.currentStation.station());
     else
-      findVariableRanges(session_.collection, session_.currentStation, model_.isoSurfaces,
+      findVariableRanges(session_.collection, session_.currentStation, session_.runStatus, model_.isoSurfaces,
                          session_.currentStation.station(),
                          session_.runStatus.viewMode() == kViewSection ? 2.7f : 12.5f);
     if (session_.runStatus.viewMode() >= kViewStation)

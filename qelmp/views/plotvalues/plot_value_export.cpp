@@ -272,7 +272,8 @@ int exportWindowField(PlotValueContext& context, const std::string& dir, const s
   setupWindowGrid(set, w, xTitle.c_str(), yTitle.c_str(), zTitle.c_str());
   if (w.plotMode == 2) {
     bromlet::OAWriteGrid(base.c_str(), &set);
-    if (gridded && gridding && gridWindowData(set, w, c.host())) bromlet::OAWriteField(base.c_str(), &set);
+    if (gridded && gridding && gridWindowData(set, w, c.host(), context.output.run))
+      bromlet::OAWriteField(base.c_str(), &set);
   }
   if (!sectionOrder) bromlet::OAWriteData(base.c_str(), &set, includeMissingZ);
   bromlet::OAWriteLayout(base.c_str(), &set);

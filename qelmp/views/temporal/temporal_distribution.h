@@ -16,6 +16,7 @@ namespace qel {
 
 class CurrentStation;
 class RCollection;
+class RunStatus;
 struct UtilityServices;
 
 inline constexpr int32_t kNoCountYet = -9999999;
@@ -59,6 +60,7 @@ int writeTemporalDistributionEPS(RCollection& c, const TemporalDistribution& d, 
                                  const UtilityServices& services);
 
 // The command: the dialog over the valid-station list; nothing without stations.
-void showTemporalDistribution(RCollection& c, CurrentStation& current, const UtilityServices& services, int viewMode);
+void showTemporalDistribution(RCollection& c, CurrentStation& current, RunStatus& run, const UtilityServices& services,
+                              int viewMode);
 
 }  // namespace qel

@@ -10,6 +10,7 @@ namespace qel {
 
 class CurrentStation;
 class RCollection;
+class RunStatus;
 class ViewHost;
 struct ViewModel;
 
@@ -19,7 +20,7 @@ class ViewUndo {
   // replotted (replotAll) or only the graphics objects and the map's light pass.
   using ShowRestored = std::function<void(bool replotAll)>;
 
-  ViewUndo(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+  ViewUndo(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
            ShowRestored showRestored);
 
   // The snapshot of the view; 0 when it was saved and is the new top level.
@@ -34,6 +35,7 @@ class ViewUndo {
   std::string snapshotBase(int level) const;
 
   ViewHost& host_;
+  RunStatus& run_;
   RCollection& collection_;
   ViewModel& model_;
   CurrentStation& current_;  // its picked stations go with a snapshot

@@ -9,13 +9,14 @@ namespace qel {
 class CurrentStation;
 class RCollection;
 struct RedrawRequest;
+class RunStatus;
 class ViewHost;
 struct ViewModel;
 
 class StationPicker {
  public:
   // owe takes the windows a change of the picked stations leaves to be drawn.
-  StationPicker(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+  StationPicker(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
                 std::function<void(const RedrawRequest& changed)> owe);
   StationPicker(const StationPicker&) = delete;
   StationPicker& operator=(const StationPicker&) = delete;
@@ -34,6 +35,7 @@ class StationPicker {
   void oweStationWindows();
 
   ViewHost& host_;
+  RunStatus& run_;
   RCollection& collection_;
   ViewModel& model_;
   CurrentStation& current_;

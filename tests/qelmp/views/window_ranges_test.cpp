@@ -22,7 +22,7 @@ namespace {
 class WindowRangesTest : public WindowDataTest {
  protected:
   void find(float limit) {
-    findVariableRanges(collection, host.currentStation(), viewModel().isoSurfaces, work, limit);
+    findVariableRanges(collection, host.currentStation(), host.runStatus(), viewModel().isoSurfaces, work, limit);
   }
   RStation work;
 };

@@ -132,11 +132,7 @@ class CommandGroupsTest : public ::testing::Test {
     views.redraw({.map = true});
   }
 
-  // The view mode of the session and of the views, as the window keeps them.
-  void setViewMode(int mode) {
-    session.runStatus.setViewMode(mode);
-    viewHost.runStatus().setViewMode(mode);
-  }
+  void setViewMode(int mode) { session.runStatus.setViewMode(mode); }
 
   QImage canvasImage() const { return canvas.pixmap->convertToFormat(QImage::Format_RGB32); }
 
@@ -148,8 +144,8 @@ class CommandGroupsTest : public ::testing::Test {
   ProgramSession session{collectionHost};
   FakeCanvasHost canvasHost;
   RCanvas canvas{nullptr, &canvasHost, 0, 0, kCanvasWidth, kCanvasHeight, Qt::white};
-  FakeViewHost viewHost{canvas, kViewMap};
-  Views views{viewHost, session.collection, viewModel(), session.currentStation, viewHost.runStatus()};
+  FakeViewHost viewHost{canvas};
+  Views views{viewHost, session.collection, viewModel(), session.currentStation, session.runStatus};
   CollectionViewsBridge collectionViews{viewHost, views};
   RecordingCommandUi ui{views, session, canvas};
 };
