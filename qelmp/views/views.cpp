@@ -78,7 +78,7 @@ Views::Views(ViewHost& host, RCollection& collection, ViewModel& model, CurrentS
                                                      *objectCommands_, layoutDocument_->pageOrigin());
   sections_ = std::make_unique<SectionController>(host, run, collection, model, current,
                                                   [this](int redrawNow) { resetWindows(redrawNow); });
-  picker_ = std::make_unique<StationPicker>(host, run, collection, model, current,
+  picker_ = std::make_unique<StationPicker>(run, collection, model, current,
                                             [this](const RedrawRequest& changed) { owe(changed); });
 }
 

@@ -26,7 +26,6 @@
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/view_host.h"
 #include "qelmp/views/geometry/map_pixel.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/windows/station_picker.h"
@@ -94,9 +93,9 @@ int labelPositionCode(int sx, int sy, int px, int py) {
 
 }  // namespace
 
-StationPicker::StationPicker(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model,
-                             CurrentStation& current, std::function<void(const RedrawRequest& changed)> owe)
-    : host_(host), run_(run), collection_(collection), model_(model), current_(current), owe_(std::move(owe)) {}
+StationPicker::StationPicker(RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
+                             std::function<void(const RedrawRequest& changed)> owe)
+    : run_(run), collection_(collection), model_(model), current_(current), owe_(std::move(owe)) {}
 
 void StationPicker::oweStationWindows() {
   RedrawRequest changed;

@@ -10,13 +10,12 @@ class CurrentStation;
 class RCollection;
 struct RedrawRequest;
 class RunStatus;
-class ViewHost;
 struct ViewModel;
 
 class StationPicker {
  public:
   // owe takes the windows a change of the picked stations leaves to be drawn.
-  StationPicker(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
+  StationPicker(RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
                 std::function<void(const RedrawRequest& changed)> owe);
   StationPicker(const StationPicker&) = delete;
   StationPicker& operator=(const StationPicker&) = delete;
@@ -34,7 +33,6 @@ class StationPicker {
   // Every STATION window shows the picked stations.
   void oweStationWindows();
 
-  ViewHost& host_;
   RunStatus& run_;
   RCollection& collection_;
   ViewModel& model_;
