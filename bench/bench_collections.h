@@ -32,7 +32,7 @@ inline std::string benchCollection(const std::string& folder, const std::string&
   const std::string path = (dir / name).string();
   if (fs::exists(path + ".hob")) return path;
   qel::HeadlessCollectionHost host(dir.string() + "/");
-  qel::RCollection c(host);
+  qel::RCollection c(host, host.currentStation());
   c.paths.setBasePath(path);
   c.writable = 1;
   std::vector<qel::VariableDef> list(variables.size() + 1);

@@ -40,7 +40,7 @@ struct Fixture {
     dir = fs::temp_directory_path() / ("qel_bench_read_" + std::to_string(::getpid()));
     fs::create_directories(dir / "tmp");
     host = std::make_unique<qel::HeadlessCollectionHost>((dir / "tmp").string());
-    qel::RCollection c(*host);
+    qel::RCollection c(*host, host->currentStation());
     c.paths.setBasePath((dir / "big").string());
     c.type = "HYD";
     c.storedVarCount = c.varCount = kVariables;
@@ -102,7 +102,7 @@ void openAndReadHeaders(benchmark::State& state, int stations, MakeReader makeRe
   Fixture& f = fixture();
   int64_t headers = 0;
   for (auto _ : state) {
-    qel::RCollection c(*f.host);
+    qel::RCollection c(*f.host, f.host->currentStation());
     c.paths.setBasePath((f.dir / "big").string());
     c.writable = 0;
     if (c.openStationFiles("", 1) != 0) state.SkipWithError("open failed");
@@ -195,7 +195,7 @@ void BM_ReadAllStations(benchmark::State& state) {
   qel::RStation st;
   int64_t stations = 0;
   for (auto _ : state) {
-    qel::RCollection c(*f.host);
+    qel::RCollection c(*f.host, f.host->currentStation());
     c.paths.setBasePath((f.dir / "big").string());
     c.writable = 0;
     if (c.openStationFiles("", 1) != 0) state.SkipWithError("open failed");

@@ -89,7 +89,7 @@ void BM_DerivedVariables(benchmark::State& state) {
     return;
   }
   HeadlessCollectionHost host(std::filesystem::temp_directory_path().string());
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.storedVarCount = 3;
   c.varCount = 3;
   const struct {

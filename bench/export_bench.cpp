@@ -108,7 +108,7 @@ void BM_Export(benchmark::State& state, ExportFunction run, const char* target) 
   ChooseAllPrompter prompter;
   qel::platform::setPrompter(&prompter);
   {
-    qel::RCollection c(host);
+    qel::RCollection c(host, host.currentStation());
     makeCollection(c, dir, n);
     qel::RStation work;
     for (auto _ : state) {
@@ -161,7 +161,7 @@ void exportMillionStations(benchmark::State& state, std::chrono::milliseconds ev
     WindowEventsHost host((dir / "tmp").string());
     host.runStatus().setBatchMode(2);
     host.eventsEvery = eventsEvery;
-    qel::RCollection c(host);
+    qel::RCollection c(host, host.currentStation());
     if (c.openFile(millionStationCollection() + ".var") != 0) state.SkipWithError("the collection did not open");
     std::vector<qel::StationListEntry> all(static_cast<size_t>(c.stationCount));
     for (int k = 1; k <= c.stationCount; ++k) all[static_cast<size_t>(k) - 1] = {k, 0, 0, 0.0f, 0.0f};

@@ -124,7 +124,7 @@ struct Fixture {
   }
   void open() {
     collection.reset();
-    collection = std::make_unique<qel::RCollection>(*host);
+    collection = std::make_unique<qel::RCollection>(*host, host->currentStation());
     collection->setNetCdfOpener(qel::netCdfOpener(&dialogs));
     if (collection->openFile(file) != 0 || collection->stationCount != kStations) std::abort();
   }
@@ -232,7 +232,7 @@ void BM_FineCurvilinearHeaderPass(benchmark::State& state) {
   qel::platform::setPrompter(&yes);
   int64_t stations = 0;
   for (auto _ : state) {
-    qel::RCollection c(host);
+    qel::RCollection c(host, host.currentStation());
     c.setNetCdfOpener(qel::netCdfOpener(&dialogs));
     if (c.openFile(file) != 0) {
       state.SkipWithError("the grid could not be opened");

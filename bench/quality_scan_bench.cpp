@@ -79,7 +79,7 @@ struct QualityFixture {
   QualityFixture() {
     // The outlier list goes beside the collection.
     host = std::make_unique<WindowEventsHost>(fs::path(collectionBase()).parent_path().string() + "/");
-    collection = std::make_unique<qel::RCollection>(*host);
+    collection = std::make_unique<qel::RCollection>(*host, host->currentStation());
     qel::RCollection& c = *collection;
     c.openFile(collectionBase() + ".var");
     for (int n = 1; n <= kStations; ++n) {
@@ -106,7 +106,7 @@ void BM_OutlierScan(benchmark::State& state) {
   qel::RStation work;
   const std::string list = qel::outlierListPath(fixture().host->temporaryDirectory(), c.paths.name);
   int found = 0;
-  for (auto _ : state) found = qel::writeOutlierList(c, work, 2, -2.0f, 30.0f, list).count;
+  for (auto _ : state) found = qel::writeOutlierList(c, fixture().host->runStatus(), work, 2, -2.0f, 30.0f, list).count;
   state.counters["outliers"] = found;
   stationsPerSecond(state);
 }

@@ -98,7 +98,7 @@ void BM_RedundantStations(benchmark::State& state) {
   AcceptingPrompter prompter;
   qel::platform::setPrompter(&prompter);
   WindowEventsHost host(fs::path(base).parent_path().string() + "/");
-  qel::RCollection c(host);
+  qel::RCollection c(host, host.currentStation());
   if (c.openFile(base + ".var") != 0) {
     state.SkipWithError("the collection did not open");
     return;
@@ -108,7 +108,7 @@ void BM_RedundantStations(benchmark::State& state) {
   services.chooseSaveFile = [&](const std::string&, const std::string&, const std::string&) { return listing; };
   resetResidentPeak();
   const double before = residentMB("VmRSS:");
-  for (auto _ : state) qel::findRedundantStations(c, host.currentStation(), services);
+  for (auto _ : state) qel::findRedundantStations(c, host.currentStation(), host.runStatus(), services);
   state.counters["added MB"] = residentMB("VmHWM:") - before;
   state.counters["listing lines"] = [&] {
     std::ifstream in(listing);

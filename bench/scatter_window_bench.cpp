@@ -24,6 +24,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/common/run_status.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -79,7 +80,7 @@ void BM_ScatterWindowReplot(benchmark::State& state) {
   qel::setCanvasExtent(1140, 836, 30.0f, 22.0f);
   WindowEventsHost host(fs::temp_directory_path().string() + "/");
   host.runStatus().setViewMode(qel::kViewScatter);
-  qel::RCollection c(host);
+  qel::RCollection c(host, host.currentStation());
   c.openFile(collectionBase() + ".var");
   for (int n = 1; n <= c.stationCount; ++n) {
     qel::StationHeader h;
@@ -87,9 +88,11 @@ void BM_ScatterWindowReplot(benchmark::State& state) {
     c.readStationHeader(n, &h, counts);
     c.appendValidStation({n, 0, 0, h.lon, h.lat});
   }
-  qel::test::FakeViewHost viewHost(canvas, qel::kViewScatter);
+  qel::test::FakeViewHost viewHost(canvas);
   viewHost.programDir = QEL_PROLOG_DIR;
-  qel::Views views(viewHost, c, qel::viewModel(), host.currentStation(), viewHost.runStatus());
+  host.runStatus().setViewMode(qel::kViewScatter);
+  host.runStatus().setRunState(qel::kRunIdle);
+  qel::Views views(viewHost, c, qel::viewModel(), host.currentStation(), host.runStatus());
   qel::ViewModel& model = qel::viewModel();
   model.windowCounts[qel::kViewScatter] = 1;
   qel::WindowSettings& w = model.window(qel::kViewScatter, 1);

@@ -110,7 +110,7 @@ void BM_SortAndCondense(benchmark::State& state) {
       ::fsync(fd);
       ::close(fd);
     }
-    qel::RCollection c(host);
+    qel::RCollection c(host, host.currentStation());
     c.openFile(work + ".var");
     resetResidentPeak();
     before = residentMB("VmRSS:");

@@ -29,9 +29,12 @@
 #include "bench/program_runs.h"
 #include "bench/gui_benchmark_main.h"
 #include "bench/window_events_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/run_status.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -63,10 +66,14 @@ const std::string& collectionBase() { return millionStationCollection(); }
 struct MapFixture {
   MapFixture() : canvas(nullptr, &canvasHost, 0, 0, 1140, 836, Qt::white), host(fs::temp_directory_path().string() + "/") {
     qel::setCanvasExtent(1140, 836, 30.0f, 22.0f);
-    collection = std::make_unique<qel::RCollection>(host);
+    collection = std::make_unique<qel::RCollection>(host, host.currentStation());
     collection->openFile(collectionBase() + ".var");
+    // The views draw the MAP mode of an idle run.
+    host.runStatus().setViewMode(qel::kViewMap);
+    host.runStatus().setRunState(qel::kRunIdle);
     // The benchmark draws the map itself: what the default map asks to redraw is not needed.
-    static_cast<void>(qel::setDefaultMap(qel::viewModel(), *collection, qel::kViewMap, 1, kCoastDir));
+    static_cast<void>(qel::setDefaultMap(qel::viewModel(), *collection, collection->currentStation().picked(),
+                                         qel::kViewMap, 1, kCoastDir));
     qel::MapSettings& m = qel::viewModel().map;
     qel::setupWindowProjection(qel::viewModel(), *collection, qel::kViewMap, 0, true);
     qel::SetupUsrSys(m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm,
@@ -95,7 +102,7 @@ void BM_LightPass(benchmark::State& state) {
   MapFixture f;
   qel::test::FakeViewHost viewHost(f.canvas);
   viewHost.programDir = QEL_PROLOG_DIR;
-  qel::Views views(viewHost, *f.collection, qel::viewModel(), f.host.currentStation(), viewHost.runStatus());
+  qel::Views views(viewHost, *f.collection, qel::viewModel(), f.host.currentStation(), f.host.runStatus());
   qel::CollectionViewsBridge bridge(viewHost, views);
   f.collection->setViews(&bridge);
   qel::viewModel().map.redraw = 1;
@@ -111,7 +118,7 @@ struct MapViews {
   explicit MapViews(MapFixture& f)
       : collection(*f.collection),
         viewHost(f.canvas),
-        views(viewHost, collection, qel::viewModel(), f.host.currentStation(), viewHost.runStatus()),
+        views(viewHost, collection, qel::viewModel(), f.host.currentStation(), f.host.runStatus()),
         bridge(viewHost, views) {
     viewHost.programDir = QEL_INSTALL_TREE_DIR "/bin_lx/";
     viewHost.coastDir = kCoastDir;

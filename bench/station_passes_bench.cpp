@@ -75,7 +75,7 @@ const std::string& collectionBase() {
 struct Fixture {
   Fixture() : host((fs::temp_directory_path() / "qel_station_passes_bench").string() + "/") {
     qel::platform::setPrompter(&prompter);
-    collection = std::make_unique<qel::RCollection>(host);
+    collection = std::make_unique<qel::RCollection>(host, host.currentStation());
     if (collection->openFile(collectionBase() + ".var") != 0) std::abort();
     qel::RCollection& c = *collection;
     std::vector<qel::StationListEntry> entries;
@@ -133,7 +133,7 @@ void BM_DataRetrieval(benchmark::State& state) {
 void BM_PickStationByName(benchmark::State& state) {
   timePass(state, [](qel::RCollection& c) {
     c.selectStationByName(cruiseName(kStations / kStationsPerCruise).c_str(), std::to_string(kStationsPerCruise).c_str(), "B");
-    benchmark::DoNotOptimize(c.host().currentStation().cursor().index);
+    benchmark::DoNotOptimize(c.currentStation().cursor().index);
   });
 }
 

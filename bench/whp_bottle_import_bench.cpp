@@ -89,7 +89,7 @@ void importInto(benchmark::State& state, const std::string& input, int expectedS
   int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    qel::RCollection c(host);
+    qel::RCollection c(host, host.currentStation());
     if (!makeBottleCollection(c, (scratch() / ("coll" + std::to_string(++run))).string(), state)) break;
     qel::CollectionImport import(c);
     qel::RStation work;
@@ -161,7 +161,7 @@ std::string millionCollection(const std::string& input, benchmark::State& state)
   if (fs::exists(base + ".hob")) return base;
   fs::create_directories(dir / "tmp");
   WindowEventsHost host((dir / "tmp").string());
-  qel::RCollection c(host);
+  qel::RCollection c(host, host.currentStation());
   if (!makeBottleCollection(c, base, state)) return {};
   qel::RStation st;
   c.beginChange();
@@ -214,7 +214,7 @@ void BM_ImportIntoMillionStations(benchmark::State& state) {
     state.PauseTiming();
     for (const char* ext : {".var", ".hob", ".dob", ".inv", ".cid"})
       if (fs::exists(kept + ext)) fs::copy_file(kept + ext, work + ext, fs::copy_options::overwrite_existing);
-    qel::RCollection c(host);
+    qel::RCollection c(host, host.currentStation());
     c.paths.setBasePath(work);
     c.writable = 1;
     if (c.openStationFiles("", 1) != 0 || c.checkInventory(0) < 1) {
@@ -254,7 +254,7 @@ void BM_ParseP16C(benchmark::State& state) {
   DefaultPrompter prompter;
   qel::platform::setPrompter(&prompter);
   WindowEventsHost host((scratch() / "tmp").string());
-  qel::RCollection c(host);
+  qel::RCollection c(host, host.currentStation());
   if (!makeBottleCollection(c, (scratch() / "parsed").string(), state)) {
     qel::platform::setPrompter(nullptr);
     return;

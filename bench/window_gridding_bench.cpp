@@ -59,7 +59,7 @@ void gridPoints(benchmark::State& state, int plotMode) {
     fillPoints(set);
     state.ResumeTiming();
     qel::setupWindowGrid(set, w, "x", "y", "z");
-    finished = qel::gridWindowData(set, w, host);
+    finished = qel::gridWindowData(set, w, host, host.runStatus());
     state.PauseTiming();
     bromlet::OAFreeSet(&set);
     state.ResumeTiming();

@@ -101,7 +101,7 @@ void collectionSeeds(const std::string& magic, const std::string& tag, int stati
   fs::create_directories(dir + "tmp");
   HeadlessCollectionHost host(dir + "tmp");
   host.setStationFileMagic(magic);
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.setBasePath(dir + "st");
   c.writable = 1;
   VariableDef list[4];
@@ -432,13 +432,14 @@ void tableAndGridSeeds() {
 // picked stations and one without, with one graphics object of each kind.
 void viewSeeds() {
   HeadlessCollectionHost host(work);
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.name = "Atlantic";
   c.storedVarCount = c.varCount = 6;
   c.isoVarCount = 6;
   if (!c.openStationLists()) return;
-  static_cast<void>(setDefaultMap(viewModel(), c, kViewStation, 1, work));  // only the settings are written out
-  c.host().currentStation().picked().append({1, 2, 0.0f, 3});
+  // Only the settings are written out.
+  static_cast<void>(setDefaultMap(viewModel(), c, c.currentStation().picked(), kViewStation, 1, work));
+  c.currentStation().picked().append({1, 2, 0.0f, 3});
   GObjectTable& table = gobjectTable();
   table.create(GO_ANNOTATION, -1, 0, 0, 1, 0, 0, {});
   table.create(GO_SYMBOL, 0, 1, 1, 0, 0, 1, {});
@@ -454,7 +455,9 @@ void viewSeeds() {
                {"station_big", kViewStation, bromlet::ByteOrder::Big},
                {"scatter_little", kViewScatter, bromlet::ByteOrder::Little}};
   for (const auto& f : files) {
-    if (saveConfiguration(work + "seed", viewModel(), c, ViewFlags{f.mode, false}, 0, f.order) != 0) continue;
+    if (saveConfiguration(work + "seed", viewModel(), c, c.currentStation().picked(), ViewFlags{f.mode, false}, 0,
+                          f.order) != 0)
+      continue;
     seed("configuration_file", f.name, readAll(work + "seed.cfg"));
   }
   for (int big = 0; big < 2; ++big) {

@@ -106,7 +106,7 @@ class ImportCollection {
     ::mkdir(folder.c_str(), 0755);
     ::mkdir((scratchDir() + "tmp").c_str(), 0755);
     host_ = std::make_unique<HeadlessCollectionHost>(scratchDir() + "tmp");
-    collection_ = std::make_unique<RCollection>(*host_);
+    collection_ = std::make_unique<RCollection>(*host_, host_->currentStation());
     RCollection& c = *collection_;
     c.paths.setBasePath(folder + "/" + kFolder);
     c.type = "HYD";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_support.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/views/configuration/configuration_file.h"
@@ -17,16 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   resetViewModel();
   resetGObjectTable();
   HeadlessCollectionHost host(fuzz::scratchDir());
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.name = "Atlantic";
   c.storedVarCount = c.varCount = 6;
   c.isoVarCount = 6;
   if (!c.openStationLists()) return 0;
   ViewFlags flags;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (loadConfigurationBytes(bytes, fuzz::scratchDir() + "f.cfg", qel::viewModel(), c, flags,
+  PickedStations& picked = host.currentStation().picked();
+  if (loadConfigurationBytes(bytes, fuzz::scratchDir() + "f.cfg", qel::viewModel(), c, picked, flags,
                              {fuzz::scratchDir(), "", ""}) == 0)
-    saveConfiguration(fuzz::scratchDir() + "again", qel::viewModel(), c, flags, 0);
+    saveConfiguration(fuzz::scratchDir() + "again", qel::viewModel(), c, picked, flags, 0);
   c.closeStationLists();
   return 0;
 }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::startCase();
   fuzz::InputCursor in(data, size);
   HeadlessCollectionHost host(fuzz::scratchDir());
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.setBasePath(fuzz::scratchDir() + "ids");
   const uint8_t first = in.u8();
   c.stationCount = first & 0x7f;

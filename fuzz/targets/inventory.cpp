@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::startCase();
   fuzz::InputCursor in(data, size);
   HeadlessCollectionHost host(fuzz::scratchDir());
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.setBasePath(fuzz::scratchDir() + "inv");
   c.stationCount = in.u8();
   c.storedVarCount = c.varCount = in.u8() % (kMaxVariables + 1);

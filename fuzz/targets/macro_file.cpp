@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::startCase();
   const std::vector<std::string> files = fuzz::splitFiles(data, size, 2);
   HeadlessCollectionHost host(fuzz::scratchDir());
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.setBasePath(fuzz::scratchDir() + "coll");
   c.writable = 1;
   c.storedVarCount = c.varCount = 4;

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::create_directory(fuzz::scratchDir() + "tmp");
   HeadlessCollectionHost host(fuzz::scratchDir() + "tmp");
   Proposal dialogs;
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.setNetCdfOpener(netCdfOpener(&dialogs));
   if (c.openFile(file) != 0) return 0;
   RStation& st = fuzz::workStation();

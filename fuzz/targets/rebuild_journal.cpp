@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ec;
   fs::create_directory(fuzz::scratchDir() + "tmp", ec);
   HeadlessCollectionHost host(fuzz::scratchDir() + "tmp");
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.setBasePath(dir + "j");
   c.writable = 1;
   c.openStationFiles("Opening", 1);

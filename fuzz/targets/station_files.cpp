@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::writeScratchFile("st.dob", files[2]);
   std::filesystem::create_directory(fuzz::scratchDir() + "tmp");
   HeadlessCollectionHost host(fuzz::scratchDir() + "tmp");
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   if (c.openFile(var) != 0) return 0;
   RStation& st = fuzz::workStation();
   // The first stations and the last one: enough to reach every code path.

@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::startCase();
   fuzz::writeScratchFile("v.var", std::string_view(reinterpret_cast<const char*>(data), size));
   HeadlessCollectionHost host(fuzz::scratchDir());
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   if (c.readVarFile(fuzz::scratchDir() + "v", "Opening") != 0) return 0;
   c.writable = 1;
   c.writeVarFile(fuzz::scratchDir() + "again");
-  RCollection back(host);
+  RCollection back(host, host.currentStation());
   back.readVarFile(fuzz::scratchDir() + "again", "Opening");
   return 0;
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
   fuzz::startCase();
   HeadlessCollectionHost host(fuzz::scratchDir());
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.setBasePath(fuzz::scratchDir() + "coll");
   c.writable = 1;
   const std::string path = fuzz::writeScratchFile("coll.idv", std::string_view(reinterpret_cast<const char*>(data), size));

@@ -1,7 +1,7 @@
 #pragma once
 // What the collection store uses of the main window: its directories and
-// identity, the run's status (status text, progress and abort flag), the
-// current station and the window caption. The main window
+// identity, the run's status (status text, progress and abort flag) and the
+// window caption. The main window
 // implements it; HeadlessCollectionHost serves programs and tests without a
 // window. Message boxes and questions go through the platform prompter.
 #include <chrono>
@@ -16,7 +16,6 @@ namespace qel {
 // loop: a few turns per 100 ms keep Escape and repaints prompt.
 inline constexpr std::chrono::milliseconds kWindowEventInterval{25};
 
-class CurrentStation;
 class RCollection;
 
 class CollectionHost {
@@ -45,10 +44,6 @@ class CollectionHost {
   // that runs elsewhere (a server's answer). False when the user cancelled
   // first. Without anyone to cancel it just waits.
   virtual bool waitCancellable(const std::string& message, const std::function<bool()>& finished);
-
-  // The current station of the shown collection, with its cursor and the
-  // picked stations.
-  virtual CurrentStation& currentStation() = 0;
 
   // Whether collection is the one the window shows (caption, map and its
   // gazetteer); the working collections of a rebuild or an export are not.

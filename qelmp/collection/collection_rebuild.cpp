@@ -96,7 +96,7 @@ std::unique_ptr<RCollection> RCollection::startRebuild(const std::string& captio
   }
   resetSelectionCriteria(selection.criteria);
   selection.criteria.qualityLimit = 8;  // every value is carried over
-  auto target = std::make_unique<RCollection>(host_);
+  auto target = std::make_unique<RCollection>(host_, current_);
   rebuilt = reserveRebuildBase();
   if (rebuilt.empty()) {
     // Told as the file whose new version could not be begun.

@@ -8,7 +8,6 @@
 namespace qel {
 
 class RCollection;
-class RStation;
 struct ISOSURVAR;
 struct VariableDef;
 
@@ -35,12 +34,10 @@ class CollectionViews {
   virtual void resetWindows(RCollection& collection) = 0;
   virtual void resetViewUndo(RCollection& collection) = 0;
   // Marks the station map for redrawing and replots every window.
-  virtual void replotWindows(RCollection& collection, RStation& current) = 0;
+  virtual void replotWindows(RCollection& collection) = 0;
   // The values of variable changed in the collection: the windows of the
   // view mode that show it are drawn again with what else is owed.
-  virtual void replotWindowsShowing(RCollection& collection, RStation& current, int /*variable*/) {
-    replotWindows(collection, current);
-  }
+  virtual void replotWindowsShowing(RCollection& collection, int /*variable*/) { replotWindows(collection); }
   virtual MapDomain mapDomain() const = 0;
   // Samples of the section's stations, as the section set-up counted them.
   virtual int sectionSampleCount() const = 0;

@@ -110,7 +110,7 @@ int RCollection::variablesFromTemplate(const std::string& path) {
       return kTemplateRead;
     }
     // A current variable file: only its variables and type are taken.
-    RCollection source(host_);
+    RCollection source(host_, current_);
     if (source.parseVarFile(path, kCreateCaption) != 0) return kTemplateFailed;
     for (int v = 1; v <= source.storedVarCount; ++v) vars[v] = source.vars[v];
     storedVarCount = varCount = source.storedVarCount;

@@ -47,7 +47,7 @@ int RCollection::deleteCurrentStation(RStation* station) {
   if (!isOpen || dataSource != 1 || !station) return 0;
   if (!confirmDeletion("Really want to delete current station?")) return 0;
   StationListEntry entry;
-  const int current = host_.currentStation().cursor().index;
+  const int current = current_.cursor().index;
   if (!readValidStation(current, entry) || entry.station < 1 || entry.station > stationCount) return 0;
   std::vector<char> marks(static_cast<size_t>(stationCount) + 1, 0);
   marks[entry.station] = 1;

@@ -43,7 +43,9 @@ class HeadlessCollectionHost : public CollectionHost, public CurrentStationListe
   // Waits as the base does, and gives up when cancelWaiting (if set) says so.
   bool waitCancellable(const std::string& message, const std::function<bool()>& finished) override;
 
-  CurrentStation& currentStation() override { return current_; }
+  // The current station of the collections made on this host, as a
+  // session would own it.
+  CurrentStation& currentStation() { return current_; }
   void currentStationChanged() override { ++currentStationShown; }
   bool showsCollection(const RCollection& collection) const override { return !shown || shown == &collection; }
   void setCollectionCaption(const std::string& basePath) override { caption = basePath; }

@@ -102,7 +102,7 @@ void RCollection::abandonOpen() {
 
 bool RCollection::createMissingCollection(const std::string& fileName, const std::string& caption) {
   const bromlet::PathParts parts = bromlet::splitPath(fileName);
-  RCollection fresh(host_);
+  RCollection fresh(host_, current_);
   fresh.setImporter(importer_);
   fresh.setDialogs(dialogs_);
   fresh.paths.setBasePath(parts.drive + parts.dir + parts.base);
@@ -220,7 +220,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   // open and nothing of the file's behind.
   std::unique_ptr<RCollection> staged;
   if (kind == kFileNetCdf) {
-    staged = std::make_unique<RCollection>(host_);
+    staged = std::make_unique<RCollection>(host_, current_);
     staged->setOpenedNames(fileName, url, false);
     staged->netCdfIsTempCopy_ = temporaryCopy;
     if (netCdfOpener_.open(*staged, fileName, connected, shownName) != 0) return 1;
@@ -238,7 +238,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   // creation that fails or is cancelled leaves that one open.
   if (kind == kFileCollection && isNew && !url && !createMissingCollection(fileName, caption)) return 1;
   selection.validCount = 0;
-  host_.currentStation().clear();
+  current_.clear();
   if (views_) views_->forgetSection();
   if (kind == kFileNone || kind == kFileCollection || kind == kFileNetCdf) {
     close(true);
@@ -332,8 +332,8 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     host_.setCollectionCaption(paths.basePath);
     cruiseCount = checkInventory(0);
     if (views_) {
-      views_->replotWindows(*this, host_.currentStation().station());
-      if (host_.currentStation().picked().count()) views_->replotWindows(*this, host_.currentStation().station());
+      views_->replotWindows(*this);
+      if (current_.picked().count()) views_->replotWindows(*this);
     }
     host_.collectionOpened(*this);
     if (views_) views_->resetViewUndo(*this);
@@ -343,15 +343,15 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     if (wasOpen && views_) views_->resetWindows(*this);
     // Into the collection that was open, the window tells what the open did to it.
     const bool summarize = wasOpen && host_.runStatus().batchMode() == 1;
-    RStation& work = host_.currentStation().station();
+    RStation& work = current_.station();
     if (kind == kFileQ4x) importer_->importQ4xListing(*this, fileName, 0, work, summarize);
     else importer_->importSpreadsheet(*this, fileName, 0, 1, work, summarize);
     cruiseCount = checkInventory(1);
     if (views_) views_->loadConfigurationList(*this, caption);
   }
   if (isOpen && views_) {
-    views_->replotWindows(*this, host_.currentStation().station());
-    if (host_.currentStation().picked().count()) views_->replotWindows(*this, host_.currentStation().station());
+    views_->replotWindows(*this);
+    if (current_.picked().count()) views_->replotWindows(*this);
   }
   return 0;
 }
@@ -370,7 +370,7 @@ int RCollection::countSamples() {
   switch (host_.runStatus().viewMode()) {
     case kViewStation: {
       StationHeaderScan headers(*this);
-      PickedStations& picked = host_.currentStation().picked();
+      PickedStations& picked = current_.picked();
       for (int k = 1; k <= picked.count(); ++k) {
         SelListEntry entry;
         if (picked.read(k, entry) && headers.read(entry.station, h, counts) == 0) total += counts[1];

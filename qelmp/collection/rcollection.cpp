@@ -36,7 +36,7 @@ bool confirmAbort(CollectionHost& host, const std::string& caption, const std::s
   return false;
 }
 
-RCollection::RCollection(CollectionHost& host) : host_(host) {
+RCollection::RCollection(CollectionHost& host, CurrentStation& current) : host_(host), current_(current) {
   setVariableLabel(vars[0], "Distance [km]", 0, 0);
   setVariableLabel(vars[kLongitudeVar], "Longitude", 0, 0);
   setVariableLabel(vars[kLatitudeVar], "Latitude", 0, 0);

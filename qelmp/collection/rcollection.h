@@ -41,6 +41,7 @@
 
 namespace qel {
 
+class CurrentStation;
 class RStation;
 struct CollectionJournal;
 struct FileFailure;
@@ -84,12 +85,15 @@ class EmulatedStationSource {
 
 class RCollection {
  public:
-  explicit RCollection(CollectionHost& host);
+  // current: the current station of the session that owns the collection;
+  // its picked list is the open collection's.
+  RCollection(CollectionHost& host, CurrentStation& current);
   ~RCollection();
   RCollection(const RCollection&) = delete;
   RCollection& operator=(const RCollection&) = delete;
 
   CollectionHost& host() const { return host_; }
+  CurrentStation& currentStation() const { return current_; }
   // The views this collection reports to; none by default.
   void setViews(CollectionViews* views) { views_ = views; }
   CollectionViews* views() { return views_; }
@@ -604,6 +608,7 @@ class RCollection {
   std::string checkStationValues(const RStation& station) const;
 
   CollectionHost& host_;
+  CurrentStation& current_;
   CollectionViews* views_ = nullptr;
   CollectionImporter* importer_ = nullptr;
   CollectionDialogs* dialogs_ = nullptr;

@@ -29,7 +29,7 @@ bool RCollection::openStationLists() {
       if (errno == EEXIST) continue;
       return false;
     }
-    if (!host_.currentStation().picked().create(sel)) {
+    if (!current_.picked().create(sel)) {
       val_.close();
       std::error_code ec;
       fs::remove(val, ec);
@@ -52,7 +52,7 @@ void RCollection::closeStationLists() {
   std::error_code ec;
   val_.close();
   fs::remove(selection.valPath, ec);
-  host_.currentStation().picked().remove(selection.selPath);
+  current_.picked().remove(selection.selPath);
 }
 
 }  // namespace qel

@@ -78,7 +78,7 @@ void RCollection::selectStationByName(const char* cruiseLabel, const char* stati
     if (headers.read(entry.station, header, nullptr) != 0) continue;
     if (cruise != "*" && cruise != header.cruise) continue;
     if (station != header.station || type != header.type) continue;
-    host_.currentStation().select(*this, k, host_.currentStation().cursor().sample);
+    current_.select(*this, k, current_.cursor().sample);
     return;
   }
   platform::showMessage(platform::MessageIcon::None, "Select Station by Name",
@@ -90,7 +90,7 @@ void RCollection::selectStationByNumber(int number) {
   StationListEntry entry;
   for (int k = 1; k <= selection.validCount && readValidStation(k, entry); ++k)
     if (entry.station == number) {
-      host_.currentStation().select(*this, k, host_.currentStation().cursor().sample);
+      current_.select(*this, k, current_.cursor().sample);
       return;
     }
   platform::showMessage(platform::MessageIcon::None, "Select Station by Number",

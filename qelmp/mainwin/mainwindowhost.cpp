@@ -7,7 +7,6 @@
 #include "bromlet/gazetteer.h"
 #include "platform/latin1.h"
 #include "platform/nested_events.h"
-#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
@@ -44,8 +43,6 @@ bool MainWindowHost::waitCancellable(const std::string& message, const std::func
   session_.runStatus.setRunState(runState);
   return waited;
 }
-
-CurrentStation& MainWindowHost::currentStation() { return session_.currentStation; }
 
 bool MainWindowHost::showsCollection(const RCollection& collection) const { return &collection == &session_.collection; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main window as the collection store and the installation set-up see
-// it: directories and names, the status text, progress with its abort flag,
-// the current station and the caption.
+// it: directories and names, the status text, progress with its abort flag
+// and the caption.
 #include <functional>
 #include <string>
 
@@ -31,7 +31,6 @@ class MainWindowHost final : public CollectionHost, public StatusText {
   void processPendingEvents() override;
   // With the progress window of cancellablewait.h, also while a command file runs.
   bool waitCancellable(const std::string& message, const std::function<bool()>& finished) override;
-  CurrentStation& currentStation() override;
   bool showsCollection(const RCollection& collection) const override;
   void setCollectionCaption(const std::string& basePath) override;
   void collectionOpened(RCollection& collection) override;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "qelmp/collection/current_station.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -16,7 +17,8 @@ void RAppWindow::copyWindowToClipboard() {
   const std::string savedText = session_.runStatus.statusText();
   session_.runStatus.setRunState(kRunLongOperation);
   session_.runStatus.setStatusText("Copying data to clipboard ...");
-  copyToClipboard(session_.collection, views_->model(), session_.runStatus.viewMode(), pointer_.hitWindow, this);
+  copyToClipboard(session_.collection, session_.currentStation.picked(), views_->model(), session_.runStatus.viewMode(),
+                  pointer_.hitWindow, this);
   repaintCanvas();
   session_.runStatus.setStatusText(savedText);
   session_.runStatus.setRunState(savedState);

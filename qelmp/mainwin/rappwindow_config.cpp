@@ -6,6 +6,7 @@
 #include "bromlet/strings.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
@@ -47,7 +48,8 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
   const std::string base = withoutExtension(fromQPath(fileName));
   ViewFlags flags{session_.runStatus.viewMode(), display_.gazetteerShown};
   RedrawRequest what{.map = true, .allWindows = true};
-  if (loadConfigurationChecked(base, views_->model(), c, flags, configurationContext(), kLoadCaption, true, what) != 0)
+  if (loadConfigurationChecked(base, views_->model(), c, session_.currentStation.picked(), flags,
+                               configurationContext(), kLoadCaption, true, what) != 0)
     return 0;
   session_.runStatus.setViewMode(flags.viewMode);
   // The section comes from the configuration's section file now.
@@ -80,7 +82,7 @@ bool RAppWindow::saveConfigurationAs() {
   if (session_.runStatus.viewMode() == kViewSection) saveSectionWithConfiguration();
   if (session_.collection.dataSource == 2) writeEmulationFile(session_.collection, base);
   const ViewFlags flags{session_.runStatus.viewMode(), display_.gazetteerShown};
-  if (saveConfiguration(base, views_->model(), session_.collection, flags, 0) != 0) {
+  if (saveConfiguration(base, views_->model(), session_.collection, session_.currentStation.picked(), flags, 0) != 0) {
     platform::showMessage(platform::MessageIcon::Information, "Write Error!",
                           "cfg file could not be saved!\n\n Check whether file is read-only?");
     return false;

@@ -55,14 +55,16 @@ void RAppWindow::runUtilityTool(MenuCommandId id) {
   const UtilityServices services = utilityServices();
   switch (id) {
     case cmd::TemporalDistributionPlot:
-      showTemporalDistribution(session_.collection, session_.currentStation, services, session_.runStatus.viewMode());
+      showTemporalDistribution(session_.collection, session_.currentStation, session_.runStatus, services,
+                               session_.runStatus.viewMode());
       break;
     case cmd::FindRedundantStations:
-      findRedundantStations(session_.collection, session_.currentStation, services);
+      findRedundantStations(session_.collection, session_.currentStation, session_.runStatus, services);
       break;
     case cmd::DataRetrieval: retrieveDataFromFile(); break;
     case cmd::FindOutliers:
-      findOutliers(session_.collection, session_.currentStation, session_.currentStation.station(), services);
+      findOutliers(session_.collection, session_.currentStation, session_.runStatus, session_.currentStation.station(),
+                   services);
       break;
     default:
       break;

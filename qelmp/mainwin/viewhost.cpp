@@ -19,7 +19,6 @@
 namespace qel {
 
 RCanvas& MainWindowViewHost::canvas() { return *ui_.canvas(); }
-RunStatus& MainWindowViewHost::runStatus() const { return session_.runStatus; }
 int MainWindowViewHost::drawingForOutput() const { return ui_.display().drawingForOutput; }
 void MainWindowViewHost::setDrawingForOutput(int output) { ui_.display().drawingForOutput = output; }
 bool MainWindowViewHost::gazetteerShown() const { return ui_.display().gazetteerShown; }

@@ -16,7 +16,6 @@ class MainWindowViewHost final : public ViewHost {
   MainWindowViewHost(MainWindowUi& ui, ProgramSession& session) : ui_(ui), session_(session) {}
 
   RCanvas& canvas() override;
-  RunStatus& runStatus() const override;
   int drawingForOutput() const override;
   void setDrawingForOutput(int output) override;
   bool gazetteerShown() const override;

@@ -2,7 +2,7 @@
 
 namespace qel {
 
-ProgramSession::ProgramSession(CollectionHost& host) : collection(host) {}
+ProgramSession::ProgramSession(CollectionHost& host) : collection(host, currentStation) {}
 ProgramSession::~ProgramSession() = default;
 
 }  // namespace qel

@@ -1,6 +1,7 @@
 #include "qelmp/views/collection_views_bridge.h"
 
 #include "platform/prompter.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
@@ -55,12 +56,13 @@ void CollectionViewsBridge::saveConfigurationList(RCollection& c) {
 void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::string& caption) {
   ViewModel& model = views_.model();
   readConfigurationList(c.paths, model.configuration);
-  ViewFlags flags{host_.runStatus().viewMode(), host_.gazetteerShown()};
+  ViewFlags flags{views_.runStatus().viewMode(), host_.gazetteerShown()};
   const ConfigurationContext context = host_.configurationContext();
   // A collection opened anew starts with a full map pass, seen from the page's origin.
   RedrawRequest owed{.map = true};
-  if (loadConfigurationChecked(model.configuration, model, c, flags, context, caption, false, owed) == kConfigLoaded) {
-    host_.runStatus().setViewMode(flags.viewMode);
+  if (loadConfigurationChecked(model.configuration, model, c, views_.currentStation().picked(), flags, context, caption,
+                               false, owed) == kConfigLoaded) {
+    views_.runStatus().setViewMode(flags.viewMode);
     host_.setGazetteerShown(flags.showGazetteer);
     owed |= validateWindowVariables(model, c);
   } else {
@@ -75,20 +77,20 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
 }
 
 void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {
-  host_.runStatus().setViewMode(kViewStation);
+  views_.runStatus().setViewMode(kViewStation);
   host_.setGazetteerShown(false);
   views_.sections().setReady(false);
-  views_.owe(setDefaultView(views_.model(), c, host_.coastDataDir()));
+  views_.owe(setDefaultView(views_.model(), c, views_.currentStation().picked(), host_.coastDataDir()));
   views_.layoutEditor().applyLayoutTemplate(defaultLayoutTemplate(c));
   views_.showFromPageOrigin();
 }
 
 void CollectionViewsBridge::resetWindows(RCollection&) { views_.resetWindows(0); }
 void CollectionViewsBridge::resetViewUndo(RCollection&) { views_.viewUndo().reset(); }
-void CollectionViewsBridge::replotWindows(RCollection&, RStation&) { views_.redraw({}); }
+void CollectionViewsBridge::replotWindows(RCollection&) { views_.redraw({}); }
 
-void CollectionViewsBridge::replotWindowsShowing(RCollection&, RStation&, int variable) {
-  views_.redraw({.windows = windowsShowing(views_.model(), host_.runStatus().viewMode(), variable)});
+void CollectionViewsBridge::replotWindowsShowing(RCollection&, int variable) {
+  views_.redraw({.windows = windowsShowing(views_.model(), views_.runStatus().viewMode(), variable)});
 }
 
 MapDomain CollectionViewsBridge::mapDomain() const {

@@ -24,8 +24,8 @@ class CollectionViewsBridge final : public CollectionViews {
   void setDefaultViewAndLayout(RCollection& collection) override;
   void resetWindows(RCollection& collection) override;
   void resetViewUndo(RCollection& collection) override;
-  void replotWindows(RCollection& collection, RStation& current) override;
-  void replotWindowsShowing(RCollection& collection, RStation& current, int variable) override;
+  void replotWindows(RCollection& collection) override;
+  void replotWindowsShowing(RCollection& collection, int variable) override;
   MapDomain mapDomain() const override;
   int sectionSampleCount() const override;
   void forgetSection() override;

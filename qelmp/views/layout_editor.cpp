@@ -10,6 +10,7 @@
 #include "bromlet/rounding.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
@@ -71,12 +72,18 @@ void title(QPainter* p, const std::string& text, const Placement& c) {
 
 }  // namespace
 
-LayoutEditor::LayoutEditor(ViewHost& host, RCollection& collection, ViewModel& model, LayoutGeometry& geometry,
-                           Replot replot)
-    : host_(host), collection_(collection), model_(model), geometry_(geometry), replot_(std::move(replot)) {}
+LayoutEditor::LayoutEditor(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model,
+                           CurrentStation& current, LayoutGeometry& geometry, Replot replot)
+    : host_(host),
+      run_(run),
+      collection_(collection),
+      model_(model),
+      current_(current),
+      geometry_(geometry),
+      replot_(std::move(replot)) {}
 
 void LayoutEditor::enterLayoutView() {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   backup_ = LayoutBackup{};
   LayoutBackup& backup = *backup_;
   backup.map = model_.map;
@@ -91,7 +98,7 @@ void LayoutEditor::enterLayoutView() {
 
 void LayoutEditor::drawLayoutGrid(int markChanged) {
   MapSettings& m = model_.map;
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   RCanvas& canvas = host_.canvas();
   QPainter* p = canvas.painter;
   if (markChanged) model_.configChange = ConfigChange::Unsaved;
@@ -106,7 +113,7 @@ void LayoutEditor::drawLayoutGrid(int markChanged) {
   p->setPen(currentPen(1));
   m.painted = 0;
   drawPageGrid(p);
-  host_.runStatus().setRunState(kRunLayoutView);
+  run_.setRunState(kRunLayoutView);
   geometry_.clearWindowRects();
   const auto boxOf = [](const int box[4]) { return QRect(QPoint(box[0], box[1]), QPoint(box[2], box[3])); };
   if (mode != kViewSurface) {
@@ -146,7 +153,7 @@ void LayoutEditor::drawLayoutGrid(int markChanged) {
 }
 
 void LayoutEditor::moveLayoutWindow(int n) {
-  const WindowParams place = getWindowParams(model_, host_.runStatus().viewMode(), n, true);
+  const WindowParams place = getWindowParams(model_, run_.viewMode(), n, true);
   float x0 = place.xOffset, x1 = place.xOffset + place.xLength;
   float y0 = place.yOffset, y1 = place.yOffset + place.yLength;
   SetupUsrSys(x0, x1, place.xLength, x0, y0, y1, place.yLength, y0);
@@ -172,25 +179,25 @@ void LayoutEditor::leaveLayoutView(int restore) {
     }
   }
   backup_.reset();
-  setupWindowProjection(model_, collection_, host_.runStatus().viewMode(), 0, true);
+  setupWindowProjection(model_, collection_, run_.viewMode(), 0, true);
   replot_.resetWindows(m.redraw ? 0 : 1);
   UsrSys(host_.canvas().painter, m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax,
          m.yLengthCm, m.yOffsetCm);
   bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
-  host_.runStatus().setRunState(kRunIdle);
+  run_.setRunState(kRunIdle);
   RedrawRequest changed = m.redraw ? RedrawRequest{.map = true} : RedrawRequest{.allWindows = true};
   changed |= validateWindowVariables(model_, collection_);
   replot_.redraw(changed);
 }
 
 void LayoutEditor::applyLayoutTemplate(int id) {
-  replot_.owe(qel::applyLayoutTemplate(model_, collection_, id, host_.runStatus().viewMode()));
+  replot_.owe(qel::applyLayoutTemplate(model_, collection_, current_.picked(), id, run_.viewMode()));
   const int mode = layoutTemplateMode(id);
-  if (mode >= kViewMap) host_.runStatus().setViewMode(mode);
+  if (mode >= kViewMap) run_.setViewMode(mode);
 }
 
 int LayoutEditor::deleteLayoutWindow(int n) {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   if (mode < kViewStation || n < 1 || n > model_.windowCounts[mode]) return 0;
   QPainter* p = host_.canvas().painter;
   GObjectTable& table = gobjectTable();

@@ -14,9 +14,11 @@
 
 namespace qel {
 
+class CurrentStation;
 class LayoutGeometry;
 struct RedrawRequest;
 class RCollection;
+class RunStatus;
 class ViewHost;
 
 class LayoutEditor {
@@ -30,7 +32,8 @@ class LayoutEditor {
     std::function<void(const RedrawRequest& request)> owe;
   };
 
-  LayoutEditor(ViewHost& host, RCollection& collection, ViewModel& model, LayoutGeometry& geometry, Replot replot);
+  LayoutEditor(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
+               LayoutGeometry& geometry, Replot replot);
 
   // Keeps the layout of the view mode and draws the layout view.
   void enterLayoutView();
@@ -60,8 +63,10 @@ class LayoutEditor {
   };
 
   ViewHost& host_;
+  RunStatus& run_;
   RCollection& collection_;
   ViewModel& model_;
+  CurrentStation& current_;  // a template drops its picked stations
   LayoutGeometry& geometry_;
   Replot replot_;
   std::optional<LayoutBackup> backup_;

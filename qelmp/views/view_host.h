@@ -1,9 +1,9 @@
 #pragma once
-// What the views need of the main window beyond what the collection store
-// already reaches through its host (the current station): the canvas, the
-// run's status (view mode, run state, status text), the output and
-// gazetteer flags, the display of the current station, the installation's
-// map data and palettes, and the Save Configuration As command.
+// What the views need of the main window beyond the session's state they
+// are handed (the current station and the run's status): the canvas, the
+// output and gazetteer flags, the display of the current station, the
+// installation's map data and palettes, and the Save Configuration As
+// command.
 #include <QRect>
 #include <string>
 
@@ -12,15 +12,12 @@
 namespace qel {
 
 class RCanvas;
-class RunStatus;
 
 class ViewHost {
  public:
   virtual ~ViewHost() = default;
 
   virtual RCanvas& canvas() = 0;
-  // The view mode, run state and status text.
-  virtual RunStatus& runStatus() const = 0;
   // 1 while the layout is drawn for a printer or a picture file.
   virtual int drawingForOutput() const = 0;
   virtual void setDrawingForOutput(int output) = 0;

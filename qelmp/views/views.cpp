@@ -33,7 +33,7 @@ Views::Views(ViewHost& host, RCollection& collection, ViewModel& model, CurrentS
       model_(model),
       current_(current),
       run_(run),
-      viewUndo_(std::make_unique<ViewUndo>(host, collection, model, [this](bool replotAll) {
+      viewUndo_(std::make_unique<ViewUndo>(host, run, collection, model, current, [this](bool replotAll) {
         if (replotAll) {
           redraw({.map = true, .allWindows = true});
         } else {
@@ -41,16 +41,16 @@ Views::Views(ViewHost& host, RCollection& collection, ViewModel& model, CurrentS
           stationMap_->drawStationMap(&canvasPainter());
         }
       })),
-      zoom_(std::make_unique<ZoomCommands>(host, collection, model, current,
+      zoom_(std::make_unique<ZoomCommands>(host, run, collection, model, current,
                                            [this](const RedrawRequest& changed) { owe(changed); })),
-      layoutGeometry_(std::make_unique<LayoutGeometry>(host, collection, model)) {
+      layoutGeometry_(std::make_unique<LayoutGeometry>(run, collection, model)) {
   layoutEditor_ = std::make_unique<LayoutEditor>(
-      host, collection, model, *layoutGeometry_,
+      host, run, collection, model, current, *layoutGeometry_,
       LayoutEditor::Replot{[this](int redrawNow) { resetWindows(redrawNow); },
                            [this](const RedrawRequest& request) { redraw(request); },
                            [this](const RedrawRequest& request) { owe(request); }});
   layoutDocument_ = std::make_unique<LayoutDocument>(
-      host, collection, model, current, *layoutGeometry_,
+      host, run, collection, model, current, *layoutGeometry_,
       LayoutDocument::Passes{
           [this] { replot(0); },
           [this](QPainter& painter) { plotViewModeWindows(&painter, 0); },
@@ -67,18 +67,18 @@ Views::Views(ViewHost& host, RCollection& collection, ViewModel& model, CurrentS
           [this] { stationMap_->drawStationMap(&canvasPainter()); },
           [this] { return objectCommands_->objectScene(); }});
   objectCommands_ = std::make_unique<ObjectCommands>(
-      host, model, *layoutGeometry_, layoutDocument_->pageOrigin(),
+      host, run, model, *layoutGeometry_, layoutDocument_->pageOrigin(),
       ObjectCommands::Replot{[this](const RedrawRequest& request) { redraw(request); },
                              [this] { stationMap_->drawStationMap(&canvasPainter()); },
                              [this] { viewUndo_->push(); }});
-  stationMap_ = std::make_unique<StationMapView>(host, collection, model, current, *objectCommands_,
+  stationMap_ = std::make_unique<StationMapView>(host, run, collection, model, current, *objectCommands_,
                                                  [this] { return dataWindows_->windowsShown(); },
                                                  [this] { return sections_->ready(); });
-  dataWindows_ = std::make_unique<DataWindowPainter>(host, collection, model, current, *stationMap_, *objectCommands_,
-                                                     layoutDocument_->pageOrigin());
-  sections_ = std::make_unique<SectionController>(host, collection, model, current,
+  dataWindows_ = std::make_unique<DataWindowPainter>(host, run, collection, model, current, *stationMap_,
+                                                     *objectCommands_, layoutDocument_->pageOrigin());
+  sections_ = std::make_unique<SectionController>(host, run, collection, model, current,
                                                   [this](int redrawNow) { resetWindows(redrawNow); });
-  picker_ = std::make_unique<StationPicker>(host, collection, model, current,
+  picker_ = std::make_unique<StationPicker>(run, collection, model, current,
                                             [this](const RedrawRequest& changed) { owe(changed); });
 }
 
@@ -103,7 +103,7 @@ void Views::plotViewModeWindows(QPainter* p, int annotate) {
     case kViewSurface:
       if (collection_.selection.validCount == 0) break;
       if (!model_.isoSurfaces.valid)
-        markForRedraw(model_, calcIsoSurfaceVars(collection_, model_, current_, current_.station()),
+        markForRedraw(model_, calcIsoSurfaceVars(collection_, model_, current_, run_, current_.station()),
                       kViewSurface);
       if (model_.isoSurfaces.valid) dataWindows_->plotIsoSurfaceWindows(p, annotate);
       break;

@@ -1,14 +1,15 @@
 #pragma once
 // The views of the main window: the station map and the data windows of the
 // current view mode, drawn from the view model it is given onto the canvas.
-// The main window owns one, installs its layout document as the main
-// window's layout output and answers the collection's calls through a
-// bridge to it. It is the replot driver: one redraw request turns into
-// the passes of the station map and the data windows. The station map
-// view, the data-window painter, the station picker, the section
-// controller, the layout geometry and editor, the layout document, the
-// object commands, the view undo and the zoom commands are its
-// collaborators.
+// It is handed the session's current station and run status beside the
+// model, and hands them to its collaborators. The main window owns one,
+// installs its layout document as the main window's layout output and
+// answers the collection's calls through a bridge to it. It is the replot
+// driver: one redraw request turns into the passes of the station map and
+// the data windows. The station map view, the data-window painter, the
+// station picker, the section controller, the layout geometry and editor,
+// the layout document, the object commands, the view undo and the zoom
+// commands are its collaborators.
 #include <memory>
 
 #include "qelmp/draw/canvas.h"
@@ -73,8 +74,12 @@ class Views final {
   // --- sections ------------------------------------------------------------------
   SectionController& sections() { return *sections_; }
 
-  // --- view undo and window management ---------------------------------------
+  // --- the session's state the views show -----------------------------------
   ViewModel& model() { return model_; }
+  CurrentStation& currentStation() { return current_; }
+  RunStatus& runStatus() const { return run_; }
+
+  // --- view undo and window management ---------------------------------------
   ViewUndo& viewUndo() { return *viewUndo_; }
   void leaveViewMode(int newMode);
   LayoutGeometry& layoutGeometry() { return *layoutGeometry_; }

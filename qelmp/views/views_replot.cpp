@@ -6,7 +6,6 @@
 #include "bromlet/interactive.h"
 #include "bromlet/rounding.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
@@ -55,7 +54,7 @@ void Views::replot(int addPickedStation) {
     if ((mode == kViewMap || mode == kViewStation) && addPickedStation == 1)
       picker_->addCurrentStationToSelList(gClickX, gClickY);
     if (mode == kViewSection && !sections_->ready()) {
-      if (collection_.host().runStatus().batchMode() == 1)
+      if (run_.batchMode() == 1)
         platform::showMessage(platform::MessageIcon::Information, "Plotting section ...",
                               "No section defined yet!\n\nUse   'Define Section'->'Define Section Spine'  or  "
                               "'Define Section'->'Load Section'\nfrom the map popup menu to define a new section.");

@@ -38,19 +38,19 @@ bool readAxisRanges(const ViewModel& model, const RCollection& c, int mode, int 
 // The run state and the viewport-frame flag put back however a zoom ends.
 class ZoomFrame {
  public:
-  explicit ZoomFrame(ViewHost& host) : host_(host), savedState_(host.runStatus().runState()) {
+  ZoomFrame(ViewHost& host, RunStatus& run) : run_(run), savedState_(run.runState()) {
     host.clearDisplay();
     mCGS.frameAfterContour = 0;
   }
   ~ZoomFrame() {
-    host_.runStatus().setRunState(savedState_);
+    run_.setRunState(savedState_);
     mCGS.frameAfterContour = 1;
   }
   ZoomFrame(const ZoomFrame&) = delete;
   ZoomFrame& operator=(const ZoomFrame&) = delete;
 
  private:
-  ViewHost& host_;
+  RunStatus& run_;
   int savedState_;
 };
 
@@ -61,7 +61,7 @@ class ZoomFrame {
 // (positioned on the old map) are dropped.
 int ZoomCommands::applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1) {
   ViewModel& model = model_;
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   const bool map = isMapWindow(model, mode, n) != 0;
   if (map) {
     if (model.map.projection > 0) projectedRectToLonLat(&x0, &x1, &y0, &y1);
@@ -82,12 +82,12 @@ int ZoomCommands::applyWindowRectangle(int n, int xVar, int yVar, float x0, floa
 int ZoomCommands::zoomIntoWindow(int n, int kind) {
   if (kind != 0 && kind != 1) return 0;
   ViewModel& model = model_;
-  const int mode = host_.runStatus().viewMode();
-  ZoomFrame frame(host_);
+  const int mode = run_.viewMode();
+  ZoomFrame frame(host_, run_);
   AxisRanges r;
   if (!readAxisRanges(model, collection_, mode, n, r)) return 0;
   setWindowCoordinates(model, mode, n);
-  host_.runStatus().setRunState(kRunZoom);
+  run_.setRunState(kRunZoom);
   float x0 = r.x0, x1 = r.x1, y0 = r.y0, y1 = r.y1;
   // A quick rectangle released where it started is no rectangle.
   const bool accepted = kind == 0 ? ZoomViewPortQuick(bromlet::CM_Xpos, bromlet::CM_Ypos, &x0, &x1, &y0, &y1) == 1
@@ -99,7 +99,7 @@ int ZoomCommands::zoomIntoWindow(int n, int kind) {
 
 int ZoomCommands::zoomOutWindow(int n) {
   AxisRanges r;
-  if (!readAxisRanges(model_, collection_, host_.runStatus().viewMode(), n, r)) return 0;
+  if (!readAxisRanges(model_, collection_, run_.viewMode(), n, r)) return 0;
   const float dx = r.x1 - r.x0, dy = r.y1 - r.y0;
   const float x0 = r.x0 - dx, x1 = r.x1 + dx, y0 = r.y0 - dy, y1 = r.y1 + dy;
   if (x0 == r.x0 && x1 == r.x1 && y0 == r.y0 && y1 == r.y1) return 0;
@@ -108,8 +108,8 @@ int ZoomCommands::zoomOutWindow(int n) {
 
 int ZoomCommands::zZoomWindow(int n) {
   ViewModel& model = model_;
-  const int mode = host_.runStatus().viewMode();
-  ZoomFrame frame(host_);
+  const int mode = run_.viewMode();
+  ZoomFrame frame(host_, run_);
   int zVar = 0, absVar = 0;
   float z0 = 0, z1 = 0;
   AxisRanges r;
@@ -120,7 +120,7 @@ int ZoomCommands::zZoomWindow(int n) {
   float low = 0, high = 0;
   getWindowColorMapping(model, mode, n, low, high);
   bromlet::CMapInitialize(z0, z1, low, high);
-  host_.runStatus().setRunState(kRunColourZoom);
+  run_.setRunState(kRunColourZoom);
   float zMin = std::fmin(z0, z1), zMax = std::fmax(z0, z1);
   if (ZoomColorBar(&zMin, &zMax, variableDecimals(collection_, mode, zVar)) != bromlet::kKeyEnter) return 0;
   if (zMin == std::fmin(z0, z1) && zMax == std::fmax(z0, z1)) return 0;

@@ -11,6 +11,7 @@ namespace qel {
 class CurrentStation;
 class RCollection;
 struct RedrawRequest;
+class RunStatus;
 class ViewHost;
 struct ViewModel;
 
@@ -18,9 +19,9 @@ class ZoomCommands {
  public:
   // owe takes the windows (or the map) whose ranges a command changed, for
   // the caller's replot.
-  ZoomCommands(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+  ZoomCommands(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
                std::function<void(const RedrawRequest& changed)> owe)
-      : host_(host), collection_(collection), model_(model), current_(current), owe_(std::move(owe)) {}
+      : host_(host), run_(run), collection_(collection), model_(model), current_(current), owe_(std::move(owe)) {}
 
   // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
   // pointer while the button stays held, 1 the rubber band accepted with
@@ -36,6 +37,7 @@ class ZoomCommands {
   int applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1);
 
   ViewHost& host_;
+  RunStatus& run_;
   RCollection& collection_;
   ViewModel& model_;
   CurrentStation& current_;

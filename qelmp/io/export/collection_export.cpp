@@ -75,7 +75,7 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
                           base + " is the open collection.\n\nChoose another name for the export collection.");
     return 0;
   }
-  RCollection target(c.host());
+  RCollection target(c.host(), c.currentStation());
   target.paths.setBasePath(base);
   // The export empties the collection of that name: not while another
   // instance of the program has it open for changes.

@@ -48,7 +48,7 @@ ExportScope::ExportScope(RCollection& collection)
 ExportScope::~ExportScope() {
   collection_.selection.criteria = criteria_;
   collection_.loadFlags = loadFlags_;
-  CurrentStation& current = collection_.host().currentStation();
+  CurrentStation& current = collection_.currentStation();
   if (reload_ && current.cursor().index > 0) current.reload(collection_);
 }
 

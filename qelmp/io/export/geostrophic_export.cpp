@@ -80,7 +80,7 @@ std::string pairLines(const PairResult& pair, const std::string& cruise, int col
 // the others are listed in messages.
 std::vector<int> usableStations(RCollection& c, RStation& work, const PairVariables& v, std::string& messages) {
   std::vector<int> listed;
-  PickedStations& picked = c.host().currentStation().picked();
+  PickedStations& picked = c.currentStation().picked();
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry e;
     if (picked.read(k, e)) listed.push_back(e.station);

@@ -121,7 +121,7 @@ std::optional<RedrawRequest> CollectionCommands::deleteStations(MenuCommandId id
   }
   if (deleted == 0) return std::nullopt;
   if (id == cmd::DeleteStationSubset) collection.resetSelectionCriteria(collection.selection.criteria);
-  collection.host().currentStation().picked().clear();
+  session_.currentStation.picked().clear();
   if (collection.stationCount == 0) collection.sortAndCondense(&session_.currentStation.station());
   // The full map pass renumbers the valid stations after the header file.
   if (id != cmd::DeleteCurrentStation || collection.stationCount == 0) return RedrawRequest{.map = true};

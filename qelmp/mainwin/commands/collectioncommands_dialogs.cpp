@@ -91,7 +91,7 @@ std::optional<RedrawRequest> CollectionCommands::editStationData() {
   const bool written = DlgParamBlock.result && collection.writeStation(station.number, &station, 0) == kStationWritten;
   if (written) collection.logEdit(&station, dialog.edit());
   collection.selection.criteria = saved;
-  collection.host().currentStation().reload(collection);
+  session_.currentStation.reload(collection);
   // The windows that show the variable are drawn again; not in the MAP
   // mode, nor in the SCATTER mode over 250 or more stations, where a replot
   // after each edit takes too long. (The SURFACE mode offers no edit.)
@@ -196,10 +196,11 @@ std::optional<RedrawRequest> CollectionCommands::defineDerivedVariables() {
   if (changed) {
     what |= shown.follow(model_, session_.collection);
     if (session_.runStatus.viewMode() == kViewSurface)
-      what |=
-          calcIsoSurfaceVars(session_.collection, model_, session_.currentStation, session_.currentStation.station());
+      what |= calcIsoSurfaceVars(session_.collection, model_, session_.currentStation, session_.runStatus,
+                                 session_.currentStation.station());
     else
-      findVariableRanges(session_.collection, model_.isoSurfaces, session_.currentStation.station(),
+      findVariableRanges(session_.collection, session_.currentStation, session_.runStatus, model_.isoSurfaces,
+                         session_.currentStation.station(),
                          session_.runStatus.viewMode() == kViewSection ? 2.7f : 12.5f);
     if (session_.runStatus.viewMode() >= kViewStation)
       what = windowsUpTo(session_.runStatus.viewMode(), model_.windowCounts[session_.runStatus.viewMode()], what);

@@ -8,6 +8,7 @@
 
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
@@ -161,7 +162,7 @@ void MapViewCommands::showWindowStatistics() {
   DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.mode = session_.runStatus.viewMode();
   DlgParamBlock.ptr2 = &model_.window(session_.runStatus.viewMode(), window);
-  showstatisticsDlg dialog(model_, ui_.dialogParent());
+  showstatisticsDlg dialog(model_, session_.currentStation.picked(), ui_.dialogParent());
   platform::prompter().runDialog(dialog);
 }
 

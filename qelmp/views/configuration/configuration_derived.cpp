@@ -4,7 +4,7 @@
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/current_station.h"
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/reference_sets.h"
 #include "qelmp/collection/gamma_n_package.h"
@@ -52,10 +52,11 @@ bool reinstallDerivedVariables(ViewModel& model, RCollection& c, const std::stri
 
 }  // namespace
 
-int loadConfigurationWithDerived(const std::string& base, ViewModel& model, RCollection& c, int reinstall,
-                                 ViewFlags& flags, const ConfigurationContext& context, RedrawRequest& changed) {
-  c.host().currentStation().picked().clear();
-  const int code = loadConfiguration(base, model, c, flags, context);
+int loadConfigurationWithDerived(const std::string& base, ViewModel& model, RCollection& c, PickedStations& picked,
+                                 int reinstall, ViewFlags& flags, const ConfigurationContext& context,
+                                 RedrawRequest& changed) {
+  picked.clear();
+  const int code = loadConfiguration(base, model, c, picked, flags, context);
   if (code != kConfigLoaded) return c.stationCount == 0 ? -code : code;
   if (!reinstall) return kConfigLoaded;
 

@@ -9,10 +9,11 @@
 
 namespace qel {
 
+class PickedStations;
 class RCollection;
 struct ViewModel;
 
-// Loads "<base>.cfg" (loadConfiguration). With reinstall 0 nothing more
+// Clears the picked stations and loads "<base>.cfg" (loadConfiguration). With reinstall 0 nothing more
 // happens. Otherwise the map's projection is set up again, every Difference
 // variable gets its reference set back (one whose set is gone is reported
 // and removed with its dependants, which marks the configuration changed),
@@ -21,7 +22,8 @@ struct ViewModel;
 // 0 when loaded; otherwise the ConfigLoadCode, negated when the collection
 // has no stations. What a reinstalling load leaves to be drawn (the map,
 // the windows whose variables were fitted) is added to changed.
-int loadConfigurationWithDerived(const std::string& base, ViewModel& model, RCollection& collection, int reinstall,
-                                 ViewFlags& flags, const ConfigurationContext& context, RedrawRequest& changed);
+int loadConfigurationWithDerived(const std::string& base, ViewModel& model, RCollection& collection,
+                                 PickedStations& picked, int reinstall, ViewFlags& flags,
+                                 const ConfigurationContext& context, RedrawRequest& changed);
 
 }  // namespace qel

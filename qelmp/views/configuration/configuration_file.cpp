@@ -14,7 +14,6 @@
 #include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/coverage_rule.h"
-#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/derived_data.h"
 #include "qelmp/collection/meta_conversions.h"
 #include "qelmp/collection/picked_stations.h"
@@ -71,8 +70,7 @@ void writeHead(ByteSink& out, const CollectionPaths& paths, int viewMode) {
   out.i32(viewMode);
 }
 
-bool writePickedStations(ByteSink& out, RCollection& c) {
-  PickedStations& picked = c.host().currentStation().picked();
+bool writePickedStations(ByteSink& out, PickedStations& picked) {
   out.i32(picked.count());
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry e;
@@ -236,7 +234,7 @@ struct Reader {
   }
 };
 
-bool readPickedStations(Reader& r, RCollection& c) {
+bool readPickedStations(Reader& r, PickedStations& picked) {
   const unsigned char* word = r.in.take(4);
   if (!word) return false;
   int32_t count = bromlet::RecordReader(word, 4, r.in.order()).i32(0);
@@ -248,7 +246,6 @@ bool readPickedStations(Reader& r, RCollection& c) {
   if (count < 0 || count > kMaxPickedStations) return false;
   const unsigned char* records = r.in.take(static_cast<size_t>(count) * kStationListEntrySize);
   if (!records) return false;
-  PickedStations& picked = c.host().currentStation().picked();
   picked.clear();
   for (int k = 0; k < count; ++k) {
     if (!picked.append(decodeSelListEntry(records + k * kStationListEntrySize, r.in.order()))) return false;
@@ -469,14 +466,14 @@ bool readSettings(Reader& r, ViewModel& v, CoverageRule& coverage) {
   return true;
 }
 
-int loadConfigurationBody(Reader& r, const std::string& path, ViewModel& v, RCollection& c, ViewFlags& flags,
-                          const std::string& storedName) {
+int loadConfigurationBody(Reader& r, const std::string& path, ViewModel& v, RCollection& c, PickedStations& picked,
+                          ViewFlags& flags, const std::string& storedName) {
   if (!r.in.skip(8 + kNameField)) return 1;
   int32_t mode = 0;
   if (!r.in.i32(mode)) return 1;
   if (mode < kViewMap || mode > kViewSurface) return 1;
   flags.viewMode = mode;
-  if (mode <= 0 && r.version > 19 && !readPickedStations(r, c)) return 1;
+  if (mode <= 0 && r.version > 19 && !readPickedStations(r, picked)) return 1;
   if (!readMapBlock(r, v, mode)) return 1;
   if (!readWindows(r, v)) return 1;
   if (!readGridding(r, v)) return 1;
@@ -498,12 +495,12 @@ int loadConfigurationBody(Reader& r, const std::string& path, ViewModel& v, RCol
 
 }  // namespace
 
-int saveConfiguration(const std::string& base, const ViewModel& v, RCollection& collection, const ViewFlags& flags,
-                      int skipAuto, ByteOrder order) {
+int saveConfiguration(const std::string& base, const ViewModel& v, RCollection& collection, PickedStations& picked,
+                      const ViewFlags& flags, int skipAuto, ByteOrder order) {
   const std::string path = base + ".cfg";
   ByteSink out(order);
   writeHead(out, collection.paths, flags.viewMode);
-  if (flags.viewMode <= 0 && !writePickedStations(out, collection)) return 1;
+  if (flags.viewMode <= 0 && !writePickedStations(out, picked)) return 1;
   writeMapAndWindows(out, v);
   writeSectionPath(out, v, path);
   writeCriteria(out, collection.selection);
@@ -515,7 +512,7 @@ int saveConfiguration(const std::string& base, const ViewModel& v, RCollection& 
 }
 
 int loadConfigurationBytes(const std::string& bytes, const std::string& path, ViewModel& v, RCollection& collection,
-                           ViewFlags& flags, const ConfigurationContext& context) {
+                           PickedStations& picked, ViewFlags& flags, const ConfigurationContext& context) {
   if (bytes.size() < 8 + kNameField + 4) return kConfigUnreadable;
   const char* head = bytes.data();
   int version = 0;
@@ -532,7 +529,7 @@ int loadConfigurationBytes(const std::string& bytes, const std::string& path, Vi
   // Derived variables and windows name variables by number: a file saved for
   // another list of stored variables would give them other inputs.
   if (context.checkStoredLabels && !storedVariableLabelsMatch(bytes, collection)) return kConfigOtherVariables;
-  if (loadConfigurationBody(r, path, v, collection, flags, storedName) != 0) return kConfigUnreadable;
+  if (loadConfigurationBody(r, path, v, collection, picked, flags, storedName) != 0) return kConfigUnreadable;
   // Behind the body: nothing, or the whole tail of the stored variables.
   if (!r.in.atEnd() && !isWholeLabelsTail(r.in.remaining(), bytes)) return kConfigUnreadable;
 
@@ -553,19 +550,19 @@ int loadConfigurationBytes(const std::string& bytes, const std::string& path, Vi
   return kConfigLoaded;
 }
 
-int loadConfiguration(const std::string& base, ViewModel& model, RCollection& collection, ViewFlags& flags,
-                      const ConfigurationContext& context) {
+int loadConfiguration(const std::string& base, ViewModel& model, RCollection& collection, PickedStations& picked,
+                      ViewFlags& flags, const ConfigurationContext& context) {
   const std::string path = base + ".cfg";
   std::string content;
   if (!platform::readRegularFile(path, content)) return kConfigUnreadable;
-  return loadConfigurationBytes(content, path, model, collection, flags, context);
+  return loadConfigurationBytes(content, path, model, collection, picked, flags, context);
 }
 
-int loadConfigurationChecked(const std::string& base, ViewModel& model, RCollection& collection, ViewFlags& flags,
-                             const ConfigurationContext& context, const std::string& caption, bool showMessages,
-                             RedrawRequest& changed) {
+int loadConfigurationChecked(const std::string& base, ViewModel& model, RCollection& collection,
+                             PickedStations& picked, ViewFlags& flags, const ConfigurationContext& context,
+                             const std::string& caption, bool showMessages, RedrawRequest& changed) {
   model.configChange = ConfigChange::None;
-  const int code = loadConfigurationWithDerived(base, model, collection, 1, flags, context, changed);
+  const int code = loadConfigurationWithDerived(base, model, collection, picked, 1, flags, context, changed);
   if (code == kConfigLoaded) {
     const auto orCollectionDir = [&](std::string dir) { return dir.empty() ? collection.paths.directory : dir; };
     collection.paths.configDir = orCollectionDir(directoryOf(base));

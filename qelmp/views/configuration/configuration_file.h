@@ -10,6 +10,7 @@
 
 namespace qel {
 
+class PickedStations;
 class RCollection;
 struct RedrawRequest;
 struct ViewModel;
@@ -34,29 +35,29 @@ enum ConfigLoadCode {
 };
 
 // Writes "<base>.cfg" of model through a temporary file; 0 on success, 1
-// when it cannot be written. skipAuto 1 leaves out the automatic graphics
-// objects.
-int saveConfiguration(const std::string& base, const ViewModel& model, RCollection& collection, const ViewFlags& flags,
-                      int skipAuto, bromlet::ByteOrder order = bromlet::hostByteOrder());
+// when it cannot be written. The picked stations go with the STATION and
+// MAP modes. skipAuto 1 leaves out the automatic graphics objects.
+int saveConfiguration(const std::string& base, const ViewModel& model, RCollection& collection, PickedStations& picked,
+                      const ViewFlags& flags, int skipAuto, bromlet::ByteOrder order = bromlet::hostByteOrder());
 
-// Reads "<base>.cfg" into the view model, the graphics objects, flags and
-// the collection. Returns a ConfigLoadCode.
-int loadConfiguration(const std::string& base, ViewModel& model, RCollection& collection, ViewFlags& flags,
-                      const ConfigurationContext& context);
+// Reads "<base>.cfg" into the view model, the graphics objects, the picked
+// stations, flags and the collection. Returns a ConfigLoadCode.
+int loadConfiguration(const std::string& base, ViewModel& model, RCollection& collection, PickedStations& picked,
+                      ViewFlags& flags, const ConfigurationContext& context);
 
 // The same reading on the file's bytes (path: the file, for the section
 // path's directory).
 int loadConfigurationBytes(const std::string& bytes, const std::string& path, ViewModel& model, RCollection& collection,
-                           ViewFlags& flags, const ConfigurationContext& context);
+                           PickedStations& picked, ViewFlags& flags, const ConfigurationContext& context);
 
 // Loading for the user, with the derived variables' outside data
 // (loadConfigurationWithDerived): the configuration and section directories
 // follow a loaded file; a failure is shown (when showMessages) in an
 // information box with the caption. The code is negated when the collection
 // has no stations. What the load leaves to be drawn is added to changed.
-int loadConfigurationChecked(const std::string& base, ViewModel& model, RCollection& collection, ViewFlags& flags,
-                             const ConfigurationContext& context, const std::string& caption, bool showMessages,
-                             RedrawRequest& changed);
+int loadConfigurationChecked(const std::string& base, ViewModel& model, RCollection& collection,
+                             PickedStations& picked, ViewFlags& flags, const ConfigurationContext& context,
+                             const std::string& caption, bool showMessages, RedrawRequest& changed);
 
 // The message reason of a load code 1..5, "" for others.
 const char* configurationLoadReason(int code);

@@ -44,11 +44,12 @@ AxisVariable axisVariable(const RCollection& c, int mode, int var) {
 }
 
 // The statistics of a STATION window, from all samples of the picked stations.
-WindowStatistics stationWindowStatistics(RCollection& c, const IsoSurfaceValues& surfaces, const WindowSettings& w) {
+WindowStatistics stationWindowStatistics(RCollection& c, PickedStations& picked, const IsoSurfaceValues& surfaces,
+                                         const WindowSettings& w) {
   WindowStatistics record;
   bromlet::OASet set;
   if (OAAllocSet(&set, 1.0f, 1.0f, 10, c.countSamples())) {
-    readWindowFieldData(c, surfaces, kViewStation, w, set);
+    readWindowFieldData(c, picked, surfaces, kViewStation, w, set);
     calcWindowStatistics(record, set, w);
     bromlet::OAFreeSet(&set);
   }
@@ -57,7 +58,8 @@ WindowStatistics stationWindowStatistics(RCollection& c, const IsoSurfaceValues&
 
 }  // namespace
 
-showstatisticsDlg::showstatisticsDlg(const ViewModel& model, QWidget* parent) : showstatistics(parent) {
+showstatisticsDlg::showstatisticsDlg(const ViewModel& model, PickedStations& picked, QWidget* parent)
+    : showstatistics(parent) {
   const int n = DlgParamBlock.window;
   const int mode = DlgParamBlock.mode;
   auto* c = static_cast<RCollection*>(DlgParamBlock.ptr1);
@@ -65,7 +67,7 @@ showstatisticsDlg::showstatisticsDlg(const ViewModel& model, QWidget* parent) : 
   setWindowTitle(platform::toQString(platform::cformat("Window %d Statistics", n)));
   if (!c || !w || n < 1 || n > kMaxWindows) return;
   const WindowStatistics record =
-      mode == kViewStation ? stationWindowStatistics(*c, model.isoSurfaces, *w) : model.statistics[n - 1];
+      mode == kViewStation ? stationWindowStatistics(*c, picked, model.isoSurfaces, *w) : model.statistics[n - 1];
   const AxisVariable axes[3] = {axisVariable(*c, mode, w->xVar), axisVariable(*c, mode, w->yVar),
                                 w->zVar != 0 ? axisVariable(*c, mode, w->zVar) : AxisVariable{}};
   QLineEdit* rows[3][5] = {{XLabel, XMean, XSDev, XMin, XMax},

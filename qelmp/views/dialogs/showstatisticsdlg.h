@@ -9,13 +9,15 @@
 
 namespace qel {
 
+class PickedStations;
 struct ViewModel;
 
 class showstatisticsDlg : public showstatistics {
   Q_OBJECT
 
  public:
-  explicit showstatisticsDlg(const ViewModel& model, QWidget* parent = nullptr);
+  // picked: the stations a STATION window's statistics are taken over.
+  showstatisticsDlg(const ViewModel& model, PickedStations& picked, QWidget* parent = nullptr);
 };
 
 }  // namespace qel

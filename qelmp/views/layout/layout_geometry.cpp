@@ -9,15 +9,14 @@
 #include "qelmp/views/layout/window_rects.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/window_settings.h"
-#include "qelmp/views/view_host.h"
 
 namespace qel {
 
-LayoutGeometry::LayoutGeometry(const ViewHost& host, const RCollection& collection, ViewModel& model)
-    : host_(host), collection_(collection), model_(model) {}
+LayoutGeometry::LayoutGeometry(const RunStatus& run, const RCollection& collection, ViewModel& model)
+    : run_(run), collection_(collection), model_(model) {}
 
 void LayoutGeometry::layoutWindowRects() {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   layoutRect_ = QRect();
   windowRects_.fill(QRect());
   // A window not laid out yet has no placement and no rectangle.
@@ -63,7 +62,7 @@ void LayoutGeometry::placeFrame(int n, const QRect& rect) {
 }
 
 int LayoutGeometry::windowAt(int x, int y) const {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   // A later window lies over an earlier one and over the map.
   if (mode >= kViewStation)
     for (int n = model_.windowCounts[mode]; n >= 1; --n)
@@ -79,7 +78,7 @@ QRect LayoutGeometry::windowRect(int window) const {
 }
 
 RedrawRequest LayoutGeometry::setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset) {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   if (n == 0) {
     MapSettings& m = model_.map;
     const int slot = mode + 1;

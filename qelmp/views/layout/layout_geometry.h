@@ -13,11 +13,11 @@
 namespace qel {
 
 class RCollection;
-class ViewHost;
+class RunStatus;
 
 class LayoutGeometry {
  public:
-  LayoutGeometry(const ViewHost& host, const RCollection& collection, ViewModel& model);
+  LayoutGeometry(const RunStatus& run, const RCollection& collection, ViewModel& model);
 
   // Recomputes the pixel rectangles of the map and the windows of the view mode.
   void layoutWindowRects();
@@ -39,7 +39,7 @@ class LayoutGeometry {
   // added to the layout's and to their parent windows'.
   void addObjectRects(int growX, int growY);
 
-  const ViewHost& host_;
+  const RunStatus& run_;
   const RCollection& collection_;
   ViewModel& model_;
   // 0 the map, 1..20 the data windows.

@@ -54,7 +54,7 @@ struct AllMarks {
 }  // namespace
 
 bool StationMapView::mapOnCanvas() const {
-  return host_.runStatus().viewMode() < kViewSurface || collection_.selection.validCount < 1 || !dataWindowsShown_();
+  return run_.viewMode() < kViewSurface || collection_.selection.validCount < 1 || !dataWindowsShown_();
 }
 
 int StationMapView::markGazetteerFeatures(QPainter* p) {
@@ -72,8 +72,7 @@ int StationMapView::markGazetteerFeatures(QPainter* p) {
     p->restore();
     marks.add(gazetteer, gazetteerHidden_);
   } else {
-    gazetteerHidden_ = QRect();
-    const int mode = host_.runStatus().viewMode();
+    const int mode = run_.viewMode();
     for (int n = 1; n <= model_.windowCounts[mode]; ++n) {
       const WindowSettings& w = model_.window(mode, n);
       if (!w.valid || w.painted != 1 || !isMapWindow(model_, mode, n)) continue;

@@ -42,7 +42,7 @@ void StationMapView::placeMarkers() {
   if (c.selection.validCount < 1 || cursor.index < 1) return;
   const ViewModel& model = model_;
   const MapSettings& m = model.map;
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   const RStation& station = current_.station();
   if (mode != kViewSurface || !dataWindowsShown_()) {
     const QPoint pixel = mapPixel(m, station.header.lon, station.header.lat);

@@ -98,7 +98,7 @@ void StationMapView::drawOverlay(QPainter& screen, int highlightedFeature) {
   if (!c.isOpen || c.stationCount < 1) return;
   const OverlayDrawingState saved;
   const ViewModel& model = model_;
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   const RStation& s = current_.station();
   const int current = current_.cursor().index;
   if (mode >= kViewStation && mode <= kViewSection && current >= 1 && current <= c.selection.validCount) {

@@ -15,7 +15,6 @@
 #include "bromlet/interactive.h"
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
-#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/draw/canvas.h"
@@ -67,7 +66,7 @@ void StationMapView::drawMapWindowExtent(QPainter* p, int n) {
 
 int StationMapView::prepareMapWindow(QPainter* p, int n) {
   ViewModel& model = model_;
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   const bool output = host_.drawingForOutput() != 0;
   setupWindowProjection(model, collection_, mode, n, true);
   mCGS.frameAfterContour = 0;
@@ -102,7 +101,7 @@ void StationMapView::drawBaseLayers(QPainter* p, int n, int background, int colo
     SetColor(background);
   }
   const ViewModel& model = model_;
-  if (windowShowsBaseLayers(model, host_.runStatus().viewMode(), n)) {
+  if (windowShowsBaseLayers(model, run_.viewMode(), n)) {
     const MapDrawContext context = mapContext();
     writePSOverlays(p, nullptr, context, n, 0, colourRamp, drawn);
     writePSOverlays(p, nullptr, context, n, 1, colourRamp, drawn);
@@ -127,8 +126,7 @@ void StationMapView::drawMapBase(QPainter* p) {
   drawBaseLayers(p, 0, background, 1, !pasted);
   drawWindowGObjects(p, nullptr, 0, 0, 1, objects_.objectScene());
   drawMapOverlays(p, 0, 1, !pasted);
-  if (keepable && !pasted && !collection_.host().runStatus().abortFlag())
-    bases_.keep(key, *canvas.pixmap, rect, drawing.nsecsElapsed() / 1000);
+  if (keepable && !pasted && !run_.abortFlag()) bases_.keep(key, *canvas.pixmap, rect, drawing.nsecsElapsed() / 1000);
 }
 
 std::string StationMapView::mapPlacementKey() const {
@@ -161,7 +159,7 @@ void StationMapView::drawMapOverlays(QPainter* p, int n, int colourRamp, bool dr
   const MapSettings& m = model.map;
   LoadPaletteFile(host_.paletteFilePath(m.palette).c_str());
   if (host_.drawingForOutput() && n > 0) {
-    const WindowParams w = getWindowParams(model, host_.runStatus().viewMode(), n, false);
+    const WindowParams w = getWindowParams(model, run_.viewMode(), n, false);
     fillWindowBackground(p, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
                          w.yMax, w.yLength, w.yOffset);
     ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
@@ -174,7 +172,7 @@ void StationMapView::drawMapOverlays(QPainter* p, int n, int colourRamp, bool dr
 void StationMapView::drawMapDecorations(QPainter* p, int n, bool overCachedMap) {
   const ViewModel& model = model_;
   const MapSettings& m = model.map;
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   const bool output = host_.drawingForOutput() != 0;
   const int axis = n > 0 ? model.window(mode, n).axisColor : m.axisColor;
   const int grid = n > 0 ? model.window(mode, n).gridOn : m.gridOn;

@@ -50,10 +50,11 @@
 
 namespace qel {
 
-StationMapView::StationMapView(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
-                               GObjectScreen& objects, std::function<bool()> dataWindowsShown,
+StationMapView::StationMapView(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model,
+                               CurrentStation& current, GObjectScreen& objects, std::function<bool()> dataWindowsShown,
                                std::function<bool()> sectionReady)
     : host_(host),
+      run_(run),
       collection_(collection),
       model_(model),
       current_(current),
@@ -64,12 +65,12 @@ StationMapView::StationMapView(ViewHost& host, RCollection& collection, ViewMode
 // Escape reaches the layers only while a long operation (the full map pass,
 // a document being written) runs; other drawing takes no input meanwhile.
 MapDrawContext StationMapView::mapContext() {
-  MapDrawContext context{model_, host_.runStatus().viewMode(), host_.coastDataDir(),
+  MapDrawContext context{model_, run_.viewMode(), host_.coastDataDir(),
                          host_.paletteFilePath(model_.map.palette), [this] {
-                           if (host_.runStatus().runState() != kRunLongOperation) return false;
+                           if (run_.runState() != kRunLongOperation) return false;
                            CollectionHost& host = collection_.host();
                            host.processPendingEvents();
-                           return host.runStatus().abortFlag();
+                           return run_.abortFlag();
                          }};
   context.sectionReady = sectionReady_();
   return context;
@@ -101,8 +102,8 @@ StationMapView::Findings StationMapView::fullMapPass(QPainter* p) {
   CollectionHost& host = c.host();
   ViewModel& model = model_;
   MapSettings& m = model.map;
-  host.runStatus().startProgress(std::string(kStationMapCaption) + "     ESC aborts");
-  setupWindowProjection(model, c, host_.runStatus().viewMode(), 0, true);
+  run_.startProgress(std::string(kStationMapCaption) + "     ESC aborts");
+  setupWindowProjection(model, c, run_.viewMode(), 0, true);
   RCanvas& canvas = host_.canvas();
   ink_.begin(canvas, inkRegion(), inkScratch_);
   drawMapBase(p);
@@ -116,11 +117,11 @@ StationMapView::Findings StationMapView::fullMapPass(QPainter* p) {
   runStationPass(c, m, p, control);
   canvas.repaint();
   drawMapDecorations(p, 0, false);
-  host.runStatus().endProgress();
+  run_.endProgress();
   ink_.end(canvas);
   cacheMapImage();
-  host_.runStatus().setRunState(kRunIdle);
-  if (!host.runStatus().abortFlag()) m.redraw = 0;
+  run_.setRunState(kRunIdle);
+  if (!run_.abortFlag()) m.redraw = 0;
   if (c.stationCount > 0 && c.selection.validCount == 0)
     platform::showMessage(platform::MessageIcon::Information, kStationMapCaption,
                           "No Valid Station Found!\n\nUse\n Configuration->Selection Criteria to Open Criteria\n\nor "
@@ -136,9 +137,9 @@ void StationMapView::completeMap(QPainter* p) {
 void StationMapView::cacheMapImage() {
   const MapSettings& m = model_.map;
   const QRect viewport(QPoint(m.pixelBox[0], m.pixelBox[1]), QPoint(m.pixelBox[2], m.pixelBox[3]));
-  collection_.host().runStatus().startProgress("Storing pixmap...");
+  run_.startProgress("Storing pixmap...");
   mapImage_ = host_.canvas().pixmap->copy(viewport);
-  collection_.host().runStatus().endProgress();
+  run_.endProgress();
 }
 
 void StationMapView::pasteCachedStationMap(QPainter* p) {
@@ -152,7 +153,7 @@ void StationMapView::pasteCachedStationMap(QPainter* p) {
 
 void StationMapView::lightMapPass(QPainter* p) {
   MapSettings& m = model_.map;
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   RCanvas& canvas = host_.canvas();
   const bool onCanvas = p == canvas.painter;
   if (onCanvas) {
@@ -200,11 +201,10 @@ void StationMapView::markCruiseStations(int k) {
   const int r = std::max(1 + static_cast<int>(0.05f * mCGS.sizeScale * VX.pixPerPage * m.dotSize), 1);
   const int colour = mCGS.colorIndex[0];
   SetColor(12);
-  CollectionHost& host = c.host();
-  const std::string text = host_.runStatus().statusText();
-  const int state = host_.runStatus().runState();
-  host.runStatus().setStatusText("Identifying stations ...");
-  host_.runStatus().setRunState(kRunLongOperation);
+  const std::string text = run_.statusText();
+  const int state = run_.runState();
+  run_.setStatusText("Identifying stations ...");
+  run_.setRunState(kRunLongOperation);
   p->save();
   p->setPen(QPen(currentColor, 1));
   p->setBrush(currentColor);
@@ -219,8 +219,8 @@ void StationMapView::markCruiseStations(int k) {
   }
   p->restore();
   SetColor(colour);
-  host.runStatus().setStatusText(text);
-  host_.runStatus().setRunState(state);
+  run_.setStatusText(text);
+  run_.setRunState(state);
   host_.canvas().repaint();
 }
 
@@ -228,7 +228,7 @@ void StationMapView::markStationDot(float lon, float lat) {
   MapSettings& m = model_.map;
   if (!m.valid || !collection_.isOpen || !mapOnCanvas()) return;
   QPainter* p = &canvasPainter();
-  setupWindowProjection(model_, collection_, host_.runStatus().viewMode(), 0, false);
+  setupWindowProjection(model_, collection_, run_.viewMode(), 0, false);
   useMapUserSystem(p);
   ClipVWP(p, 1);
   MapUserPoint u = mapUserPoint(m, lon, lat);

@@ -21,6 +21,7 @@ class GObjectScreen;
 class PostScriptStream;
 class CurrentStation;
 class RCollection;
+class RunStatus;
 class ViewHost;
 struct MapDrawContext;
 struct ViewModel;
@@ -31,7 +32,7 @@ class StationMapView {
  public:
   // dataWindowsShown: whether the canvas holds a data window of the view mode.
   // sectionReady: whether the section is set up, its outline on the map.
-  StationMapView(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+  StationMapView(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
                  GObjectScreen& objects, std::function<bool()> dataWindowsShown, std::function<bool()> sectionReady);
   StationMapView(const StationMapView&) = delete;
   StationMapView& operator=(const StationMapView&) = delete;
@@ -139,6 +140,7 @@ class StationMapView {
   QRect inkRegion() const;
 
   ViewHost& host_;
+  RunStatus& run_;
   RCollection& collection_;
   ViewModel& model_;
   CurrentStation& current_;

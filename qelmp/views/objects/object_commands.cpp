@@ -25,15 +25,16 @@
 
 namespace qel {
 
-ObjectCommands::ObjectCommands(ViewHost& host, ViewModel& model, LayoutGeometry& geometry, const PageOrigin& origin,
-                               Replot replot)
+ObjectCommands::ObjectCommands(ViewHost& host, RunStatus& run, ViewModel& model, LayoutGeometry& geometry,
+                               const PageOrigin& origin, Replot replot)
     : host_(host),
+      run_(run),
       model_(model),
       geometry_(geometry),
       origin_(origin),
       replot_(std::move(replot)) {
   gobjectTable().setReferenceOf([this](int parentWin, int coordsWin) {
-    return gobjectReference(model_, host_.runStatus().viewMode(), parentWin, coordsWin);
+    return gobjectReference(model_, run_.viewMode(), parentWin, coordsWin);
   });
   setGObjectScreen(this);
 }
@@ -46,12 +47,12 @@ ObjectCommands::~ObjectCommands() {
 QPainter* ObjectCommands::objectPainter() { return host_.canvas().painter; }
 
 GObjectScene ObjectCommands::objectScene() const {
-  return GObjectScene{model_, host_.runStatus().viewMode(), host_.drawingForOutput(),
+  return GObjectScene{model_, run_.viewMode(), host_.drawingForOutput(),
                       [this](const std::string& name) { return host_.paletteFilePath(name); }, origin_.x, origin_.y};
 }
 
 RedrawRequest ObjectCommands::changeOf(int window) const {
-  if (window <= 0 || host_.runStatus().viewMode() < kViewStation) return {.map = true, .keepCurrentStation = true};
+  if (window <= 0 || run_.viewMode() < kViewStation) return {.map = true, .keepCurrentStation = true};
   return {.window = window, .keepCurrentStation = true};
 }
 
@@ -86,14 +87,14 @@ int ObjectCommands::exportObject(int index, const std::string& path) {
   GObjectTable& table = gobjectTable();
   if (index < 0 || index >= table.count()) return 0;
   const GObject& o = table.at(index);
-  const bool map = isMapWindow(model_, host_.runStatus().viewMode(), getGObjectProperty(o, GOPROP_COORDS)) != 0;
+  const bool map = isMapWindow(model_, run_.viewMode(), getGObjectProperty(o, GOPROP_COORDS)) != 0;
   return exportGObjectFile(o, map, path);
 }
 
 bool ObjectCommands::dragObject(int index, int part) {
   GObjectTable& table = gobjectTable();
   if (index < 0 || index >= table.count()) return false;
-  if (host_.runStatus().runState() != kRunIdle) return true;
+  if (run_.runState() != kRunIdle) return true;
   GObject& o = table.at(index);
   if (getGObjectProperty(o, GOPROP_FIXED)) return true;
   if (part < 0 || static_cast<size_t>(part) >= o.partStart.size()) return true;

@@ -15,6 +15,7 @@ class QPainter;
 namespace qel {
 
 class LayoutGeometry;
+class RunStatus;
 class ViewHost;
 struct PageOrigin;
 struct RedrawRequest;
@@ -30,7 +31,8 @@ class ObjectCommands final : public GObjectScreen {
     std::function<void()> pushViewUndo;
   };
 
-  ObjectCommands(ViewHost& host, ViewModel& model, LayoutGeometry& geometry, const PageOrigin& origin, Replot replot);
+  ObjectCommands(ViewHost& host, RunStatus& run, ViewModel& model, LayoutGeometry& geometry, const PageOrigin& origin,
+                 Replot replot);
   ~ObjectCommands() override;
   ObjectCommands(const ObjectCommands&) = delete;
   ObjectCommands& operator=(const ObjectCommands&) = delete;
@@ -59,6 +61,7 @@ class ObjectCommands final : public GObjectScreen {
 
  private:
   ViewHost& host_;
+  RunStatus& run_;
   ViewModel& model_;
   LayoutGeometry& geometry_;
   const PageOrigin& origin_;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "bromlet/constants.h"
-#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
@@ -48,7 +47,7 @@ void appendPoint(SymbolSetPoints& points, float x, float y) {
   ++points.count;
 }
 
-SymbolSetLookup makeSymbolSetLookup(RCollection& c) {
+SymbolSetLookup makeSymbolSetLookup(RCollection& c, PickedStations& picked) {
   SymbolSetLookup lookup;
   lookup.position.assign(static_cast<size_t>(std::max(c.stationCount, 0)) + 1, -1);
   for (int k = 1; k <= c.selection.validCount; ++k) {
@@ -56,7 +55,6 @@ SymbolSetLookup makeSymbolSetLookup(RCollection& c) {
     if (c.readValidStation(k, e) && e.station >= 0 && e.station <= c.stationCount)
       lookup.position[static_cast<size_t>(e.station)] = k - 1;
   }
-  PickedStations& picked = c.host().currentStation().picked();
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry e;
     if (picked.read(k, e)) lookup.distance.emplace(e.station, e.position);

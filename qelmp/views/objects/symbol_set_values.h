@@ -7,6 +7,7 @@
 
 namespace qel {
 
+class PickedStations;
 class RCollection;
 class RStation;
 struct ViewModel;
@@ -27,7 +28,7 @@ struct SymbolSetLookup {
   std::vector<int> position;  // by station number
   std::unordered_map<int, float> distance;
 };
-SymbolSetLookup makeSymbolSetLookup(RCollection& collection);
+SymbolSetLookup makeSymbolSetLookup(RCollection& collection, PickedStations& picked);
 
 // Reads station n into station and appends its points for window (0 the
 // map, 1..20 a data window of viewMode) at points.count, up to the capacity.

@@ -11,6 +11,7 @@
 #include "bromlet/interactive.h"
 #include "bromlet/objective_analysis.h"
 #include "platform/cnumeric.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
@@ -51,13 +52,13 @@ constexpr int kMaxGridColumns = 500;
 QRect DataWindowPainter::ownRect(int n) const {
   const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
   if (n == 0) return mapPixelRect(model_.map).intersected(canvas);
-  const WindowSettings& w = model_.window(host_.runStatus().viewMode(), n);
+  const WindowSettings& w = model_.window(run_.viewMode(), n);
   return w.xLengthCm > 0.0f && w.yLengthCm > 0.0f ? windowPixelRect(w).intersected(canvas) : QRect();
 }
 
 QRect DataWindowPainter::inkRegion(int n) const {
   const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   QRect own = ownRect(n);
   // A window not drawn before is placed by its set-up, after the drawing
   // has begun: its region is round the place the set-up gives it, not the
@@ -71,7 +72,7 @@ QRect DataWindowPainter::inkRegion(int n) const {
 }
 
 void DataWindowPainter::eraseOverlappingWindows(QPainter* p, int index) {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   const QRect own = ownRect(index + 1);
   for (int j = index + 2; j <= model_.windowCounts[mode]; ++j) {
     WindowSettings& later = model_.window(mode, j);
@@ -81,7 +82,7 @@ void DataWindowPainter::eraseOverlappingWindows(QPainter* p, int index) {
 }
 
 void DataWindowPainter::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowSettings& w) {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   const int n = index + 1;
   const bool gridded = w.plotMode == 1 || w.plotMode == 2;
   if (w.plotMode == 3) w.plotMode = 0;
@@ -150,7 +151,7 @@ void DataWindowPainter::beginDataWindow(QPainter* p, PostScriptStream* ps, int i
 
 void DataWindowPainter::plotDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowSettings& w,
                                        const GriddingProperties& grid, const ContourLevelDef* levels) {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   if (mode < kViewScatter) return;
   // The grid and the scaled coordinates are allocated only for a gridded
   // window: symbols and statistics need the points alone.
@@ -161,7 +162,7 @@ void DataWindowPainter::plotDataWindow(QPainter* p, PostScriptStream* ps, int in
     gatheredFor_ = nullptr;
   } else {
     if (!bromlet::OAReusePoints(&set, collection_.countSamples())) return;
-    inUse = readWindowFieldData(collection_, model_.isoSurfaces, mode, w, set);
+    inUse = readWindowFieldData(collection_, current_.picked(), model_.isoSurfaces, mode, w, set);
   }
   // A window without data is drawn as symbols this time; the plot mode the
   // user chose is kept for the next time.
@@ -176,7 +177,7 @@ void DataWindowPainter::plotDataWindow(QPainter* p, PostScriptStream* ps, int in
     if (setupWindowGrid(set, w, xLabel.c_str(), yLabel.c_str(), zLabel.c_str()) > 0)
       drawGriddedField(p, ps, set, index, w, grid, levels);
   } else {
-    const WindowPointContext context{collection_, mode, isMapWindow(model_, mode, index + 1) != 0};
+    const WindowPointContext context{collection_, run_, mode, isMapWindow(model_, mode, index + 1) != 0};
     plotWindowSymbols(p, ps, context, set, shown, grid);
   }
   if (p) calcWindowStatistics(model_.statistics[index], set, w);

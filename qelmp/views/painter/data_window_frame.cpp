@@ -139,7 +139,7 @@ void DataWindowPainter::drawSurfaceBathymetry(QPainter* p, PostScriptStream* ps,
 }
 
 void DataWindowPainter::drawWindowFrame(QPainter* p, PostScriptStream* ps, int index, WindowSettings& w, int annotate) {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   const int n = index + 1;
   const float s = static_cast<float>(DfltFontSize(w.xLengthCm, w.yLengthCm));
   mCGS.dfltFontSize = s;

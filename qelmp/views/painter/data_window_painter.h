@@ -25,6 +25,7 @@ class GObjectScreen;
 class PostScriptStream;
 class CurrentStation;
 class RCollection;
+class RunStatus;
 class StationMapView;
 class ViewHost;
 struct PageOrigin;
@@ -35,7 +36,7 @@ class DataWindowPainter {
   // memory the drawings copy the canvas into; objects are the graphics
   // objects drawn with each window; pageOrigin is the offset of the
   // PostScript page being written.
-  DataWindowPainter(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+  DataWindowPainter(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
                     StationMapView& map, GObjectScreen& objects, const PageOrigin& pageOrigin);
   DataWindowPainter(const DataWindowPainter&) = delete;
   DataWindowPainter& operator=(const DataWindowPainter&) = delete;
@@ -120,6 +121,7 @@ class DataWindowPainter {
   QRect inkRegion(int n) const;
 
   ViewHost& host_;
+  RunStatus& run_;
   RCollection& collection_;
   ViewModel& model_;
   CurrentStation& current_;

@@ -41,9 +41,11 @@ bool isBottleStation(const RStation& s) { return s.header.type[0] == 'B'; }
 
 }  // namespace
 
-DataWindowPainter::DataWindowPainter(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
-                                     StationMapView& map, GObjectScreen& objects, const PageOrigin& pageOrigin)
+DataWindowPainter::DataWindowPainter(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model,
+                                     CurrentStation& current, StationMapView& map, GObjectScreen& objects,
+                                     const PageOrigin& pageOrigin)
     : host_(host),
+      run_(run),
       collection_(collection),
       model_(model),
       current_(current),
@@ -55,7 +57,8 @@ WindowOutput DataWindowPainter::windowOutput() const {
   return WindowOutput{model_,
                       collection_,
                       current_.picked(),
-                      host_.runStatus().viewMode(),
+                      run_,
+                      run_.viewMode(),
                       host_.coastDataDir(),
                       [this](const std::string& name) { return host_.paletteFilePath(name); },
                       host_.applicationName(),
@@ -78,29 +81,29 @@ int DataWindowPainter::countWindowsToRedraw(int mode) const {
 void DataWindowPainter::runWindowPass(QPainter* p, int annotate, const PassSteps& steps,
                                       void (DataWindowPainter::*drawWindow)(QPainter*, int, WindowSettings&)) {
   CollectionHost& host = collection_.host();
-  const int mode = host_.runStatus().viewMode();
-  host.runStatus().startProgress(std::string(steps.title) + kEscAborts);
+  const int mode = run_.viewMode();
+  run_.startProgress(std::string(steps.title) + kEscAborts);
   int progress = steps.start;
   RCanvas& canvas = host_.canvas();
   const bool onCanvas = p == canvas.painter;
   for (int i = 0; i < model_.windowCounts[mode]; ++i) {
     WindowSettings& w = model_.window(mode, i + 1);
-    if (w.valid && w.redraw && !host.runStatus().abortFlag()) {
+    if (w.valid && w.redraw && !run_.abortFlag()) {
       beginDataWindow(p, nullptr, i, w);
       progress += steps.step;
       (this->*drawWindow)(p, i, w);
       drawWindowFrame(p, nullptr, i, w, annotate);
       if (onCanvas) ink_[static_cast<size_t>(i) + 1].end(canvas);
     }
-    host.runStatus().setProgress(progress);
+    run_.setProgress(progress);
     host.processPendingEvents();
-    if (host.runStatus().abortFlag()) break;
+    if (run_.abortFlag()) break;
   }
-  host.runStatus().endProgress();
+  run_.endProgress();
 }
 
 void DataWindowPainter::drawScatterWindow(QPainter* p, int index, WindowSettings& w) {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   plotDataWindow(p, nullptr, index, w, model_.griddingOf(mode, index + 1), model_.levelsOf(mode, index + 1));
 }
 
@@ -118,14 +121,14 @@ void DataWindowPainter::plotScatterWindows(QPainter* p, int annotate) {
   gatheredInUse_ = 0;
   RStation& current = current_.station();
   if (n == 1 && single && bromlet::OAReusePoints(&windowPoints_, collection_.countSamples())) {
-    findVariableRanges(collection_, model_.isoSurfaces, current, 100.0f, [&](const RStation& s) {
+    findVariableRanges(collection_, current_, run_, model_.isoSurfaces, current, 100.0f, [&](const RStation& s) {
       gatheredInUse_ += addScatterStationPoints(*single, s, windowPoints_);
     });
     gatheredFor_ = single;
   } else {
-    findVariableRanges(collection_, model_.isoSurfaces, current, 100.0f);
+    findVariableRanges(collection_, current_, run_, model_.isoSurfaces, current, 100.0f);
   }
-  if (!collection_.host().runStatus().abortFlag() && collection_.selection.validCount != 0) {
+  if (!run_.abortFlag() && collection_.selection.validCount != 0) {
     const int step = 100 / (n + 1);
     runWindowPass(p, annotate, {"Plotting Scatter Plots ...", step, step}, &DataWindowPainter::drawScatterWindow);
   }
@@ -160,7 +163,7 @@ void DataWindowPainter::plotStationWindows(QPainter* p, int annotate) {
   if (n == 0 || collection_.selection.validCount < 1) return;
   if (current_.picked().count() < 1 && hasUnsetAxis(kViewStation)) {
     auto work = std::make_unique<RStation>();
-    findVariableRanges(collection_, model_.isoSurfaces, *work, 12.5f);
+    findVariableRanges(collection_, current_, run_, model_.isoSurfaces, *work, 12.5f);
   }
   collection_.setVariablesToLoad(0, nullptr, nullptr);
   runWindowPass(p, annotate, {"Plotting Station(s) ...", 100 / n, 0}, &DataWindowPainter::drawProfileWindow);

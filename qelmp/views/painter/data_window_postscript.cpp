@@ -3,7 +3,6 @@
 // and what of the page those windows cover.
 #include <QPainter>
 
-#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
@@ -20,9 +19,9 @@
 namespace qel {
 
 void DataWindowPainter::writePSDataWindows(PostScriptStream* ps) {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   if (mode < kViewScatter || mode > kViewSurface) return;
-  for (int i = 0; i < model_.windowCounts[mode] && !collection_.host().runStatus().abortFlag(); ++i) {
+  for (int i = 0; i < model_.windowCounts[mode] && !run_.abortFlag(); ++i) {
     WindowSettings& w = model_.window(mode, i + 1);
     if (!w.valid || !w.redraw) continue;
     beginDataWindow(nullptr, ps, i, w);
@@ -45,7 +44,7 @@ void DataWindowPainter::writePSProfiles(PostScriptStream* ps) {
 }
 
 void DataWindowPainter::drawWindowExtents(QPainter* p) {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   if (mode < kViewStation || mode > kViewSurface) return;
   extentsOnly_ = true;
   for (int i = 0; i < model_.windowCounts[mode]; ++i) {
@@ -60,7 +59,7 @@ void DataWindowPainter::drawWindowExtents(QPainter* p) {
 
 void DataWindowPainter::drawColourBarExtent(QPainter* p, int index, const WindowSettings& w) {
   const bool gridded = w.plotMode == 1 || w.plotMode == 2;
-  const GriddingProperties& grid = model_.griddingOf(host_.runStatus().viewMode(), index + 1);
+  const GriddingProperties& grid = model_.griddingOf(run_.viewMode(), index + 1);
   if (gridded ? !(grid.colorShading && w.drawColorBar) : !pointsShowColourBar(w)) return;
   // The size the gridded field and the points give their bars.
   const float fontSize = static_cast<float>(gridded ? DfltFontSize(VX.length, VY.length)

@@ -30,19 +30,19 @@ void DataWindowPainter::drawGriddedField(QPainter* p, PostScriptStream* ps, brom
                                          WindowSettings& w, const GriddingProperties& grid,
                                          const ContourLevelDef* levels) {
   CollectionHost& host = collection_.host();
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   const int n = index + 1;
   const float fontSize = static_cast<float>(DfltFontSize(VX.length, VY.length));
   const bool mapWindow = isMapWindow(model_, mode, n) != 0;
-  int gridded = gridWindowData(set, w, host);
+  int gridded = gridWindowData(set, w, host, run_);
   if (w.plotMode == 2) {
     if (!gridded) return;
-    for (int pass = 0; pass < 4 && grid.excludeOutliers && !host.runStatus().abortFlag(); ++pass) {
+    for (int pass = 0; pass < 4 && grid.excludeOutliers && !run_.abortFlag(); ++pass) {
       if (bromlet::OARemoveOutliers(&set, grid.outlierLimit, w.xMin, w.xMax, w.yMin, w.yMax) == 0) break;
-      gridded = gridWindowData(set, w, host);
+      gridded = gridWindowData(set, w, host, run_);
     }
   }
-  if (!gridded || host.runStatus().abortFlag()) return;
+  if (!gridded || run_.abortFlag()) return;
   if (grid.colorShading && w.drawColorBar)
     DrawColorBar(p, ps, nullptr, fontSize, w.axisColor, VX.umin, VX.umax, VX.length, VY.umin, VY.umax, w.zMin, w.zMax,
                  w.colorStretchLow, w.colorStretchHigh);
@@ -66,12 +66,11 @@ void DataWindowPainter::drawGriddedField(QPainter* p, PostScriptStream* ps, brom
   if (grid.colorShading)
     ShadeField(p, ps, set.field.data(), set.spread.data(), nullptr, xs, nx, ys, ny, w.colorStretchLow,
                w.colorStretchHigh, w.zMin, w.zMax);
-  if (grid.contourLines && !host.runStatus().abortFlag())
+  if (grid.contourLines && !run_.abortFlag())
     ContourField(p, ps, set.field.data(), xs, nx, ys, ny, levels, std::clamp(grid.levelCount, 0, kMaxContourLevels));
-  if (grid.hideBadEstimates && !host.runStatus().abortFlag())
+  if (grid.hideBadEstimates && !run_.abortFlag())
     EraseField(p, ps, set.relError.data(), grid.errorLimit, xs, nx, ys, ny, 30);
-  if (grid.markDataPoints && !host.runStatus().abortFlag())
-    OAMarkDataPos(p, ps, &set, grid.markSize, grid.markColor, 1);
+  if (grid.markDataPoints && !run_.abortFlag()) OAMarkDataPos(p, ps, &set, grid.markSize, grid.markColor, 1);
   if (ps) {
     ps->write("grestore\n%%PS-OBJECT: GriddedField end\n\n");
     ps->forgetState();

@@ -86,13 +86,14 @@ void putOnClipboard(const std::string& text) {
 
 }  // namespace
 
-std::string windowClipboardText(RCollection& c, const IsoSurfaceValues& surfaces, int viewMode,
-                                const WindowSettings& window, const std::string& id, int includeMissing, int& points) {
+std::string windowClipboardText(RCollection& c, PickedStations& picked, const IsoSurfaceValues& surfaces,
+                                int viewMode, const WindowSettings& window, const std::string& id, int includeMissing,
+                                int& points) {
   points = 0;
   bromlet::OASet set;
   if (!bromlet::OAAllocSet(&set, 1.0f, 1.0f, 10, c.countSamples())) return {};
   std::vector<int32_t> stations;
-  readWindowFieldData(c, surfaces, viewMode, window, set, &stations);
+  readWindowFieldData(c, picked, surfaces, viewMode, window, set, &stations);
   points = set.nPoints;
   std::string text;
   if (points > 0) {
@@ -140,7 +141,8 @@ std::string stationListClipboardText(RCollection& c, const MapSettings& map, int
   return text;
 }
 
-int copyToClipboard(RCollection& c, const ViewModel& model, int viewMode, int n, QWidget* parent) {
+int copyToClipboard(RCollection& c, PickedStations& picked, const ViewModel& model, int viewMode, int n,
+                    QWidget* parent) {
   if (n < 0) return 0;
   int count = 0;
   std::string text, notice;
@@ -152,7 +154,8 @@ int copyToClipboard(RCollection& c, const ViewModel& model, int viewMode, int n,
     std::string id;
     int includeMissing = 0;
     if (!askIdentifier(model.configuration, n, parent, id, includeMissing)) return 0;
-    text = windowClipboardText(c, model.isoSurfaces, viewMode, model.window(viewMode, n), id, includeMissing, count);
+    text = windowClipboardText(c, picked, model.isoSurfaces, viewMode, model.window(viewMode, n), id, includeMissing,
+                               count);
     notice = cformat("Data of Window %d Copied to Clipboard", n);
   }
   if (count > 0) {

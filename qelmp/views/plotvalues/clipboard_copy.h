@@ -9,6 +9,7 @@ class QWidget;
 
 namespace qel {
 
+class PickedStations;
 class RCollection;
 struct IsoSurfaceValues;
 struct MapSettings;
@@ -20,8 +21,9 @@ struct WindowSettings;
 // out unless includeMissing is set (then written as -1e+10). points receives
 // the number of points read; 0 gives an empty text. surfaces: the SURFACE
 // mode's value table.
-std::string windowClipboardText(RCollection& collection, const IsoSurfaceValues& surfaces, int viewMode,
-                                const WindowSettings& window, const std::string& id, int includeMissing, int& points);
+std::string windowClipboardText(RCollection& collection, PickedStations& picked, const IsoSurfaceValues& surfaces,
+                                int viewMode, const WindowSettings& window, const std::string& id, int includeMissing,
+                                int& points);
 
 // The text of the valid-station list: the header line and one line per
 // station; longitudes shown as the map shows them. stations receives the
@@ -31,6 +33,7 @@ std::string stationListClipboardText(RCollection& collection, const MapSettings&
 // Window n (0 the station map, 1..20 a data window of viewMode) of the model to the
 // clipboard: a data window after asking for the identifier. Shows the notice
 // when something was copied; the number of points or stations read.
-int copyToClipboard(RCollection& collection, const ViewModel& model, int viewMode, int n, QWidget* parent);
+int copyToClipboard(RCollection& collection, PickedStations& picked, const ViewModel& model, int viewMode, int n,
+                    QWidget* parent);
 
 }  // namespace qel

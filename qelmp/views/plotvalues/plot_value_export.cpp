@@ -263,7 +263,8 @@ int exportWindowField(PlotValueContext& context, const std::string& dir, const s
   const std::string base = dir + "/" + name;
   bromlet::OASet set;
   if (!OAAllocSet(&set, w.xLengthCm, w.yLengthCm, kMaxExportColumns, c.countSamples())) return 0;
-  if (readWindowFieldData(c, context.output.model.isoSurfaces, mode, w, set) == 0) w.plotMode = 0;
+  if (readWindowFieldData(c, context.output.picked, context.output.model.isoSurfaces, mode, w, set) == 0)
+    w.plotMode = 0;
   if (sectionOrder) bromlet::OAWriteData(base.c_str(), &set, includeMissingZ);
   const std::string zTitle = getWindowZLabel(c, mode, w);
   w.plotMode = w.zVar > 0 ? 2 : 0;
@@ -271,7 +272,8 @@ int exportWindowField(PlotValueContext& context, const std::string& dir, const s
   setupWindowGrid(set, w, xTitle.c_str(), yTitle.c_str(), zTitle.c_str());
   if (w.plotMode == 2) {
     bromlet::OAWriteGrid(base.c_str(), &set);
-    if (gridded && gridding && gridWindowData(set, w, c.host())) bromlet::OAWriteField(base.c_str(), &set);
+    if (gridded && gridding && gridWindowData(set, w, c.host(), context.output.run))
+      bromlet::OAWriteField(base.c_str(), &set);
   }
   if (!sectionOrder) bromlet::OAWriteData(base.c_str(), &set, includeMissingZ);
   bromlet::OAWriteLayout(base.c_str(), &set);

@@ -34,9 +34,10 @@ bool windowsOwed(const ViewModel& model, int mode) {
 
 }  // namespace
 
-LayoutDocument::LayoutDocument(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
-                               const LayoutGeometry& geometry, Passes passes)
+LayoutDocument::LayoutDocument(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model,
+                               CurrentStation& current, const LayoutGeometry& geometry, Passes passes)
     : host_(host),
+      run_(run),
       collection_(collection),
       model_(model),
       current_(current),
@@ -45,7 +46,7 @@ LayoutDocument::LayoutDocument(ViewHost& host, RCollection& collection, ViewMode
 
 void LayoutDocument::completeScreen() {
   if (!collection_.isOpen) return;
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   for (int pass = 0; pass < 2 && (model_.map.redraw || windowsOwed(model_, mode)); ++pass) passes_.replot();
 }
 
@@ -53,7 +54,7 @@ void LayoutDocument::saveViewState() {
   saved_ = SavedState{};
   SavedState& saved = *saved_;
   saved.map = model_.map;
-  saved.mode = host_.runStatus().viewMode();
+  saved.mode = run_.viewMode();
   if (saved.mode >= kViewStation)
     for (int n = 1; n <= kMaxWindows; ++n) saved.windows.push_back(model_.window(saved.mode, n));
   saved.markers = host_.canvas().markers;
@@ -69,7 +70,7 @@ void LayoutDocument::restoreViewState() {
 }
 
 void LayoutDocument::markForRedraw(int window) {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   if (window <= 0) {
     model_.map.redraw = 1;
     model_.map.painted = 0;
@@ -96,7 +97,7 @@ void LayoutDocument::drawLayout(QPainter& painter, int window, bool stamp) {
 void LayoutDocument::drawStamp(QPainter& painter) {
   writePSCollectionStamp(&painter, nullptr,
                          collectionStampFor(collection_.paths, model_, collection_.host().userName(),
-                                            host_.applicationVersion(), host_.runStatus().viewMode()),
+                                            host_.applicationVersion(), run_.viewMode()),
                          1);
 }
 
@@ -118,14 +119,14 @@ QRectF LayoutDocument::layoutExtent(QSize device, bool stamp) {
 QRect LayoutDocument::windowRect(int window) const { return geometry_.windowRect(window); }
 
 bool LayoutDocument::documentShowsMap(int window) const {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   return mode <= kViewSection || (mode == kViewSurface && window == 0);
 }
 
 void LayoutDocument::drawDocumentContent(QPainter& painter, int window, int showMap, bool extentOnly) {
   const GObjectScene scene = passes_.objectScene();
   if (window < 0) drawWindowGObjects(&painter, nullptr, -1, 0, 0, scene);
-  if (host_.runStatus().viewMode() >= kViewStation && window != 0)
+  if (run_.viewMode() >= kViewStation && window != 0)
     (extentOnly ? passes_.drawWindowExtents : passes_.drawWindows)(painter);
   if (showMap && documentShowsMap(window)) (extentOnly ? passes_.drawMapExtent : passes_.drawMap)(painter);
   if (window < 0) drawWindowGObjects(&painter, nullptr, -1, 1, 0, scene);

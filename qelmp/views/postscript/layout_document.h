@@ -28,6 +28,7 @@ class LayoutGeometry;
 class PostScriptStream;
 class CurrentStation;
 class RCollection;
+class RunStatus;
 class ViewHost;
 
 class LayoutDocument final : public LayoutOutput {
@@ -54,7 +55,7 @@ class LayoutDocument final : public LayoutOutput {
     std::function<GObjectScene()> objectScene;
   };
 
-  LayoutDocument(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+  LayoutDocument(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
                  const LayoutGeometry& geometry, Passes passes);
 
   void completeScreen() override;
@@ -99,6 +100,7 @@ class LayoutDocument final : public LayoutOutput {
   bool documentShowsMap(int window) const;
 
   ViewHost& host_;
+  RunStatus& run_;
   RCollection& collection_;
   ViewModel& model_;
   CurrentStation& current_;

@@ -52,7 +52,7 @@ void StationMapView::drawLayoutMapExtent(QPainter& painter) {
 
 void StationMapView::drawLayoutMapTop(QPainter& painter, bool overArea) {
   ViewModel& model = model_;
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   drawMapDecorations(&painter, 0, overArea);
   if (mode <= kViewStation && current_.picked().count() != 0) {
     RStation work;

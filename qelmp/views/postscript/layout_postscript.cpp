@@ -123,7 +123,7 @@ std::string pageSetUp(const std::string& title, float scale, int landscape, floa
 int LayoutDocument::writePostScript(const std::string& file, int window) { return writePostScriptPlot(file, window, 1); }
 
 QRect LayoutDocument::documentRegion(int window, int showMap) const {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   QRect region = geometry_.windowRect(window);
   if (window >= 1 && showMap && mode >= kViewStation && mode <= kViewSection) region |= geometry_.windowRect(0);
   const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
@@ -148,13 +148,12 @@ int LayoutDocument::writeDocument(const std::string& file, int window, int askSe
     settings.showMap = window <= 0 ? 1 : 0;
     if (window >= 0) settings.fitToPage = 1;
     // A command file runs unattended: its documents take the options as they stand.
-    if (collection_.host().runStatus().batchMode() != kBatchRunning && !host_.askPostScriptSettings())
-      return kOutputCancelled;
+    if (run_.batchMode() != kBatchRunning && !host_.askPostScriptSettings()) return kOutputCancelled;
   }
   const QRect region = documentRegion(window, settings.showMap);
   if (region.isEmpty()) return 0;
   CollectionStamp stamp = collectionStampFor(collection_.paths, model_, collection_.host().userName(),
-                                             host_.applicationVersion(), host_.runStatus().viewMode());
+                                             host_.applicationVersion(), run_.viewMode());
   CollectionStamp* shownStamp = settings.showCollectionInfo ? &stamp : nullptr;
   // What the document draws decides its page: the canvas part with ink,
   // found at the scale the region would have on the page.
@@ -179,7 +178,7 @@ int LayoutDocument::writeDocument(const std::string& file, int window, int askSe
   writeDocumentBody(*ps, window, settings.showMap);
   origin_ = PageOrigin{};
   restoreViewState();
-  if (collection_.host().runStatus().abortFlag()) {
+  if (run_.abortFlag()) {
     ps->discard();
     return kOutputCancelled;
   }
@@ -189,7 +188,7 @@ int LayoutDocument::writeDocument(const std::string& file, int window, int askSe
 }
 
 void LayoutDocument::markOnlyForOutput(int window) {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   if (mode < kViewStation) return;
   for (int n = 1; n <= model_.windowCounts[mode]; ++n) {
     WindowSettings& w = model_.window(mode, n);

@@ -9,12 +9,14 @@ namespace qel {
 
 class PickedStations;
 class RCollection;
+class RunStatus;
 struct ViewModel;
 
 struct WindowOutput {
   ViewModel& model;
   RCollection& collection;
   PickedStations& picked;
+  RunStatus& run;  // progress and the abort flag of a long write
   int viewMode = 0;
   std::string coastDataDir;  // folder of the coastline data sets, ending in '/'
   // Full path of a palette file by its name.

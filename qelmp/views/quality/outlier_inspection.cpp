@@ -41,8 +41,9 @@ int outlierRowCount(const std::string& listPath) {
 // One run over the list; the members are the run's state.
 class OutlierInspection {
  public:
-  OutlierInspection(RCollection& c, CurrentStation& current, RStation& s, const UtilityServices& services)
-      : c_(c), current_(current), s_(s), host_(c.host()), services_(services) {}
+  OutlierInspection(RCollection& c, CurrentStation& current, RunStatus& run, RStation& s,
+                    const UtilityServices& services)
+      : c_(c), current_(current), run_(run), s_(s), services_(services) {}
 
   int run(platform::LineReader& list, int rows) {
     std::string line;
@@ -51,9 +52,9 @@ class OutlierInspection {
       edit_.variable = title.variable;
       DlgParamBlock.setCaption(platform::cformat("Edit %s outlier?", title.name.c_str()));
       list.next(line);  // the column titles
-      EventPacer events(host_, std::max(rows, 1));
+      EventPacer events(c_.host(), std::max(rows, 1));
       int done = 0;
-      while (!host_.runStatus().abortFlag() && list.next(line)) {
+      while (!run_.abortFlag() && list.next(line)) {
         OutlierRow row;
         if (parseOutlierRow(line, row)) inspectRow(row);
         events.step(++done);
@@ -72,7 +73,7 @@ class OutlierInspection {
     cursor.sample = edit_.sample;
     if (row.validIndex != loadedIndex_) loadStation(row.validIndex);
     cursor.sample = edit_.sample;
-    host_.currentStation().changed();
+    current_.changed();
     if (!applyToAll_) ask();
     if (firstValue_ >= 0 && answer_ > 0 && choice_ != kActionLeave && edit_.sample >= 0 && edit_.sample < s_.count[1])
       apply(firstValue_ + edit_.sample);
@@ -106,7 +107,7 @@ class OutlierInspection {
       if (answer_ >= kAnswerApplyToAll) applyToAll_ = true;
     } else if (answer_ == kAnswerCancel) {
       choice_ = kActionLeave;
-      host_.runStatus().setAbortFlag(true);
+      run_.setAbortFlag(true);
     }
   }
 
@@ -134,8 +135,8 @@ class OutlierInspection {
 
   RCollection& c_;
   CurrentStation& current_;
+  RunStatus& run_;
   RStation& s_;
-  CollectionHost& host_;
   const UtilityServices& services_;
   DataEditRecord edit_;
   int loadedIndex_ = -1;
@@ -150,7 +151,7 @@ class OutlierInspection {
 
 }  // namespace
 
-int inspectOutliers(RCollection& c, CurrentStation& current, RStation& s, const std::string& listPath,
+int inspectOutliers(RCollection& c, CurrentStation& current, RunStatus& run, RStation& s, const std::string& listPath,
                     const UtilityServices& services) {
   const int rows = outlierRowCount(listPath);
   platform::LineReader list(listPath);
@@ -160,12 +161,11 @@ int inspectOutliers(RCollection& c, CurrentStation& current, RStation& s, const 
   c.resetSelectionCriteria(c.selection.criteria);
   c.selection.criteria.qualityLimit = kFlagBad;
 
-  CollectionHost& host = c.host();
   const int savedRunState = services.runState();
-  host.runStatus().startProgress(std::string(kInspectionCaption) + "     ESC aborts");
+  run.startProgress(std::string(kInspectionCaption) + "     ESC aborts");
   services.setRunState(kRunOutliers);
-  const int changed = OutlierInspection(c, current, s, services).run(list, rows);
-  host.runStatus().endProgress();
+  const int changed = OutlierInspection(c, current, run, s, services).run(list, rows);
+  run.endProgress();
   services.setRunState(savedRunState);
 
   c.selection.criteria = savedCriteria;

@@ -12,6 +12,7 @@ namespace qel {
 class CurrentStation;
 class RCollection;
 class RStation;
+class RunStatus;
 struct UtilityServices;
 
 // Choices of the action dialog.
@@ -24,7 +25,7 @@ enum OutlierAnswer : int { kAnswerKeep = -1, kAnswerCancel = 0, kAnswerApply = 1
 // values changed; 0 at once when the list cannot be read. The selection
 // criteria and the number of picked stations are as before afterwards,
 // and the last inspected station and level are current.
-int inspectOutliers(RCollection& c, CurrentStation& current, RStation& s, const std::string& listPath,
+int inspectOutliers(RCollection& c, CurrentStation& current, RunStatus& run, RStation& s, const std::string& listPath,
                     const UtilityServices& services);
 
 }  // namespace qel

@@ -45,21 +45,20 @@ void writeStationOutliers(bromlet::TextOutput& list, const RStation& s, int v, f
 
 }  // namespace
 
-OutlierScanResult writeOutlierList(RCollection& c, RStation& s, int v, float min, float max,
+OutlierScanResult writeOutlierList(RCollection& c, RunStatus& run, RStation& s, int v, float min, float max,
                                    const std::string& listPath) {
   OutlierScanResult result;
   bromlet::TextOutput list(listPath);
   if (!list.good()) return result;
   result.opened = true;
-  CollectionHost& host = c.host();
-  host.runStatus().startProgress(std::string(kOutlierScanCaption) + kOutlierEscAborts);
+  run.startProgress(std::string(kOutlierScanCaption) + kOutlierEscAborts);
   const int n = c.selection.validCount;
   list.write(outlierListTitle(v, c.vars[static_cast<size_t>(v)].name, min, max));
   list.write(kOutlierListColumns);
-  EventPacer events(host, n);
+  EventPacer events(c.host(), n);
   for (int i = 0; i < n; ++i) {
     events.step(i);
-    if (host.runStatus().abortFlag()) {
+    if (run.abortFlag()) {
       result.aborted = true;
       break;
     }
@@ -68,7 +67,7 @@ OutlierScanResult writeOutlierList(RCollection& c, RStation& s, int v, float min
       writeStationOutliers(list, s, v, min, max, i + 1, result.count);
   }
   const bool written = list.commit();
-  host.runStatus().endProgress();
+  run.endProgress();
   // A list cut short (a full disk) would hide outliers: it is not offered.
   if (!written) {
     platform::showMessage(platform::MessageIcon::Warning, kOutlierScanCaption,
@@ -78,8 +77,8 @@ OutlierScanResult writeOutlierList(RCollection& c, RStation& s, int v, float min
   return result;
 }
 
-int reportOutliers(RCollection& c, CurrentStation& current, RStation& s, const std::string& listPath, int v,
-                   const OutlierScanResult& scan, const UtilityServices& services) {
+int reportOutliers(RCollection& c, CurrentStation& current, RunStatus& run, RStation& s, const std::string& listPath,
+                   int v, const OutlierScanResult& scan, const UtilityServices& services) {
   if (scan.count == 0) {
     platform::showMessage(platform::MessageIcon::Information, kOutlierScanCaption,
                           scan.aborted ? "No outliers found before the scan was aborted ..." : "No outliers found ...");
@@ -99,10 +98,10 @@ int reportOutliers(RCollection& c, CurrentStation& current, RStation& s, const s
   const bool inspect = DlgParamBlock.mode == 1;
   if (view) services.showTextFile(listPath, "Outliers of " + c.paths.basePath);
   if (!inspect || v > c.storedVarCount) return 0;
-  return inspectOutliers(c, current, s, listPath, services);
+  return inspectOutliers(c, current, run, s, listPath, services);
 }
 
-int scanOutliers(RCollection& c, CurrentStation& current, RStation& s, int v, float min, float max,
+int scanOutliers(RCollection& c, CurrentStation& current, RunStatus& run, RStation& s, int v, float min, float max,
                  const UtilityServices& services) {
   if (v < 1 || v > std::min<int>(c.varCount, kMaxVariables)) return 0;
   const auto savedLoadFlags = c.loadFlags;
@@ -114,23 +113,24 @@ int scanOutliers(RCollection& c, CurrentStation& current, RStation& s, int v, fl
   // The scan reads the stations into a buffer of its own: the current
   // station stays shown while the result is reported.
   const auto work = std::make_unique<RStation>();
-  const OutlierScanResult scan = writeOutlierList(c, *work, v, min, max, listPath);
-  if (scan.opened && reportOutliers(c, current, s, listPath, v, scan, services) != 0) {
-    if (CollectionViews* views = c.views()) views->replotWindowsShowing(c, s, v);
+  const OutlierScanResult scan = writeOutlierList(c, run, *work, v, min, max, listPath);
+  if (scan.opened && reportOutliers(c, current, run, s, listPath, v, scan, services) != 0) {
+    if (CollectionViews* views = c.views()) views->replotWindowsShowing(c, v);
   }
   c.loadFlags = savedLoadFlags;
   current.reload(c);
   return scan.count;
 }
 
-void findOutliers(RCollection& c, CurrentStation& current, RStation& s, const UtilityServices& services) {
+void findOutliers(RCollection& c, CurrentStation& current, RunStatus& run, RStation& s,
+                  const UtilityServices& services) {
   DlgParamBlock.ptr1 = &c;
   {
     outlierDlg dialog(services.parent, nullptr, true);
     platform::prompter().runDialog(dialog);
   }
   if (DlgParamBlock.result == 0) return;
-  scanOutliers(c, current, s, DlgParamBlock.index, DlgParamBlock.fval1, DlgParamBlock.fval2, services);
+  scanOutliers(c, current, run, s, DlgParamBlock.index, DlgParamBlock.fval1, DlgParamBlock.fval2, services);
 }
 
 }  // namespace qel

@@ -10,6 +10,7 @@ namespace qel {
 class CurrentStation;
 class RCollection;
 class RStation;
+class RunStatus;
 struct UtilityServices;
 
 inline constexpr char kOutlierScanCaption[] = "Identifying outliers ...";
@@ -24,23 +25,24 @@ struct OutlierScanResult {
 // values never) to listPath, reading every station of the valid-station
 // list into s (quality filter and derived variables applied). The
 // progress display runs meanwhile. A scan that finds nothing leaves no file.
-OutlierScanResult writeOutlierList(RCollection& c, RStation& s, int v, float min, float max,
+OutlierScanResult writeOutlierList(RCollection& c, RunStatus& run, RStation& s, int v, float min, float max,
                                    const std::string& listPath);
 
 // The command: the range dialog on DlgParamBlock, then scanOutliers.
-void findOutliers(RCollection& c, CurrentStation& current, RStation& s, const UtilityServices& services);
+void findOutliers(RCollection& c, CurrentStation& current, RunStatus& run, RStation& s,
+                  const UtilityServices& services);
 
 // The command after its range dialog: the scan with only v and what it
 // depends on loaded, the report, and when values were changed, the replot
 // of the windows that show v. The load flags and the current station are as
 // before afterwards. Returns the number of outliers found.
-int scanOutliers(RCollection& c, CurrentStation& current, RStation& s, int v, float min, float max,
+int scanOutliers(RCollection& c, CurrentStation& current, RunStatus& run, RStation& s, int v, float min, float max,
                  const UtilityServices& services);
 
 // Tells the user what the scan found; with outliers, offers the list in the
 // text viewer and, for a stored variable, the inspection. Returns the number
 // of values the inspection changed.
-int reportOutliers(RCollection& c, CurrentStation& current, RStation& s, const std::string& listPath, int v,
-                   const OutlierScanResult& scan, const UtilityServices& services);
+int reportOutliers(RCollection& c, CurrentStation& current, RunStatus& run, RStation& s, const std::string& listPath,
+                   int v, const OutlierScanResult& scan, const UtilityServices& services);
 
 }  // namespace qel

@@ -64,16 +64,17 @@ std::string redundancyListingLine(int n, const StationHeader& h, const int16_t* 
 // from 0 to 100.
 class RedundancyProgress {
  public:
-  RedundancyProgress(CollectionHost& host, int total) : host_(host), events_(host, total, kCheapStepsPerLook) {}
+  RedundancyProgress(CollectionHost& host, const RunStatus& run, int total)
+      : run_(run), events_(host, total, kCheapStepsPerLook) {}
   bool keepGoing(int i) {
     events_.step(i);
-    aborted_ = host_.runStatus().abortFlag();
+    aborted_ = run_.abortFlag();
     return !aborted_;
   }
   bool aborted() const { return aborted_; }
 
  private:
-  CollectionHost& host_;
+  const RunStatus& run_;
   EventPacer events_;
   bool aborted_ = false;
 };
@@ -93,13 +94,13 @@ void reportRedundantStations(int total, bool aborted, const std::string& path, c
 }
 
 // Steps 3 to 8 of the command, inside its progress display.
-void searchAndReport(RCollection& c, const UtilityServices& services) {
+void searchAndReport(RCollection& c, const RunStatus& run, const UtilityServices& services) {
   RedundancyTolerances tolerances;
   if (!askRedundancyTolerances(services, tolerances)) return;
   const std::string path = services.chooseSaveFile("Select Listing File ...", "QEL Listings (*.lst)",
                                                    c.host().temporaryDirectory() + c.paths.name + "_redundant.lst");
   if (path.empty()) return;
-  RedundancyProgress progress(c.host(), c.stationCount);
+  RedundancyProgress progress(c.host(), run, c.stationCount);
   const auto keepGoing = [&](int i) { return progress.keepGoing(i); };
   std::vector<RedundantGroup> groups;
   std::vector<StationPlace> places = readStationPlaces(c, keepGoing);
@@ -156,17 +157,16 @@ int writeRedundancyListing(RCollection& c, const std::vector<RedundantGroup>& gr
   return total;
 }
 
-void findRedundantStations(RCollection& c, CurrentStation& current, const UtilityServices& services) {
-  CollectionHost& host = c.host();
+void findRedundantStations(RCollection& c, CurrentStation& current, RunStatus& run, const UtilityServices& services) {
   const std::string message = std::string(kRedundancyCaption) + "     ESC aborts";
-  host.runStatus().startProgress(message);
+  run.startProgress(message);
   try {
-    searchAndReport(c, services);
+    searchAndReport(c, run, services);
   } catch (const std::bad_alloc&) {
     platform::showMessage(platform::MessageIcon::Information, message, "Could not allocate workspace ...");
   }
   current.reload(c);
-  host.runStatus().endProgress();
+  run.endProgress();
 }
 
 }  // namespace qel

@@ -12,6 +12,7 @@ namespace qel {
 
 class CurrentStation;
 class RCollection;
+class RunStatus;
 struct StationHeader;
 struct UtilityServices;
 
@@ -31,6 +32,6 @@ int writeRedundancyListing(RCollection& c, const std::vector<RedundantGroup>& gr
                            bool* written);
 
 // The whole command: tolerances, listing file, search, the answer.
-void findRedundantStations(RCollection& c, CurrentStation& current, const UtilityServices& services);
+void findRedundantStations(RCollection& c, CurrentStation& current, RunStatus& run, const UtilityServices& services);
 
 }  // namespace qel

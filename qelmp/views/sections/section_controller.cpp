@@ -11,7 +11,6 @@
 #include "bromlet/paths.h"
 #include "bromlet/rounding.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
@@ -54,14 +53,19 @@ void labelSectionCoordinate(VariableDef& v, int kind) {
 
 }  // namespace
 
-SectionController::SectionController(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
-                                     ResetWindows resetWindows)
-    : host_(host), collection_(collection), model_(model), current_(current), resetWindows_(std::move(resetWindows)) {}
+SectionController::SectionController(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model,
+                                     CurrentStation& current, ResetWindows resetWindows)
+    : host_(host),
+      run_(run),
+      collection_(collection),
+      model_(model),
+      current_(current),
+      resetWindows_(std::move(resetWindows)) {}
 
 // The file chosen becomes the section's file.
 int SectionController::askSave(int ask) {
   RCollection& c = collection_;
-  if (host_.runStatus().viewMode() != kViewSection || !c.isOpen || !ready_ || !changed_) return 0;
+  if (run_.viewMode() != kViewSection || !c.isOpen || !ready_ || !changed_) return 0;
   if (ask) {
     const int answer = platform::prompter().ask(platform::MessageIcon::Question, kSaveCaption,
                                                 "Current section has been changed!  Save now?",
@@ -87,13 +91,12 @@ int SectionController::askSave(int ask) {
 
 void SectionController::setup(int interactive) {
   RCollection& c = collection_;
-  CollectionHost& host = c.host();
   ViewModel& model = model_;
   SectionDefinition& s = model.section;
-  host.runStatus().startProgress(kSetupCaption);
-  StationCursor& cursor = host.currentStation().cursor();
+  run_.startProgress(kSetupCaption);
+  StationCursor& cursor = current_.cursor();
   cursor.index = 0;
-  setupWindowProjection(model, c, host_.runStatus().viewMode(), 0, false);
+  setupWindowProjection(model, c, run_.viewMode(), 0, false);
   computeSectionBand(s, model.map);
   resetWindows_(1);
 
@@ -130,7 +133,7 @@ void SectionController::setup(int interactive) {
     picked.clear();
     for (const SelListEntry& e : found.entries) picked.append(e);
     cursor.index = found.entries.front().listPosition;
-    s.topographyCount = buildSectionTopography(s, c, picked, ready_, host_.includeDirectory() + "Etopo.cdt");
+    s.topographyCount = buildSectionTopography(s, c, run_, picked, ready_, host_.includeDirectory() + "Etopo.cdt");
 
     VariableDef& coordinate = c.vars[0];
     labelSectionCoordinate(coordinate, s.coordinateKind);
@@ -146,8 +149,8 @@ void SectionController::setup(int interactive) {
     ready_ = true;
   }
   auto work = std::make_unique<RStation>();
-  findVariableRanges(c, model_.isoSurfaces, *work, 3.0f);
-  host.runStatus().endProgress();
+  findVariableRanges(c, current_, run_, model_.isoSurfaces, *work, 3.0f);
+  run_.endProgress();
 }
 
 int SectionController::reload() {

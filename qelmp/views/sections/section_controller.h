@@ -10,6 +10,7 @@ namespace qel {
 
 class CurrentStation;
 class RCollection;
+class RunStatus;
 class ViewHost;
 struct ViewModel;
 
@@ -19,7 +20,7 @@ class SectionController {
   // draws the map again at once.
   using ResetWindows = std::function<void(int redrawNow)>;
 
-  SectionController(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+  SectionController(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
                     ResetWindows resetWindows);
   SectionController(const SectionController&) = delete;
   SectionController& operator=(const SectionController&) = delete;
@@ -56,6 +57,7 @@ class SectionController {
 
  private:
   ViewHost& host_;
+  RunStatus& run_;
   RCollection& collection_;
   ViewModel& model_;
   CurrentStation& current_;

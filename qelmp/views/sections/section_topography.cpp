@@ -118,25 +118,24 @@ int closeBottomPolygon(SectionDefinition& s, const std::vector<BottomPoint>& pro
   return n + 5;
 }
 
-int buildSectionTopography(SectionDefinition& s, RCollection& c, PickedStations& sectionStations, bool sectionReady,
-                           const std::string& gridPath) {
-  CollectionHost& host = c.host();
-  host.runStatus().startProgress("Constructing section bottom topography...");
+int buildSectionTopography(SectionDefinition& s, RCollection& c, RunStatus& run, PickedStations& sectionStations,
+                           bool sectionReady, const std::string& gridPath) {
+  run.startProgress("Constructing section bottom topography...");
   int count = 0;
-  if (host.runStatus().viewMode() == kViewSection && sectionReady && s.pointCount >= 2) {
+  if (run.viewMode() == kViewSection && sectionReady && s.pointCount >= 2) {
     std::vector<BottomPoint> profile;
     if (s.bathymetrySource == 1) {
       std::vector<BottomPoint> samples;
       const int n = std::min(s.pointCount, kSectionPoints);
       const int share = 100 / n;
-      EventPacer events(host, 100);
+      EventPacer events(c.host(), 100);
       const auto sampled = [&](int segment, int j, int m) { events.step((segment - 1) * share + j * share / m); };
       if (sampleEtopoAlongSpine(s, gridPath, samples, sampled)) profile = thinBottomSamples(samples);
     }
     if (s.bathymetrySource == 0) profile = stationBottomSamples(sectionStations);
     count = closeBottomPolygon(s, profile);
   }
-  host.runStatus().endProgress();
+  run.endProgress();
   return count;
 }
 

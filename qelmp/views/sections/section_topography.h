@@ -11,6 +11,7 @@ namespace qel {
 
 class PickedStations;
 class RCollection;
+class RunStatus;
 struct SectionDefinition;
 
 inline constexpr int kMaxBottomSamples = 5000;  // ETOPO samples gathered along one spine
@@ -40,10 +41,10 @@ std::vector<BottomPoint> stationBottomSamples(PickedStations& sectionStations);
 int closeBottomPolygon(SectionDefinition& section, const std::vector<BottomPoint>& profile);
 
 // The bottom polygon of a section set up (sectionReady) in the SECTION view
-// mode from its bathymetry source (gridPath: the ETOPO grid, or the bottom
+// mode of run from its bathymetry source (gridPath: the ETOPO grid, or the bottom
 // depths of the section's stations), with the progress display; the number
 // of points, 0 for none.
-int buildSectionTopography(SectionDefinition& section, RCollection& collection, PickedStations& sectionStations,
-                           bool sectionReady, const std::string& gridPath);
+int buildSectionTopography(SectionDefinition& section, RCollection& collection, RunStatus& run,
+                           PickedStations& sectionStations, bool sectionReady, const std::string& gridPath);
 
 }  // namespace qel

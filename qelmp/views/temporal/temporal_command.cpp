@@ -13,17 +13,18 @@
 
 namespace qel {
 
-void showTemporalDistribution(RCollection& c, CurrentStation& current, const UtilityServices& services, int viewMode) {
+void showTemporalDistribution(RCollection& c, CurrentStation& current, RunStatus& run, const UtilityServices& services,
+                              int viewMode) {
   if (c.selection.validCount < 1) return;
   DlgParamBlock.ptr1 = &c;
   const std::string savedText = services.statusText();
-  c.host().runStatus().setStatusText("Temporal Station Distribution ...");
+  run.setStatusText("Temporal Station Distribution ...");
   {
     tempdistrDlg dialog(services, viewMode, services.parent, nullptr, true);
     platform::prompter().runDialog(dialog);
   }
   current.reload(c);
-  c.host().runStatus().setStatusText(savedText);
+  run.setStatusText(savedText);
 }
 
 }  // namespace qel

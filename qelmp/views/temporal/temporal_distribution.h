@@ -17,6 +17,7 @@ namespace qel {
 struct CollectionPaths;
 class CurrentStation;
 class RCollection;
+class RunStatus;
 struct UtilityServices;
 
 inline constexpr int32_t kNoCountYet = -9999999;
@@ -60,6 +61,7 @@ int writeTemporalDistributionEPS(CollectionPaths& paths, const TemporalDistribut
                                  const UtilityServices& services);
 
 // The command: the dialog over the valid-station list; nothing without stations.
-void showTemporalDistribution(RCollection& c, CurrentStation& current, const UtilityServices& services, int viewMode);
+void showTemporalDistribution(RCollection& c, CurrentStation& current, RunStatus& run, const UtilityServices& services,
+                              int viewMode);
 
 }  // namespace qel

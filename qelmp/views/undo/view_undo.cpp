@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/views/configuration/configuration_file.h"
@@ -12,16 +13,22 @@
 
 namespace qel {
 
-ViewUndo::ViewUndo(ViewHost& host, RCollection& collection, ViewModel& model, ShowRestored showRestored)
-    : host_(host), collection_(collection), model_(model), showRestored_(std::move(showRestored)) {}
+ViewUndo::ViewUndo(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
+                   ShowRestored showRestored)
+    : host_(host),
+      run_(run),
+      collection_(collection),
+      model_(model),
+      current_(current),
+      showRestored_(std::move(showRestored)) {}
 
 std::string ViewUndo::snapshotBase(int level) const {
   return collection_.host().temporaryDirectory() + collection_.paths.name + "_" + std::to_string(level);
 }
 
 int ViewUndo::push() {
-  const ViewFlags flags{host_.runStatus().viewMode(), host_.gazetteerShown()};
-  const int result = saveConfiguration(snapshotBase(level_ + 1), model_, collection_, flags, 0);
+  const ViewFlags flags{run_.viewMode(), host_.gazetteerShown()};
+  const int result = saveConfiguration(snapshotBase(level_ + 1), model_, collection_, current_.picked(), flags, 0);
   // A level without its snapshot would undo to a state that was never saved.
   if (result == 0) ++level_;
   return result;
@@ -30,13 +37,13 @@ int ViewUndo::push() {
 // Loading a snapshot is no change of the configuration the user saved.
 void ViewUndo::pop(int replotAll) {
   if (level_ < 0) return;
-  ViewFlags flags{host_.runStatus().viewMode(), host_.gazetteerShown()};
+  ViewFlags flags{run_.viewMode(), host_.gazetteerShown()};
   const ConfigChange changed = model_.configChange;
   ConfigurationContext context = host_.configurationContext();
   context.checkStoredLabels = false;
-  loadConfiguration(snapshotBase(level_), model_, collection_, flags, context);
+  loadConfiguration(snapshotBase(level_), model_, collection_, current_.picked(), flags, context);
   model_.configChange = changed;
-  host_.runStatus().setViewMode(flags.viewMode);
+  run_.setViewMode(flags.viewMode);
   --level_;
   showRestored_(replotAll != 0);
 }

@@ -8,7 +8,9 @@
 
 namespace qel {
 
+class CurrentStation;
 class RCollection;
+class RunStatus;
 class ViewHost;
 struct ViewModel;
 
@@ -18,7 +20,8 @@ class ViewUndo {
   // replotted (replotAll) or only the graphics objects and the map's light pass.
   using ShowRestored = std::function<void(bool replotAll)>;
 
-  ViewUndo(ViewHost& host, RCollection& collection, ViewModel& model, ShowRestored showRestored);
+  ViewUndo(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
+           ShowRestored showRestored);
 
   // The snapshot of the view; 0 when it was saved and is the new top level.
   int push();
@@ -32,8 +35,10 @@ class ViewUndo {
   std::string snapshotBase(int level) const;
 
   ViewHost& host_;
+  RunStatus& run_;
   RCollection& collection_;
   ViewModel& model_;
+  CurrentStation& current_;  // its picked stations go with a snapshot
   ShowRestored showRestored_;
   int level_ = -1;
 };

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "qelmp/collection/collection_views.h"
-#include "qelmp/collection/current_station.h"
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/menucommand.h"
@@ -142,7 +142,7 @@ void setDefaultBathymetry(ViewModel& model, int set) {
   }
 }
 
-RedrawRequest setDefaultMap(ViewModel& model, RCollection& collection, int mode, int full,
+RedrawRequest setDefaultMap(ViewModel& model, RCollection& collection, PickedStations& picked, int mode, int full,
                             const std::string& coastDataDir) {
   MapSettings& m = model.map;
   if (full) {
@@ -190,14 +190,15 @@ RedrawRequest setDefaultMap(ViewModel& model, RCollection& collection, int mode,
   // window values filled in.
   std::fill(std::begin(model.windows), std::end(model.windows), WindowSettings{});
   std::fill(std::begin(model.gridding), std::end(model.gridding), GriddingProperties{});
-  collection.host().currentStation().picked().clear();
+  picked.clear();
   setProfileAndScatterLayouts(model);
   setSectionLayout(model);
   setSurfaceLayout(model, collection.isoVarCount);
   return {.map = true};
 }
 
-RedrawRequest setDefaultView(ViewModel& model, RCollection& c, const std::string& coastDataDir) {
+RedrawRequest setDefaultView(ViewModel& model, RCollection& c, PickedStations& picked,
+                             const std::string& coastDataDir) {
   c.coverage.minCoverageLevels = 4;
   c.coverage.minCoveragePercent = 60;
   c.coverage.gapBase = 175.0f;
@@ -218,7 +219,7 @@ RedrawRequest setDefaultView(ViewModel& model, RCollection& c, const std::string
     def.choiceStep = 1.0f;
     def.choiceFraction = 0.01f;
   }
-  RedrawRequest changed = setDefaultMap(model, c, kViewStation, 1, coastDataDir);
+  RedrawRequest changed = setDefaultMap(model, c, picked, kViewStation, 1, coastDataDir);
   if (c.dataSource == 2) model.layerSets.layers[3][0].fillColor = kLayerColorNone;
   c.resetSelectionCriteria(c.selection.criteria);
   if (c.dataSource == 2) {

@@ -28,7 +28,7 @@ int clampIndex(int i, int n) { return std::clamp(i, 0, n - 1); }
 
 // Weighted mean over the nodes within the length scales of each point: the
 // weight of a node is (2 - |dx| wx)^2 + (2 - |dy| wy)^2.
-int quickGridding(bromlet::OASet& set, CollectionHost& host) {
+int quickGridding(bromlet::OASet& set, CollectionHost& host, RunStatus& run) {
   const int nx = set.xAxis.nNodes, ny = set.yAxis.nNodes;
   const float* xs = set.xAxis.nodes.data();
   const float* ys = set.yAxis.nodes.data();
@@ -37,7 +37,7 @@ int quickGridding(bromlet::OASet& set, CollectionHost& host) {
   const float dx = xs[1] - xs[0], dy = ys[1] - ys[0];
   const int rx = std::abs(static_cast<int>(lx / dx)) + 1;
   const int ry = std::abs(static_cast<int>(ly / dy)) + 1;
-  host.runStatus().startProgress(std::string(kQuickCaption) + kEscText);
+  run.startProgress(std::string(kQuickCaption) + kEscText);
   float* estimate = set.field.data();
   float* weights = set.spread.data();
   std::fill(estimate, estimate + static_cast<size_t>(nx) * ny, 0.0f);
@@ -66,7 +66,7 @@ int quickGridding(bromlet::OASet& set, CollectionHost& host) {
     }
     if (quickGriddingStops(events, host, static_cast<int>(50LL * i / n))) return 0;
   }
-  if (host.runStatus().abortFlag()) return 0;
+  if (run.abortFlag()) return 0;
   for (int b = 0; b < ny; ++b) {
     for (int a = 0; a < nx; ++a) {
       const size_t c = static_cast<size_t>(b) * nx + a;
@@ -87,9 +87,9 @@ int quickGridding(bromlet::OASet& set, CollectionHost& host) {
 
 // Each node estimated by the objective analysis with the set's own length
 // scales; Escape stops at the next progress step without a question.
-int weightedMeanGridding(bromlet::OASet& set, CollectionHost& host) {
+int weightedMeanGridding(bromlet::OASet& set, CollectionHost& host, RunStatus& run) {
   const int nx = set.xAxis.nNodes, ny = set.yAxis.nNodes;
-  host.runStatus().startProgress(std::string("VG Gridding (Weighted Mean) ...") + kEscText);
+  run.startProgress(std::string("VG Gridding (Weighted Mean) ...") + kEscText);
   EventPacer events(host, ny);
   for (int b = 0; b < ny; ++b) {
     const float ys = set.yAxis.scaledNodes[static_cast<size_t>(b)];
@@ -100,20 +100,20 @@ int weightedMeanGridding(bromlet::OASet& set, CollectionHost& host) {
                                                                   nullptr, &set));
     }
     events.step(b);
-    if (host.runStatus().abortFlag()) return 0;
+    if (run.abortFlag()) return 0;
   }
   return 1;
 }
 
 }  // namespace
 
-int gridWindowData(bromlet::OASet& set, const WindowSettings& window, CollectionHost& host) {
+int gridWindowData(bromlet::OASet& set, const WindowSettings& window, CollectionHost& host, RunStatus& run) {
   if (set.nPoints < 1 || (window.plotMode != 1 && window.plotMode != 2)) return 0;
   const int nx = set.xAxis.nNodes, ny = set.yAxis.nNodes;
   if (nx < 2 || ny < 2 || set.field.size() < static_cast<size_t>(nx) * ny) return 0;
-  const int finished = window.plotMode == 1 ? quickGridding(set, host) : weightedMeanGridding(set, host);
-  host.runStatus().endProgress();
-  return finished && !host.runStatus().abortFlag() ? 1 : 0;
+  const int finished = window.plotMode == 1 ? quickGridding(set, host, run) : weightedMeanGridding(set, host, run);
+  run.endProgress();
+  return finished && !run.abortFlag() ? 1 : 0;
 }
 
 }  // namespace qel

@@ -9,11 +9,13 @@
 namespace qel {
 
 class CollectionHost;
+class RunStatus;
 struct WindowSettings;
 
 // 1 when a gridding ran to its end; 0 when it was aborted (progress and
-// Escape through host), when the set holds no points, or when the window's
-// plot mode is neither 1 nor 2. The abort flag is left for the caller.
-int gridWindowData(bromlet::OASet& set, const WindowSettings& window, CollectionHost& host);
+// abort flag in run, events and the abort question through host), when the
+// set holds no points, or when the window's plot mode is neither 1 nor 2.
+// The abort flag is left for the caller.
+int gridWindowData(bromlet::OASet& set, const WindowSettings& window, CollectionHost& host, RunStatus& run);
 
 }  // namespace qel

@@ -244,7 +244,8 @@ bool fillIsoTable(RCollection& c, const ViewModel& model, RStation& station, con
 
 }  // namespace
 
-RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, CurrentStation& current, RStation& station) {
+RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, CurrentStation& current, RunStatus& run,
+                                 RStation& station) {
   const bromlet::MapProjection savedProjection = bromlet::proj;
   if (c.confirmSampleSelection("This may prevent calculation of iso-surface variables for some or all stations!") !=
       0)
@@ -270,12 +271,11 @@ RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, CurrentStatio
     table.values.clear();
   }
   if (!table.values.empty() || c.selection.validCount == 0) {
-    CollectionHost& host = c.host();
-    host.runStatus().startProgress(std::string(kIsoCaption) + "     ESC aborts");
+    run.startProgress(std::string(kIsoCaption) + "     ESC aborts");
     c.setVariablesToLoad(2, nullptr, needLoad);
     finished = fillIsoTable(c, model, station, needLevels, table.values.data());
     c.setVariablesToLoad(0, nullptr, nullptr);
-    host.runStatus().endProgress();
+    run.endProgress();
   }
   if (finished) {
     table.valid = true;
@@ -283,7 +283,7 @@ RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, CurrentStatio
       c.isoVars[static_cast<size_t>(k)].valid = 1;
       c.isoVars[static_cast<size_t>(k)].dirty = 0;
     }
-    findVariableRanges(c, table, station, 2.5f);
+    findVariableRanges(c, current, run, table, station, 2.5f);
     c.isoVars[0].rangeMin = model.map.projXMin;
     c.isoVars[0].rangeMax = model.map.projXMax;
     c.isoVars[1].rangeMin = model.map.projYMin;

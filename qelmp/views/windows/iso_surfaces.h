@@ -13,6 +13,7 @@ namespace qel {
 class CurrentStation;
 class RCollection;
 class RStation;
+class RunStatus;
 struct ViewModel;
 
 // Columns of the level tables: the 62 levels of the level scale.
@@ -53,6 +54,6 @@ float isoSurfaceValue(const RStation& station, int var, int surf, float s, float
 // record; the current station is loaded again at the end). Returns the
 // windows whose longitude or latitude axis became automatic.
 [[nodiscard]] RedrawRequest calcIsoSurfaceVars(RCollection& collection, ViewModel& model, CurrentStation& current,
-                                               RStation& station);
+                                               RunStatus& run, RStation& station);
 
 }  // namespace qel

@@ -54,8 +54,8 @@ int layoutTemplateMode(int id) {
   return kViewSurface;
 }
 
-RedrawRequest applyLayoutTemplate(ViewModel& model, RCollection& c, int id, int currentMode) {
-  RedrawRequest changed = setDefaultMap(model, c, currentMode, 0, "");
+RedrawRequest applyLayoutTemplate(ViewModel& model, RCollection& c, PickedStations& picked, int id, int currentMode) {
+  RedrawRequest changed = setDefaultMap(model, c, picked, currentMode, 0, "");
   model.configuration = c.paths.configDir + c.paths.name;
   static const char* const kSuffixes[] = {"_STATION_2Win", "",
                                           "_SCATTER_2Win", "_SCATTER_6Win",

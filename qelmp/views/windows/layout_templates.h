@@ -6,6 +6,7 @@
 
 namespace qel {
 
+class PickedStations;
 class RCollection;
 struct ViewModel;
 
@@ -19,6 +20,7 @@ int layoutTemplateMode(int id);
 // after the collection and the template, and lays out the template's
 // windows in their mode. Returns what is to be drawn: the map and the
 // windows whose variables changed.
-[[nodiscard]] RedrawRequest applyLayoutTemplate(ViewModel& model, RCollection& collection, int id, int currentMode);
+[[nodiscard]] RedrawRequest applyLayoutTemplate(ViewModel& model, RCollection& collection, PickedStations& picked,
+                                               int id, int currentMode);
 
 }  // namespace qel

@@ -26,7 +26,6 @@
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/view_host.h"
 #include "qelmp/views/geometry/map_pixel.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/windows/station_picker.h"
@@ -94,9 +93,9 @@ int labelPositionCode(int sx, int sy, int px, int py) {
 
 }  // namespace
 
-StationPicker::StationPicker(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+StationPicker::StationPicker(RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
                              std::function<void(const RedrawRequest& changed)> owe)
-    : host_(host), collection_(collection), model_(model), current_(current), owe_(std::move(owe)) {}
+    : run_(run), collection_(collection), model_(model), current_(current), owe_(std::move(owe)) {}
 
 void StationPicker::oweStationWindows() {
   RedrawRequest changed;
@@ -105,13 +104,13 @@ void StationPicker::oweStationWindows() {
 }
 
 void StationPicker::pickWindowSample(int x, int y, int window) {
-  const int mode = host_.runStatus().viewMode();
+  const int mode = run_.viewMode();
   if (mode < kViewStation || window < 1 || window > model_.windowCounts[mode]) return;
   RCollection& c = collection_;
-  const int state = host_.runStatus().runState();
-  host_.runStatus().setRunState(kRunLongOperation);
-  const std::string message = host_.runStatus().statusText();
-  c.host().runStatus().setStatusText("Selecting new current sample ...");
+  const int state = run_.runState();
+  run_.setRunState(kRunLongOperation);
+  const std::string message = run_.statusText();
+  run_.setStatusText("Selecting new current sample ...");
 
   const WindowSettings& w = model_.window(mode, window);
   int xVar = 0, yVar = 0, xv = 0, yv = 0;
@@ -144,8 +143,8 @@ void StationPicker::pickWindowSample(int x, int y, int window) {
     c.setVariablesToLoad(0, nullptr, nullptr);
   }
 
-  c.host().runStatus().setStatusText(message);
-  host_.runStatus().setRunState(state);
+  run_.setStatusText(message);
+  run_.setRunState(state);
   if (nearest.station() > 0) current_.select(c, nearest.station(), nearest.sample());
 }
 
@@ -160,9 +159,9 @@ void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
   const QPoint dot = mapPixel(m, station.header.lon, station.header.lat);
   const int code = labelPositionCode(dot.x(), dot.y(), pickX, pickY);
   current_.picked().append({current, listed.station, static_cast<float>(code), 0.0f});
-  if (host_.runStatus().viewMode() == kViewStation) {
+  if (run_.viewMode() == kViewStation) {
     auto work = std::make_unique<RStation>();
-    findVariableRanges(c, model_.isoSurfaces, *work, 12.5f);
+    findVariableRanges(c, current_, run_, model_.isoSurfaces, *work, 12.5f);
     oweStationWindows();
   }
 }

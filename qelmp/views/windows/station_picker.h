@@ -9,13 +9,13 @@ namespace qel {
 class CurrentStation;
 class RCollection;
 struct RedrawRequest;
-class ViewHost;
+class RunStatus;
 struct ViewModel;
 
 class StationPicker {
  public:
   // owe takes the windows a change of the picked stations leaves to be drawn.
-  StationPicker(ViewHost& host, RCollection& collection, ViewModel& model, CurrentStation& current,
+  StationPicker(RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
                 std::function<void(const RedrawRequest& changed)> owe);
   StationPicker(const StationPicker&) = delete;
   StationPicker& operator=(const StationPicker&) = delete;
@@ -33,7 +33,7 @@ class StationPicker {
   // Every STATION window shows the picked stations.
   void oweStationWindows();
 
-  ViewHost& host_;
+  RunStatus& run_;
   RCollection& collection_;
   ViewModel& model_;
   CurrentStation& current_;

@@ -9,7 +9,6 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/projection.h"
-#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -137,8 +136,8 @@ void readValidStations(RCollection& c, const WindowVariables& vars, RStation& wo
 
 // Picked stations; the X variable 0 is the section distance of the entry,
 // and a station without the Z variable gives points not in use.
-void readPickedStations(RCollection& c, const WindowVariables& vars, RStation& work, PointSink& sink) {
-  PickedStations& picked = c.host().currentStation().picked();
+void readPickedStations(RCollection& c, PickedStations& picked, const WindowVariables& vars, RStation& work,
+                        PointSink& sink) {
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry entry;
     if (!picked.read(k, entry) || c.readStation(entry.station, &work, 1) != 0) continue;
@@ -164,8 +163,8 @@ void readSurfaceValues(RCollection& c, const IsoSurfaceValues& table, const Wind
 
 }  // namespace
 
-int readWindowFieldData(RCollection& c, const IsoSurfaceValues& surfaces, int viewMode, const WindowSettings& window,
-                        bromlet::OASet& set, std::vector<int32_t>* stations) {
+int readWindowFieldData(RCollection& c, PickedStations& picked, const IsoSurfaceValues& surfaces, int viewMode,
+                        const WindowSettings& window, bromlet::OASet& set, std::vector<int32_t>* stations) {
   const WindowVariables vars(window, viewMode);
   PointSink sink(set, stations);
   if (viewMode == kViewSurface) {
@@ -180,7 +179,7 @@ int readWindowFieldData(RCollection& c, const IsoSurfaceValues& surfaces, int vi
     readValidStations(c, vars, *work, sink);
     c.setVariablesToLoad(0, nullptr, nullptr);
   } else if (viewMode == kViewStation || viewMode == kViewSection) {
-    readPickedStations(c, vars, *work, sink);
+    readPickedStations(c, picked, vars, *work, sink);
   }
   return sink.used();
 }

@@ -12,6 +12,7 @@
 namespace qel {
 
 class RCollection;
+class PickedStations;
 class RStation;
 struct IsoSurfaceValues;
 struct WindowSettings;
@@ -23,7 +24,7 @@ struct WindowSettings;
 // receives the station number of each point. Stations are read into a work
 // record of its own; the current station is left alone. Returns the number
 // of points in use.
-int readWindowFieldData(RCollection& collection, const IsoSurfaceValues& surfaces, int viewMode,
+int readWindowFieldData(RCollection& collection, PickedStations& picked, const IsoSurfaceValues& surfaces, int viewMode,
                         const WindowSettings& window, bromlet::OASet& set, std::vector<int32_t>* stations = nullptr);
 
 // Appends the points of one valid station (read with every variable) to a

@@ -77,33 +77,31 @@ struct ValueSums {
 // The list the ranges are taken over: the valid stations in the SCATTER
 // mode, the picked stations otherwise, and the current station while none
 // is picked.
-bool rangesOfCurrentOnly(const RCollection& c, bool valid) {
-  return !valid && c.host().currentStation().picked().count() == 0;
-}
+bool rangesOfCurrentOnly(CurrentStation& current, bool valid) { return !valid && current.picked().count() == 0; }
 
-int listStation(RCollection& c, bool valid, int k) {
-  if (valid || rangesOfCurrentOnly(c, valid)) {
+int listStation(RCollection& c, CurrentStation& current, bool valid, int k) {
+  if (valid || rangesOfCurrentOnly(current, valid)) {
     StationListEntry e;
-    return c.readValidStation(valid ? k : c.host().currentStation().cursor().index, e) ? e.station : 0;
+    return c.readValidStation(valid ? k : current.cursor().index, e) ? e.station : 0;
   }
   SelListEntry e;
-  return c.host().currentStation().picked().read(k, e) ? e.station : 0;
+  return current.picked().read(k, e) ? e.station : 0;
 }
 
 // One pass over the list: visit(station) for each station read. False when aborted.
 template <typename Visit>
-bool stationPass(RCollection& c, RStation& station, bool valid, int pass, Visit visit) {
-  CollectionHost& host = c.host();
-  const int m = valid                           ? c.selection.validCount
-                : rangesOfCurrentOnly(c, valid) ? (host.currentStation().cursor().index >= 1 ? 1 : 0)
-                                                : c.host().currentStation().picked().count();
+bool stationPass(RCollection& c, CurrentStation& current, const RunStatus& run, RStation& station, bool valid, int pass,
+                 Visit visit) {
+  const int m = valid                                 ? c.selection.validCount
+                : rangesOfCurrentOnly(current, valid) ? (current.cursor().index >= 1 ? 1 : 0)
+                                                      : current.picked().count();
   // The bar goes over the two passes, half of it each.
-  EventPacer events(host, 2 * int64_t{m});
+  EventPacer events(c.host(), 2 * int64_t{m});
   for (int k = 1; k <= m; ++k) {
-    const int n = listStation(c, valid, k);
+    const int n = listStation(c, current, valid, k);
     if (n > 0 && c.readStation(n, &station, 1) == 0) visit(station);
     events.step(int64_t{m} * pass + k);
-    if (host.runStatus().abortFlag()) return false;
+    if (run.abortFlag()) return false;
   }
   return true;
 }
@@ -174,11 +172,11 @@ void storeVariableRanges(RCollection& c, std::vector<ValueSums>& sums, int varia
   }
 }
 
-void findStationRanges(RCollection& c, RStation& station, float limit, bool valid,
-                       const std::function<void(const RStation&)>& alsoVisit) {
+void findStationRanges(RCollection& c, CurrentStation& current, const RunStatus& run, RStation& station, float limit,
+                       bool valid, const std::function<void(const RStation&)>& alsoVisit) {
   const int variables = std::min<int>(c.varCount, kMaxVariables);
   std::vector<ValueSums> sums(static_cast<size_t>(variables) + 1);
-  if (!stationPass(c, station, valid, 0, [&](const RStation& s) {
+  if (!stationPass(c, current, run, station, valid, 0, [&](const RStation& s) {
         addStationValues(s, variables, sums);
         if (alsoVisit) alsoVisit(s);
       }))
@@ -192,7 +190,7 @@ void findStationRanges(RCollection& c, RStation& station, float limit, bool vali
     farValues[v] = v > 0 && sums[v].count > 0 && !sums[v].extremesNear(limit);
     anyFar = anyFar || farValues[v];
   }
-  if (anyFar && !stationPass(c, station, valid, 1, [&](const RStation& s) {
+  if (anyFar && !stationPass(c, current, run, station, valid, 1, [&](const RStation& s) {
         forEachValue(s, variables, [&](int v, float value) {
           if (farValues[static_cast<size_t>(v)]) sums[static_cast<size_t>(v)].widen(value, limit);
         });
@@ -361,19 +359,18 @@ int computeMapRange(ViewModel& model, StationSelection& selection, int axis, flo
 
 }  // namespace
 
-void findVariableRanges(RCollection& c, const IsoSurfaceValues& surfaces, RStation& station, float limit,
-                        const std::function<void(const RStation&)>& alsoVisit) {
-  CollectionHost& host = c.host();
-  const int mode = host.runStatus().viewMode();
+void findVariableRanges(RCollection& c, CurrentStation& current, RunStatus& run, const IsoSurfaceValues& surfaces,
+                        RStation& station, float limit, const std::function<void(const RStation&)>& alsoVisit) {
+  const int mode = run.viewMode();
   const auto savedFlags = c.loadFlags;
-  host.runStatus().startProgress(kRangesCaption);
+  run.startProgress(kRangesCaption);
   c.setVariablesToLoad(0, nullptr, nullptr);
   if (mode == kViewSurface)
     findSurfaceRanges(c, surfaces, limit);
   else
-    findStationRanges(c, station, limit, mode == kViewScatter, alsoVisit);
+    findStationRanges(c, current, run, station, limit, mode == kViewScatter, alsoVisit);
   c.loadFlags = savedFlags;
-  host.runStatus().endProgress();
+  run.endProgress();
 }
 
 int computeWindowRange(ViewModel& model, RCollection& c, int mode, int n, int axis, int signedVar, float& min,

@@ -8,6 +8,7 @@
 
 namespace qel {
 
+class CurrentStation;
 class RCollection;
 class RStation;
 struct IsoSurfaceValues;
@@ -16,12 +17,15 @@ struct WindowSettings;
 
 // Stores for every variable (in the SURFACE mode every iso-surface
 // variable) the range of its values that lie within limit standard
-// deviations of their mean, over the stations of the view mode
-// (collection.host().runStatus().viewMode()) from surfaces in the SURFACE mode;
-// station is the work record. alsoVisit,
-// when given, is called for every station read by the pass over the
-// stations (each station once, in list order; not in the SURFACE mode).
-void findVariableRanges(RCollection& collection, const IsoSurfaceValues& surfaces, RStation& station, float limit,
+// deviations of their mean, over the stations of the view mode of run,
+// which shows the progress: the valid stations in the SCATTER mode, the
+// picked stations of current otherwise (the current station alone while
+// none is picked), from surfaces in the SURFACE mode; station is the work
+// record. alsoVisit, when given, is called for every station read by the
+// pass over the stations (each station once, in list order; not in the
+// SURFACE mode).
+void findVariableRanges(RCollection& collection, CurrentStation& current, RunStatus& run,
+                        const IsoSurfaceValues& surfaces, RStation& station, float limit,
                         const std::function<void(const RStation&)>& alsoVisit = {});
 
 // Fits and stores the range of axis (1 x, 2 y, 3 z) of window n (0 the map)

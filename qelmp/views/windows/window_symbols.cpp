@@ -203,18 +203,17 @@ void prepareScreen(QPainter* p, int plotMode) {
 
 void plotWindowPoints(QPainter* p, PostScriptStream* ps, const WindowPointContext& context, const bromlet::OASet& set,
                       const WindowSettings& w, int plotMode, int sizePx, float size, int colored) {
-  CollectionHost& host = context.collection.host();
   const int n = set.nPoints;
   const int step = n / 20 + 1;
-  host.runStatus().startProgress("Plotting ...     ESC aborts");
+  context.run.startProgress("Plotting ...     ESC aborts");
   if (p) prepareScreen(p, plotMode);
   std::string psText;
   if (ps) psText = scatterObjectHead(plotMode, size, w.arrowLineWidth);
   PointPass pass(p, context, w, plotMode, sizePx, size, colored);
-  EventPacer events(host, n);
+  EventPacer events(context.collection.host(), n);
   for (int first = 0; first < n; first += step) {
     events.step(first);
-    if (host.runStatus().abortFlag()) break;
+    if (context.run.abortFlag()) break;
     pass.takeColour();
     if (!ps && pass.drawsPlainMarks()) {
       pass.plainMarks(set, first, std::min(n, first + step));
@@ -230,7 +229,7 @@ void plotWindowPoints(QPainter* p, PostScriptStream* ps, const WindowPointContex
       }
     }
   }
-  host.runStatus().endProgress();
+  context.run.endProgress();
   if (p) ClipVWP(p, 1);
   if (ps) ps->write(psText + "grestore\n%%PS-OBJECT: QEL_ScatterData end\n");
 }
@@ -262,7 +261,7 @@ void plotWindowSymbols(QPainter* p, PostScriptStream* ps, const WindowPointConte
       PSSetColor(ps, grid.markColor);
       plotWindowPoints(p, ps, context, set, w, kSymbols, markRadius(grid.markSize), grid.markSize, 0);
     }
-    if (!context.collection.host().runStatus().abortFlag())
+    if (!context.run.abortFlag())
       plotWindowPoints(p, ps, context, set, w, m, markRadius(w.symbolSize), w.symbolSize, 1);
     return;
   }

@@ -11,11 +11,13 @@ namespace qel {
 
 class RCollection;
 struct GriddingProperties;
+class RunStatus;
 struct WindowSettings;
 
 // What the point drawing reads besides the window record.
 struct WindowPointContext {
   RCollection& collection;
+  RunStatus& run;  // progress and the abort flag of the plot
   int viewMode = 0;
   bool mapWindow = false;  // arrows are turned into the map projection
 };

@@ -117,7 +117,7 @@ const StationFileChange& stationFileChange(const std::string& name) {
 
 std::string StationFileChangeTest::makeCollection(const std::string& folder) {
   return copyOfCollection(folder, [this](const std::string& at) {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     create(c, fs::path(at).parent_path().filename().string() + "/c", {"Depth [m]", "Temperature", "Salinity"});
     const std::vector<std::tuple<const char*, const char*, std::vector<std::vector<float>>>> stations = {
         {"MT18", "10", {{30, 10}, {3, 1}, {kMiss, kMiss}}},
@@ -152,14 +152,14 @@ std::string StationFileChangeTest::copyOfCollection(const std::string& folder,
 }
 
 void StationFileChangeTest::settle(const std::string& at) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   EXPECT_EQ(c.openFile(at + ".var"), 0);
   c.close(true);
 }
 
 Interruptible StationFileChangeTest::operationOn(const std::string& at, const StationFileChange& change) {
   return [this, at, &change](const Ready& ready) {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     if (c.openFile(at + ".var") != 0) return;
     ready();
     change.run(c, prompts);

@@ -52,7 +52,7 @@ class RecordingViews : public CollectionViews {
   void setDefaultViewAndLayout(RCollection&) override { ++defaultViews; }
   void resetWindows(RCollection&) override { ++windowResets; }
   void resetViewUndo(RCollection&) override {}
-  void replotWindows(RCollection&, RStation&) override { ++replots; }
+  void replotWindows(RCollection&) override { ++replots; }
   MapDomain mapDomain() const override { return domain; }
   int sectionSampleCount() const override { return sectionSamples; }
   void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef*) override;

@@ -42,7 +42,7 @@ TEST(LogTime, UsesEnglishMonthsWhateverTheLocale) {
 }
 
 TEST_F(CollectionTest, LogLinesNameTimeUserAndComputer) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   c.paths.setBasePath(base("logged"));
   c.appendLog("CREATE");
   c.appendLog("COMMENT second line");
@@ -54,7 +54,7 @@ TEST_F(CollectionTest, LogLinesNameTimeUserAndComputer) {
 }
 
 TEST_F(CollectionTest, LogEditForms) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "edits", {"Depth [m]", "Oxygen [~$m~#mol/kg]"});
   c.vars[1].decimals = 1;
   RStation st;

@@ -90,7 +90,7 @@ TEST_F(CrashConsistencyTest, AReadOnlyOpeningShowsABegunChangeUndoneAndRefusesAC
     CollectionJournal journal;
     if (!parseJournal(platform::readTextLines(journalFile), journal)) continue;
     const auto half = stationFileBytes(at);
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     const int opened = reopen(c, "readonly/c", false);
     if (journal.state == CollectionJournal::State::Begun) {
       sawBegun = true;
@@ -110,7 +110,7 @@ TEST_F(CrashConsistencyTest, AReadOnlyOpeningShowsABegunChangeUndoneAndRefusesAC
   }
   EXPECT_TRUE(sawBegun);
   settle(at);
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "readonly/c", false), 0) << "once completed it opens read-only too";
   EXPECT_EQ(c.stationCount, 5);
   RStation st;

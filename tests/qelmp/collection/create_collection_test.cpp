@@ -29,7 +29,7 @@ class CreateTest : public CollectionTest {
     for (size_t at = 0; (at = log.find(" CREATE\n", at)) != std::string::npos; ++at) ++n;
     return n;
   }
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
 };
 
 class ScriptedCreationDialogs : public CollectionDialogs {
@@ -85,7 +85,7 @@ TEST_F(CreateTest, DefaultListsGiveTheirVariables) {
 }
 
 TEST_F(CreateTest, VariableFileTemplateGivesItsVariablesAndType) {
-  RCollection source(*host);
+  RCollection source(*host, host->currentStation());
   create(source, "template", {"Pressure [dbar]", "Temperature", "Oxygen"}, "CTD");
   source.close(true);
   for (const std::string& path : {base("template") + ".var", base("template") + ".VAR"}) {
@@ -140,7 +140,7 @@ TEST_F(CreateTest, TheUserDefinesTheListOrCancels) {
 }
 
 TEST_F(CreateTest, TemplateFileIsAskedFor) {
-  RCollection source(*host);
+  RCollection source(*host, host->currentStation());
   create(source, "asked", {"Depth [m]", "Nitrate"});
   source.close(true);
   ScriptedCreationDialogs dialogs;

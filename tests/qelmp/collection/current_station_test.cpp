@@ -34,7 +34,7 @@ class CurrentStationTest : public CollectionTest {
   }
   void TearDown() override { c.close(true); }
 
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
   CurrentStation& current = host->currentStation();
   CountingListener first, second;
 };

@@ -25,7 +25,7 @@ constexpr int kRatio = static_cast<int>(DerivedKind::Ratio);
 
 class DerivedRemoval : public CollectionTest {
  protected:
-  DerivedRemoval() : c(*host) {
+  DerivedRemoval() : c(*host, host->currentStation()) {
     c.setViews(&views);
     c.paths.setBasePath(base("removal"));
     const char* stored[] = {"Depth [m]", "Temperature [C]", "Salinity [psu]", "Oxygen [umol/kg]"};

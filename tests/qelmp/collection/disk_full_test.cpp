@@ -52,7 +52,7 @@ class DiskFullTest : public StationFileChangeTest {
     return runOnSmallDisk(dir.path() + "/" + folder, [&](SmallDisk& disk) {
       const std::string at = makeCollection(folder);
       const auto before = stationFileBytes(at);
-      RCollection c(*host);
+      RCollection c(*host, host->currentStation());
       if (c.openFile(at + ".var") != 0) return kNotMade;
       if (!disk.fill(at, room)) return kNotFilled;
       const size_t told = prompts.prompts().size();

@@ -93,7 +93,7 @@ class InventoryTest : public CollectionTest {
 };
 
 TEST_F(InventoryTest, OneRecordPerCruiseAndType) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "inv", {"Depth [m]", "Temperature", "Salinity"});
   EXPECT_EQ(c.makeCruiseTable(1), 0) << "an empty collection";
   fill(c);
@@ -133,7 +133,7 @@ TEST_F(InventoryTest, OneRecordPerCruiseAndType) {
 }
 
 TEST_F(InventoryTest, ValidListInventoryFollowsTheList) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "valid", {"Depth [m]", "Temperature", "Salinity"});
   fill(c);
   ASSERT_TRUE(c.openStationLists());
@@ -147,7 +147,7 @@ TEST_F(InventoryTest, ValidListInventoryFollowsTheList) {
 }
 
 TEST_F(InventoryTest, InventoryFileIsReadWhileFreshAndRebuiltOtherwise) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "fresh", {"Depth [m]", "Temperature", "Salinity"});
   fill(c);
   const std::string inv = base("fresh") + ".inv";
@@ -185,7 +185,7 @@ TEST_F(InventoryTest, InventoryFileIsReadWhileFreshAndRebuiltOtherwise) {
 }
 
 TEST_F(InventoryTest, ReadBackInventoryEqualsTheBuiltOne) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "same", {"Depth [m]", "Temperature", "Salinity"});
   fill(c);
   c.checkInventory(1);
@@ -205,11 +205,11 @@ TEST_F(InventoryTest, ReadBackInventoryEqualsTheBuiltOne) {
 
 TEST_F(InventoryTest, ReadOnlyCollectionRebuildsInMemoryAndWritesNothing) {
   {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     create(c, "ro", {"Depth [m]", "Temperature", "Salinity"});
     fill(c);
   }
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "ro", false), 0);
   EXPECT_EQ(c.checkInventory(0), 3);
   EXPECT_FALSE(fs::exists(base("ro") + ".inv"));
@@ -220,7 +220,7 @@ TEST_F(InventoryTest, CruiseIdsInTheCollectionsByteOrder) {
   for (const char* magic : {"QEL4.0", "QELsol"}) {
     host->setStationFileMagic(magic);
     const std::string name = std::string("ids") + magic[3];
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     create(c, name, {"Depth [m]", "Temperature", "Salinity"});
     EXPECT_EQ(c.readCruiseIds(1), std::vector<int32_t>{}) << "no stations";
     fill(c);
@@ -244,13 +244,13 @@ TEST_F(InventoryTest, CruiseIdsInTheCollectionsByteOrder) {
 
 TEST_F(InventoryTest, AStationWhoseHeaderCannotBeReadKeepsIdZero) {
   {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     create(c, "damaged", {"Depth [m]", "Temperature", "Salinity"});
     fill(c);
   }
   const int32_t tooMany = 200000;
   damageHeaderFile("damaged", 6 + 2 * 86 + 76, &tooMany, 4);  // station 3's value count
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "damaged"), 0);
   c.makeCruiseTable(1);
   EXPECT_EQ(c.cruiseCount, 2) << "the damaged station is left out";
@@ -263,7 +263,7 @@ TEST_F(InventoryTest, AStationWhoseHeaderCannotBeReadKeepsIdZero) {
 // when the record's station range holds it.
 TEST_F(InventoryTest, IdsFromTheTablesPassAreThoseOfTheLookUp) {
   {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     create(c, "refused", {"Depth [m]", "Temperature", "Salinity"});
     fill(c);
     addStation(c, "B2", "7", "B", 11.0f, 5.5f, 1990, 3, 5, {{1, 2}, {1, 2}, {3, 4}});
@@ -272,7 +272,7 @@ TEST_F(InventoryTest, IdsFromTheTablesPassAreThoseOfTheLookUp) {
   }
   const int16_t moreThanSamples = 9;
   damageHeaderFile("refused", 6 + 4 * 86 + 82, &moreThanSamples, 2);  // station 5's temperature count
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "refused"), 0);
   ASSERT_EQ(c.checkInventory(1), 3);
   EXPECT_EQ(c.cruises[1].stationCount, 2) << "station 5 is left out of B2/B";
@@ -283,7 +283,7 @@ TEST_F(InventoryTest, IdsFromTheTablesPassAreThoseOfTheLookUp) {
 }
 
 TEST_F(InventoryTest, FailingToWriteCruiseIdsIsReported) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   c.paths.basePath = dir.path() + "/missing/dir/x";
   c.paths.directory = dir.path() + "/missing/dir/";
   EXPECT_EQ(c.writeCruiseIds({1, 2}), 0);

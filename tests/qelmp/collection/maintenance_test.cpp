@@ -61,7 +61,7 @@ class MaintenanceTest : public CollectionTest {
  protected:
   // A closed collection holding the given stations, written through the collection.
   void makeCollection(const std::string& name, const std::vector<StationData>& stations = kStations) {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     c.paths.setBasePath(base(name));
     c.writable = 1;
     VariableDef list[4];
@@ -132,7 +132,7 @@ class MaintenanceTest : public CollectionTest {
 
 TEST_F(MaintenanceTest, DeleteTwoThenSortAndCondenseThenReopen) {
   makeCollection("scenario");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("scenario") + ".var"), 0);
   ASSERT_EQ(c.stationCount, 5);
   const auto dobSize = fs::file_size(base("scenario") + ".dob");
@@ -161,7 +161,7 @@ TEST_F(MaintenanceTest, DeleteTwoThenSortAndCondenseThenReopen) {
   EXPECT_EQ(logLines("scenario"), (std::vector<std::string>{"CREATE", "DELETE 2 Stations", "SORTCONDENSE"}));
 
   c.close(true);
-  RCollection reopened(*host);
+  RCollection reopened(*host, host->currentStation());
   ASSERT_EQ(reopened.openFile(base("scenario") + ".var"), 0);
   EXPECT_EQ(listing(reopened), sorted);
   for (const auto& e : fs::directory_iterator(dir.path())) {
@@ -177,7 +177,7 @@ TEST_F(MaintenanceTest, DeleteTwoThenSortAndCondenseThenReopen) {
 // other.
 TEST_F(MaintenanceTest, SortPutsItsFilesOnTheDiskTogetherBeforeTheJournalNamesThem) {
   makeCollection("steps");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("steps") + ".var"), 0);
   std::vector<std::pair<std::string, std::string>> steps;  // step, file name
   setFileStepHook([&](const char* step, const std::string& path) {
@@ -259,7 +259,7 @@ TEST_F(MaintenanceTest, SortStoresEachStationAsWritingItAgainWould) {
   writeFile(base("rewritten") + ".hob", hob);
   writeFile(base("rewritten") + ".dob", dob);
 
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("rewritten") + ".var"), 0);
   ASSERT_EQ(c.type, "HYD") << "a collection made from a list of variables is hydrographic";
   RStation work;
@@ -300,7 +300,7 @@ TEST_F(MaintenanceTest, SortOrdersByInventoryThenLabelNumber) {
                            {"AA", "3", "B", {{1}, {1}, {1}}},
                            {"ZZ", "33", "B", {{4}, {4}, {4}}},
                            {"ZZ", "2", "B", {{5}, {5}, {5}}}});
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("order") + ".var"), 0);
   RStation work;
   ASSERT_EQ(c.sortAndCondense(&work), 1);
@@ -344,7 +344,7 @@ TEST_F(MaintenanceTest, SortOfManyScatteredStationsKeepsEveryStationWhole) {
     stations[n].label = labels[n].c_str();
   }
   makeCollection("many", stations);
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("many") + ".var"), 0);
   RStation st;
   ASSERT_TRUE(c.beginChange());
@@ -434,7 +434,7 @@ TEST_F(MaintenanceTest, SortWritesTheSameFilesWhateverItHoldsAtOnce) {
   for (int k = 0; k < 2; ++k) {
     const std::string name = "held" + std::to_string(k);
     makeCollection(name, stations);
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     ASSERT_EQ(c.openFile(base(name) + ".var"), 0);
     RStation work;
     ASSERT_EQ(c.sortAndCondense(&work, held[k]), 1);
@@ -472,7 +472,7 @@ TEST_F(MaintenanceTest, SortReadsTheStationsABoundedNumberOfTimesWhateverTheOrde
     stations.push_back(s);
   }
   makeCollection("scattered", stations);
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("scattered") + ".var"), 0);
   const auto stationFiles =
       static_cast<double>(fs::file_size(base("scattered") + ".hob") + fs::file_size(base("scattered") + ".dob"));
@@ -493,7 +493,7 @@ TEST_F(MaintenanceTest, SortKeepsTheSourceWhenAStationWouldBeLost) {
   std::memcpy(hob.data() + record + 76, &zero, 4);
   std::memset(hob.data() + record + 80, 0, 6);
   writeFile(base("short") + ".hob", hob);
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("short") + ".var"), 0);
   const auto before = snapshot();
   RStation work;
@@ -544,7 +544,7 @@ TEST_F(MaintenanceTest, SortCopiesAsSoundExactlyTheStoredStationsTheReaderTakes)
     dob[static_cast<size_t>(offset) + 4 * 9 + 3] = static_cast<char>(row.flag);
     writeFile(base(name) + ".dob", dob);
 
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     ASSERT_EQ(c.openFile(base(name) + ".var"), 0);
     RStation read;
     const bool readerTakes = c.readStation(2, &read, 0) == 0;
@@ -566,7 +566,7 @@ TEST_F(MaintenanceTest, SortCopiesAsSoundExactlyTheStoredStationsTheReaderTakes)
 
 TEST_F(MaintenanceTest, AbortedSortLeavesEverythingAsItWas) {
   makeCollection("abort");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("abort") + ".var"), 0);
   const auto before = snapshot();
   host->onEvents = [&](int) { host->runStatus().setAbortFlag(true); };
@@ -581,7 +581,7 @@ TEST_F(MaintenanceTest, ARealCollectionNamedTrgIsNeverTouched) {
   makeCollection("TRG");
   makeCollection("work");
   const std::string trg = readFile(base("TRG") + ".hob") + readFile(base("TRG") + ".var");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("work") + ".var"), 0);
   RStation work;
   ASSERT_EQ(c.sortAndCondense(&work), 1);
@@ -599,7 +599,7 @@ void sortAndStopAt(CollectionTest& t, HeadlessCollectionHost& host, const std::s
                    int stopAtCall) {
   const pid_t child = fork();
   if (child == 0) {
-    RCollection c(host);
+    RCollection c(host, host.currentStation());
     if (c.openFile(file) != 0) _exit(2);
     int calls = 0;
     c.setRebuildInterruption([&](const std::string& s) {
@@ -623,12 +623,12 @@ TEST_F(MaintenanceTest, InterruptedSortAndCondenseLeavesACompleteCollection) {
     makeCollection(name);
     std::vector<std::string> original;
     {
-      RCollection c(*host);
+      RCollection c(*host, host->currentStation());
       ASSERT_EQ(c.openFile(base(name) + ".var"), 0);
       original = listing(c);
     }
     sortAndStopAt(*this, *host, base(name) + ".var", stage, call);
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     ASSERT_EQ(c.openFile(base(name) + ".var"), 0) << stage;
     ASSERT_EQ(c.stationCount, 5) << stage;
     auto now = listing(c);
@@ -659,7 +659,7 @@ TEST_F(MaintenanceTest, InterruptedSortAndCondenseLeavesACompleteCollection) {
 
 TEST_F(MaintenanceTest, ChangingTheVariableSet) {
   makeCollection("vars");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("vars") + ".var"), 0);
   RStation work;
   // Relabel salinity, drop temperature, add oxygen: origins 1, 3, new.
@@ -692,7 +692,7 @@ TEST_F(MaintenanceTest, ChangingTheVariableSet) {
       << prompts.prompts().back().text;
   EXPECT_EQ(listing(c)[0], "AB12/7/C: 350 351 352; 50 150 250;") << "the first station had no salinity";
   c.close(true);
-  RCollection reopened(*host);
+  RCollection reopened(*host, host->currentStation());
   ASSERT_EQ(reopened.openFile(base("vars") + ".var"), 0);
   EXPECT_STREQ(reopened.vars[1].label, "Salinity [PSS-78]");
   EXPECT_EQ(reopened.stationCount, 3) << "stations without salinity have no samples left";
@@ -700,7 +700,7 @@ TEST_F(MaintenanceTest, ChangingTheVariableSet) {
 
 TEST_F(MaintenanceTest, VariableSetChangesThatWouldEmptyTheCollectionAreConfirmed) {
   makeCollection("empty");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("empty") + ".var"), 0);
   const auto before = snapshot();
   RStation work;
@@ -721,7 +721,7 @@ TEST_F(MaintenanceTest, VariableSetChangesThatWouldEmptyTheCollectionAreConfirme
 
 TEST_F(MaintenanceTest, AbortedVariableSetChangeLeavesTheCollectionByteIdentical) {
   makeCollection("keep");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("keep") + ".var"), 0);
   const auto before = snapshot();
   host->onEvents = [&](int call) {
@@ -750,7 +750,7 @@ TEST_F(MaintenanceTest, DeletingTheCurrentAndTheEmptyStations) {
   makeCollection("del", {{"A", "1", "B", {{1}, {kMiss}, {kMiss}}},
                          {"A", "2", "B", {{1}, {2}, {kMiss}}},
                          {"A", "3", "B", {{1, 2}, {kMiss, kMiss}, {kMiss, kMiss}}}});
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("del") + ".var"), 0);
   prompts.answer("&No");
   EXPECT_EQ(c.deleteEmptyStations(), 0);
@@ -763,20 +763,20 @@ TEST_F(MaintenanceTest, DeletingTheCurrentAndTheEmptyStations) {
   EXPECT_EQ(prompts.prompts().back().text, "No empty station found.");
 
   c.appendValidStation({1, 0, 0, 0, 0});
-  c.host().currentStation().select(c, 1, 0);
+  c.currentStation().select(c, 1, 0);
   prompts.answer("&Yes");
   EXPECT_EQ(c.deleteCurrentStation(&host->currentStation().station()), 1);
   EXPECT_EQ(c.stationCount, 0);
   EXPECT_EQ(c.cruiseCount, 0);
   EXPECT_EQ(logLines("del"), (std::vector<std::string>{"CREATE", "DELETE 2 Empty Stations", "DELETE_SINGLE A 2 B"}));
   c.close(true);
-  RCollection reopened(*host);
+  RCollection reopened(*host, host->currentStation());
   ASSERT_EQ(reopened.openFile(base("del") + ".var"), 0);
   EXPECT_EQ(reopened.stationCount, 0);
 }
 
 TEST_F(MaintenanceTest, InAOneVariableCollectionEveryStationIsEmpty) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "one", {"Depth [m]"});
   RStation st;
   fillStation(st, "A", "1", "B", 1, 2, {{10, 20}});
@@ -790,7 +790,7 @@ TEST_F(MaintenanceTest, InAOneVariableCollectionEveryStationIsEmpty) {
 TEST_F(MaintenanceTest, CopyGivesACollectionThatOpensWithTheSameStations) {
   makeCollection("orig");
   writeFile(base("orig") + ".cfl", "config list\n");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("orig") + ".var"), 0);
   const auto stations = listing(c);
   c.close(true);
@@ -800,7 +800,7 @@ TEST_F(MaintenanceTest, CopyGivesACollectionThatOpensWithTheSameStations) {
   EXPECT_NE(readFile(base("copy") + ".var").find("Collection: copy\n"), std::string::npos);
   EXPECT_EQ(readFile(base("copy") + ".cfl"), "config list\n");
   EXPECT_FALSE(fs::exists(base("copy") + ".idv"));
-  RCollection copy(*host);
+  RCollection copy(*host, host->currentStation());
   ASSERT_EQ(copy.openFile(base("copy") + ".var"), 0);
   EXPECT_EQ(listing(copy), stations);
 
@@ -810,7 +810,7 @@ TEST_F(MaintenanceTest, CopyGivesACollectionThatOpensWithTheSameStations) {
   c.copyCollection(base("partial") + ".var");
   EXPECT_NE(prompts.prompts().back().text.find("could not be copied"), std::string::npos);
   EXPECT_NE(prompts.prompts().back().text.find(base("partial") + ".inv"), std::string::npos);
-  RCollection partial(*host);
+  RCollection partial(*host, host->currentStation());
   ASSERT_EQ(partial.openFile(base("partial") + ".var"), 0);
   EXPECT_EQ(listing(partial), stations);
   partial.close(true);
@@ -829,7 +829,7 @@ TEST_F(MaintenanceTest, CopyGivesACollectionThatOpensWithTheSameStations) {
 TEST_F(MaintenanceTest, RenameMovesTheFamily) {
   makeCollection("old");
   writeFile(base("old") + ".cfg", "configuration\n");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("old") + ".var"), 0);
   const auto stations = listing(c);
   c.renameCollection(base("new") + ".var");
@@ -870,7 +870,7 @@ TEST_F(MaintenanceTest, RenameMovesTheFamily) {
 TEST_F(MaintenanceTest, DeleteRemovesTheFamily) {
   makeCollection("gone");
   for (const char* ext : {".idv", ".inv", ".cid", ".cfl", ".info", ".cfg", ".sec"}) writeFile(base("gone") + ext, "x");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   c.paths.setBasePath(base("gone"));
   EXPECT_EQ(c.deleteCollection(1, 1, 1), 1);
   for (const char* ext : {".hob", ".dob", ".idv", ".inv", ".cid", ".cfl", ".info", ".var", ".log", ".cfg"})
@@ -885,7 +885,7 @@ TEST_F(MaintenanceTest, DeleteRemovesTheFamily) {
                                   fs::perms::others_read | fs::perms::others_exec);
   const int locked = runUnprivileged([&] {
     ScriptedPrompter childPrompts;
-    RCollection col(*host);
+    RCollection col(*host, host->currentStation());
     col.paths.setBasePath(base("locked"));
     if (col.deleteCollection(1, 1, 1) != 0) return 1;
     if (childPrompts.prompts().empty() || childPrompts.prompts()[0].text.find("Could not delete collection!") != 0)

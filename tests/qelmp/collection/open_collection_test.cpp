@@ -61,7 +61,7 @@ class OpenTest : public CollectionTest {
  protected:
   // A collection with two stations, closed again.
   void makeCollection(const std::string& name) {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     create(c, name, kLabels);
     RStation st;
     fillStation(st, "MT18", "1", "B", 10, 5, {{10, 20}, {1, 2}, {3, 4}});
@@ -75,7 +75,7 @@ class OpenTest : public CollectionTest {
 TEST_F(OpenTest, OpensACollectionWithItsListsAndInventory) {
   makeCollection("coll");
   RecordingViews views;
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   c.setViews(&views);
   const std::string cwd = fs::current_path();
   ASSERT_EQ(c.openFile(base("coll") + ".var"), 0);
@@ -102,14 +102,14 @@ TEST_F(OpenTest, OpensACollectionWithItsListsAndInventory) {
 
 TEST_F(OpenTest, InventoryReadFromDiskEqualsTheRebuiltOne) {
   makeCollection("again");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("again") + ".var"), 0);
   const std::vector<CRUISEINFO> built = c.cruises;
   const std::string inv = readFile(base("again") + ".inv");
   c.close(true);
   fs::last_write_time(base("again") + ".inv",
                       fs::last_write_time(base("again") + ".hob") + std::chrono::seconds(2));
-  RCollection reopened(*host);
+  RCollection reopened(*host, host->currentStation());
   ASSERT_EQ(reopened.openFile(base("again") + ".var"), 0);
   EXPECT_EQ(readFile(base("again") + ".inv"), inv) << "read, not rebuilt";
   ASSERT_EQ(reopened.cruises.size(), built.size());
@@ -123,7 +123,7 @@ TEST_F(OpenTest, InventoryReadFromDiskEqualsTheRebuiltOne) {
 
 TEST_F(OpenTest, UnknownKindLeavesTheOpenCollectionAlone) {
   makeCollection("stay");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("stay") + ".var"), 0);
   const size_t hints = host->stateHints.size();
   EXPECT_EQ(c.openFile(base("picture") + ".png"), 1);
@@ -139,7 +139,7 @@ TEST_F(OpenTest, UnknownKindLeavesTheOpenCollectionAlone) {
 
 TEST_F(OpenTest, HandOffsWithoutTheirReadersAreRefusedBeforeAnythingChanges) {
   makeCollection("kept");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("kept") + ".var"), 0);
   for (const std::string& file : {base("sheet") + ".txt", base("list") + ".q4x", base("data") + ".nc",
                                  std::string("http://server/dods/data.nc")}) {
@@ -152,7 +152,7 @@ TEST_F(OpenTest, HandOffsWithoutTheirReadersAreRefusedBeforeAnythingChanges) {
 }
 
 TEST_F(OpenTest, MissingDirectoryIsReported) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   const std::string file = dir.path() + "/nowhere/x.var";
   EXPECT_EQ(c.openFile(file), 1);
   EXPECT_EQ(prompts.prompts().back().caption, "Opening " + file + " ...");
@@ -167,7 +167,7 @@ TEST_F(OpenTest, MissingDirectoryIsReported) {
 TEST_F(OpenTest, StationFilesThatDoNotMatchTheVariableFileAreNamed) {
   makeCollection("A10");
   for (const char* ext : {".var", ".hob", ".dob"}) fs::rename(base("A10") + ext, base("B10") + ext);
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   EXPECT_NE(c.openFile(base("B10") + ".var"), 0);
   EXPECT_EQ(c.isOpen, 0);
   ASSERT_FALSE(prompts.prompts().empty());
@@ -180,7 +180,7 @@ TEST_F(OpenTest, StationFilesThatDoNotMatchTheVariableFileAreNamed) {
 
 TEST_F(OpenTest, MissingVarFileCreatesTheCollection) {
   ScriptedDialogs dialogs;
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   c.setDialogs(&dialogs);
   ASSERT_EQ(c.openFile(base("fresh") + ".var"), 0);
   EXPECT_EQ(dialogs.captions.back(), "Create " + base("fresh"));
@@ -205,14 +205,14 @@ TEST_F(OpenTest, MissingVarFileCreatesTheCollection) {
   EXPECT_EQ(c.isOpen, 1);
   EXPECT_EQ(c.paths.basePath, base("fresh"));
   // Without the dialogs a collection cannot be created.
-  RCollection plain(*host);
+  RCollection plain(*host, host->currentStation());
   EXPECT_EQ(plain.openFile(base("plain") + ".var"), 1);
   EXPECT_FALSE(fs::exists(base("plain") + ".var"));
 }
 
 TEST_F(OpenTest, FileNamesWithBlanksKeepTheirNames) {
   makeCollection("my data");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("my data") + ".var"), 0);
   EXPECT_EQ(c.paths.name, "my data");
   EXPECT_EQ(c.stationCount, 2);
@@ -221,7 +221,7 @@ TEST_F(OpenTest, FileNamesWithBlanksKeepTheirNames) {
 
 TEST_F(OpenTest, WoaFileCreatesAnEmptyHydrographicCollection) {
   writeFile(base("atlas") + ".ol", "not read here\n");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("atlas") + ".ol"), 0);
   EXPECT_EQ(c.isOpen, 1);
   EXPECT_EQ(c.storedVarCount, 7);
@@ -237,7 +237,7 @@ TEST_F(OpenTest, WoaFileCreatesAnEmptyHydrographicCollection) {
 TEST_F(OpenTest, ANewCollectionForAnImportDoesNotSilentlyReplaceOne) {
   makeCollection("atlas");
   const std::string hob = readFile(base("atlas") + ".hob");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   prompts.answer("&No");
   EXPECT_EQ(c.openFile(base("atlas") + ".ol"), 1);
   EXPECT_NE(prompts.prompts().back().text.find("exists already"), std::string::npos);
@@ -250,7 +250,7 @@ TEST_F(OpenTest, ANewCollectionForAnImportDoesNotSilentlyReplaceOne) {
 TEST_F(OpenTest, FailingTemporaryListsLeaveNothingHalfOpen) {
   makeCollection("half");
   auto host2 = std::make_unique<HeadlessCollectionHost>(dir.path() + "/no-temp-dir");
-  RCollection c(*host2);
+  RCollection c(*host2, host2->currentStation());
   EXPECT_EQ(c.openFile(base("half") + ".var"), 6);
   EXPECT_EQ(c.isOpen, 0);
   EXPECT_EQ(c.dataSource, 0);
@@ -267,7 +267,7 @@ TEST_F(OpenTest, CollectionsOpenSideBySideKeepListsOfTheirOwn) {
   for (const char* name : {"first", "second", "third"}) {
     makeCollection(name);
     hosts.push_back(std::make_unique<HeadlessCollectionHost>(dir.path() + "/tmp"));
-    open.push_back(std::make_unique<RCollection>(*hosts.back()));
+    open.push_back(std::make_unique<RCollection>(*hosts.back(), hosts.back()->currentStation()));
     ASSERT_EQ(open.back()->openFile(base(name) + ".var"), 0);
   }
   for (size_t i = 0; i < open.size(); ++i) {
@@ -294,7 +294,7 @@ TEST_F(OpenTest, WriteProtectedCollectionOpensReadOnly) {
   fs::permissions(dir.path() + "/tmp", fs::perms::all);
   const int result = runUnprivileged([&] {
     ScriptedPrompter childPrompts;
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     if (c.openFile(base("locked") + ".var") != 0) return 1;
     if (c.writable != 0 || c.isOpen != 1 || c.stationCount != 2) return 2;
     if (childPrompts.prompts().empty() ||
@@ -317,7 +317,7 @@ TEST_F(OpenTest, AProbeAnEndedInstanceLeftGoesAtTheNextOpen) {
   writeFile(dir.path() + "/.qelprobe123456.tmp", "");
   fs::last_write_time(dir.path() + "/.qelprobe123456.tmp", fs::file_time_type::clock::now() - std::chrono::hours(1));
   writeFile(dir.path() + "/.qelprobe654321.tmp", "");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("probed") + ".var"), 0);
   EXPECT_EQ(c.writable, 1);
   c.close(true);
@@ -329,7 +329,7 @@ TEST_F(OpenTest, AProbeAnEndedInstanceLeftGoesAtTheNextOpen) {
 
 TEST_F(OpenTest, SampleSelectionWarning) {
   makeCollection("warn");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("warn") + ".var"), 0);
   c.selection.criteria.validateVar = 0;
   EXPECT_EQ(c.confirmSampleSelection("Export"), 0);
@@ -350,12 +350,12 @@ TEST_F(OpenTest, SampleCountsPerViewMode) {
   makeCollection("counts");
   RecordingViews views;
   views.sectionSamples = 17;
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   c.setViews(&views);
   ASSERT_EQ(c.openFile(base("counts") + ".var"), 0);
   c.appendValidStation({1, 0, 0, 0, 0});
   c.appendValidStation({2, 0, 0, 0, 0});
-  c.host().currentStation().picked().append({2, 2, 0.0f, 0});
+  c.currentStation().picked().append({2, 2, 0.0f, 0});
   const std::pair<int, int> cases[] = {{-1, 0}, {0, 1}, {1, 3}, {2, 17}, {3, 2}, {7, 0}};
   for (auto [mode, samples] : cases) {
     host->runStatus().setViewMode(mode);
@@ -386,7 +386,7 @@ class MemorySource : public EmulatedStationSource {
 };
 
 TEST_F(OpenTest, NetCdfFilesGoThroughTheirOpener) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   std::string opened;
   c.setNetCdfOpener({[](RCollection&, const std::string&, const std::string&) { return NetCdfOpenResult{0, 0, false, {}}; },
                      [&](RCollection& col, const std::string& path, const NetCdfOpenResult&, const std::string&) {

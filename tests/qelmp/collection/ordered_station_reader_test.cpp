@@ -28,7 +28,7 @@ class OrderedStationReaderTest : public CollectionTest, public ::testing::WithPa
  protected:
   // Stations of 1 to 7 samples, some variables all missing, some flagged.
   void makeStations(const std::string& name) {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     create(c, name, {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]"});
     RStation st;
     ASSERT_TRUE(c.beginChange());
@@ -93,7 +93,7 @@ TEST_P(OrderedStationReaderTest, GivesWhatReadStationGivesInAnyOrderAndBatchSize
   host->setStationFileMagic(GetParam());
   makeStations("ordered");
   host->setStationFileMagic("QEL4.0");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "ordered", false), 0);
   const std::vector<StoredStation> order = shuffledOrder(c);
   // One station per batch (the bound below one block), a few per batch, as the data file decides.
@@ -121,7 +121,7 @@ TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
   // Read in small batches, and in the default one that holds them all.
   for (const size_t batchBytes : {size_t{4096}, size_t{0}}) {
     SCOPED_TRACE(batchBytes);
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     ASSERT_EQ(reopen(c, "damaged", false), 0);
     const std::vector<StoredStation> order = shuffledOrder(c);
     OrderedStationReader reader(c, order, batchBytes);
@@ -168,7 +168,7 @@ TEST_F(OrderedStationReaderTest, BlocksStoredInAnotherOrderThanTheirRecordsAreFo
   writeFile(hob, headers);
   writeFile(dob, reversed);
 
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "reversed", false), 0);
   const std::vector<StoredStation> order = shuffledOrder(c);
   for (const size_t batchBytes : {size_t{700}, size_t{16384}, size_t{0}})
@@ -190,7 +190,7 @@ TEST_F(OrderedStationReaderTest, StationsWithoutValuesComeAsReadStationGivesThem
   }
   writeFile(hob, headers);
 
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "empty", false), 0);
   std::vector<StoredStation> order = shuffledOrder(c);
   std::erase_if(order, [](const StoredStation& s) { return s.number > 5; });

@@ -26,10 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST_F(CollectionTest, ConstructionGivesAClosedEmptyCollection) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   EXPECT_EQ(c.isOpen, 0);
   EXPECT_EQ(c.dataSource, 0);
-  EXPECT_EQ(c.host().currentStation().cursor().index, -1);
+  EXPECT_EQ(c.currentStation().cursor().index, -1);
   EXPECT_STREQ(c.vars[0].label, "Distance [km]");
   EXPECT_STREQ(c.vars[0].name, "Distance");
   EXPECT_STREQ(c.vars[51].label, "Longitude");
@@ -47,7 +47,7 @@ TEST_F(CollectionTest, ConstructionGivesAClosedEmptyCollection) {
 
 TEST_F(CollectionTest, CloseAsksBeforeSavingUnlessForced) {
   RecordingViews views;
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   c.setViews(&views);
   create(c, "closing", {"Depth [m]"});
   ASSERT_TRUE(c.openStationLists());
@@ -73,7 +73,7 @@ TEST_F(CollectionTest, CloseAsksBeforeSavingUnlessForced) {
 }
 
 TEST_F(CollectionTest, CloseRemovesOnlyItsOwnTemporaryFiles) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "temps", {"Depth [m]"});
   ASSERT_TRUE(c.openStationLists());
   const std::string tmp = host->temporaryDirectory();
@@ -97,7 +97,7 @@ TEST_F(CollectionTest, CloseRemovesOnlyItsOwnTemporaryFiles) {
 }
 
 TEST_F(CollectionTest, TemporaryListsGetUniqueNames) {
-  RCollection a(*host), b(*host);
+  RCollection a(*host, host->currentStation()), b(*host, host->currentStation());
   ASSERT_TRUE(a.openStationLists());
   ASSERT_TRUE(b.openStationLists());
   EXPECT_NE(a.selection.valPath, b.selection.valPath);
@@ -109,7 +109,7 @@ TEST_F(CollectionTest, TemporaryListsGetUniqueNames) {
 }
 
 TEST_F(CollectionTest, LoadFlagsFollowWindowsAndDerivedDependencies) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   EXPECT_EQ(c.setVariablesToLoad(1, nullptr, nullptr), 50) << "closed: 1..50";
   create(c, "flags", {"Depth [m]", "Temperature", "Salinity", "Oxygen"});
   // Derived 5 from 2 and 3; derived 6 from 5 and 1.
@@ -160,7 +160,7 @@ TEST_F(CollectionTest, LoadFlagsFollowWindowsAndDerivedDependencies) {
 }
 
 TEST_F(CollectionTest, MapDomainStaysInsideTheLimits) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   const MapDomain limits{-100.0f, 20.0f, -80.0f, 70.0f};
   c.selection.criteria.usePolygon = 1;
   EXPECT_EQ(c.setMapDomain(-60.0f, -10.0f, 10.0f, 50.0f, limits), 1);
@@ -177,7 +177,7 @@ TEST_F(CollectionTest, MapDomainStaysInsideTheLimits) {
 
 TEST_F(CollectionTest, DefaultIsoSurfaceVariables) {
   RecordingViews views;
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   c.setViews(&views);
   for (auto [vars, count] : {std::pair{2, 5}, std::pair{5, 8}, std::pair{20, 8}}) {
     c.varCount = vars;
@@ -198,7 +198,7 @@ TEST_F(CollectionTest, DefaultIsoSurfaceVariables) {
 }
 
 TEST_F(CollectionTest, LoadStationMakesAListEntryCurrent) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "current", {"Depth [m]", "Temperature"});
   ASSERT_TRUE(c.openStationLists());
   RStation st;
@@ -214,16 +214,16 @@ TEST_F(CollectionTest, LoadStationMakesAListEntryCurrent) {
   EXPECT_EQ(e.station, 1);
   EXPECT_EQ(e.y, 40);
 
-  c.host().currentStation().select(c, 2, 1000);
-  EXPECT_EQ(c.host().currentStation().cursor().index, 2);
-  EXPECT_EQ(c.host().currentStation().cursor().sample, 11);
+  c.currentStation().select(c, 2, 1000);
+  EXPECT_EQ(c.currentStation().cursor().index, 2);
+  EXPECT_EQ(c.currentStation().cursor().sample, 11);
   EXPECT_STREQ(host->currentStation().station().header.station, "1");
-  c.host().currentStation().select(c, 1, 5);
-  EXPECT_EQ(c.host().currentStation().cursor().sample, 0);
+  c.currentStation().select(c, 1, 5);
+  EXPECT_EQ(c.currentStation().cursor().sample, 0);
   const int shown = host->currentStationShown;
-  c.host().currentStation().select(c, 0, 0);
-  c.host().currentStation().select(c, 3, 0);
-  EXPECT_EQ(c.host().currentStation().cursor().index, 1) << "entries outside the list read nothing";
+  c.currentStation().select(c, 0, 0);
+  c.currentStation().select(c, 3, 0);
+  EXPECT_EQ(c.currentStation().cursor().index, 1) << "entries outside the list read nothing";
   EXPECT_EQ(host->currentStationShown, shown + 2) << "but the display is still refreshed";
 }
 
@@ -231,7 +231,7 @@ TEST_F(CollectionTest, LoadStationMakesAListEntryCurrent) {
 // block ends and in the last, partial block; a range past the list's end
 // reads nothing.
 TEST_F(CollectionTest, ValidStationsAreVisitedInListOrderAcrossBlocks) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "visited", {"Depth [m]", "Temperature"});
   ASSERT_TRUE(c.openStationLists());
   std::vector<StationListEntry> listed;

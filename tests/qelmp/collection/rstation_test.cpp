@@ -26,7 +26,7 @@ class StationTest : public CollectionTest {
     c.storedVarCount = c.varCount = 4;
     st.collection = &c;
   }
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
   RStation st;
 };
 

@@ -18,7 +18,7 @@ using bromlet::ByteOrder;
 TEST_F(CollectionTest, ResetGivesTheDefaults) {
   RecordingViews views;
   views.domain = {-70.0f, 30.0f, -60.0f, 10.0f};
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   c.setViews(&views);
   c.storedVarCount = 5;
   SelectionCriteria s;
@@ -52,14 +52,14 @@ TEST_F(CollectionTest, ResetGivesTheDefaults) {
   EXPECT_EQ(s.labelNumberTo, -1);
   EXPECT_EQ(s.reserved[31], 0);
 
-  RCollection plain(*host);
+  RCollection plain(*host, host->currentStation());
   plain.resetSelectionCriteria(s);
   EXPECT_EQ(s.lonMin, -180.0f) << "without views the default map domain";
   EXPECT_EQ(s.latMax, 90.0f);
 }
 
 TEST_F(CollectionTest, CriteriaRecordHasTheStoredOffsetsInEitherByteOrder) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   c.storedVarCount = 3;
   SelectionCriteria s;
   c.resetSelectionCriteria(s);

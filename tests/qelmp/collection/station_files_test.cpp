@@ -68,7 +68,7 @@ TEST_P(StationFilesTest, WrittenStationsReadBackIdenticalAfterReopening) {
   host->setStationFileMagic(GetParam());
   const auto stations = sampleStations();
   {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     create(c, "round", kStationFileLabels);
     RStation st;
     for (const Expected& e : stations) {
@@ -90,7 +90,7 @@ TEST_P(StationFilesTest, WrittenStationsReadBackIdenticalAfterReopening) {
   // .dob: 3 x 4 values, 2 x 3 values (variable 3 dropped), 1 x 2 values.
   EXPECT_EQ(fs::file_size(base("round") + ".dob"), 5u * (12 + 6 + 2));
 
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   c.paths.setBasePath(base("round"));
   c.writable = 1;
   ASSERT_EQ(c.openStationFiles("Opening", 0), 0);
@@ -122,7 +122,7 @@ TEST_P(StationFilesTest, WrittenStationsReadBackIdenticalAfterReopening) {
 
 TEST_P(StationFilesTest, AStationThatGrowsMovesToTheEnd) {
   host->setStationFileMagic(GetParam());
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "grow", kStationFileLabels);
   const auto stations = sampleStations();
   RStation st;
@@ -170,7 +170,7 @@ TEST_P(StationFilesTest, AStationThatGrowsMovesToTheEnd) {
 }
 
 TEST_F(CollectionTest, NewCollectionHoldsOnlyTheMagic) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "empty", kStationFileLabels);
   EXPECT_EQ(c.isOpen, 1);
   EXPECT_EQ(c.dataSource, 1);
@@ -181,7 +181,7 @@ TEST_F(CollectionTest, NewCollectionHoldsOnlyTheMagic) {
 }
 
 TEST_F(CollectionTest, WriteStationRules) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "rules", kStationFileLabels, "HYD");
   RStation st;
 
@@ -230,7 +230,7 @@ TEST_F(CollectionTest, WriteStationRules) {
 // sorts (they differ in a value or a flag, or the depths present do not
 // ascend strictly).
 TEST_F(CollectionTest, StoredSamplesFollowTheSortByDepth) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "sorted", kStationFileLabels, "HYD");
   RStation st;
   struct Case {
@@ -272,7 +272,7 @@ TEST_F(CollectionTest, StoredSamplesFollowTheSortByDepth) {
 }
 
 TEST_F(CollectionTest, ReadModeOneFiltersByQualityAndValidatesSamples) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "filter", kStationFileLabels);
   RStation st;
   fillStation(st, "X", "1", "B", 1, 1, {{10, 20, 30}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
@@ -295,7 +295,7 @@ TEST_F(CollectionTest, ReadModeOneFiltersByQualityAndValidatesSamples) {
 }
 
 TEST_F(CollectionTest, StationNumbersOutsideTheCollectionAreRefused) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "bounds", kStationFileLabels);
   RStation st;
   StationHeader h;
@@ -319,7 +319,7 @@ void patchRecord(const std::string& hob, int offset, int32_t value) {
 
 TEST_F(CollectionTest, DamagedStationRecordsAreRefusedWithAMessage) {
   {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     create(c, "damaged", kStationFileLabels);
     RStation st;
     fillStation(st, "X", "1", "B", 1, 1, {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
@@ -335,7 +335,7 @@ TEST_F(CollectionTest, DamagedStationRecordsAreRefusedWithAMessage) {
     std::memcpy(bytes.data() + 6 + 88 + 80 + 4, &many, 2);
     writeFile(hob, bytes);
   }
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "damaged"), 0);
   RStation st;
   StationHeader h;
@@ -375,7 +375,7 @@ TEST_F(CollectionTest, DamagedDataBlocksAreReportedInsteadOfShown) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.damage);
     {
-      RCollection c(*host);
+      RCollection c(*host, host->currentStation());
       create(c, k.damage, kStationFileLabels);
       RStation st;
       fillStation(st, "X", "1", "B", 1, 1, {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
@@ -387,7 +387,7 @@ TEST_F(CollectionTest, DamagedDataBlocksAreReportedInsteadOfShown) {
     k.apply(dob, hob);
     writeFile(base(k.damage) + ".dob", dob);
     writeFile(base(k.damage) + ".hob", hob);
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     ASSERT_EQ(reopen(c, k.damage), 0);
     RStation st;
     EXPECT_EQ(c.readStation(1, &st, 0), 0);
@@ -402,7 +402,7 @@ TEST_F(CollectionTest, DamagedDataBlocksAreReportedInsteadOfShown) {
 // Flags above the worst defined one never reach the data file, so that
 // the reader can tell damage by them.
 TEST_F(CollectionTest, FlagsAboveBadAreStoredAsBad) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "flags", kStationFileLabels);
   RStation st;
   fillStation(st, "X", "1", "B", 1, 1, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}, {{0, 0}, {9, 2}, {1, 4}, {8, 200}});
@@ -415,7 +415,7 @@ TEST_F(CollectionTest, FlagsAboveBadAreStoredAsBad) {
 
 TEST_F(CollectionTest, OpeningRefusesWrongMagicAndShortHeaderFiles) {
   {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     create(c, "magic", kStationFileLabels);
     RStation st;
     fillStation(st, "X", "1", "B", 1, 1, {{1}, {2}, {3}, {4}});
@@ -425,7 +425,7 @@ TEST_F(CollectionTest, OpeningRefusesWrongMagicAndShortHeaderFiles) {
   const std::string hob = base("magic") + ".hob";
   const std::string good = readFile(hob);
   writeFile(hob, "QEL3.0" + good.substr(6));
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   EXPECT_EQ(reopen(c, "magic"), 4);
   EXPECT_EQ(c.isOpen, 0);
   EXPECT_EQ(prompts.prompts().back().text, "Incompatible collection format!");
@@ -439,10 +439,10 @@ TEST_F(CollectionTest, OpeningRefusesWrongMagicAndShortHeaderFiles) {
 
 TEST_F(CollectionTest, ReadOnlyCollectionOpensWithoutWriting) {
   {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     create(c, "readonly", kStationFileLabels);
   }
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "readonly", false), 0);
   RStation st;
   fillStation(st, "X", "1", "B", 1, 1, {{1}, {2}, {3}, {4}});
@@ -461,7 +461,7 @@ TEST_F(CollectionTest, CollectionWrittenByAnEndedProcessOpensAgain) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     // The writer ends without closing anything.
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     c.paths.setBasePath(base("restart"));
     c.type = "HYD";
     c.storedVarCount = c.varCount = 2;
@@ -480,7 +480,7 @@ TEST_F(CollectionTest, CollectionWrittenByAnEndedProcessOpensAgain) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "restart"), 0);
   ASSERT_EQ(c.stationCount, 3);
   RStation st;
@@ -492,7 +492,7 @@ TEST_F(CollectionTest, CollectionWrittenByAnEndedProcessOpensAgain) {
 }
 
 TEST_F(CollectionTest, AFailedMoveToTheEndLeavesTheCollectionAsItWas) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "full", {"Depth [m]", "Temperature", "Salinity"});
   RStation st;
   for (int n = 1; n <= 3; ++n) {

@@ -29,7 +29,7 @@ class StationHeaderScanTest : public CollectionTest, public ::testing::WithParam
  protected:
   // Stations with distinct positions, labels and sample counts.
   void makeStations(const std::string& name, int count = kScanStations) {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     create(c, name, {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]"});
     RStation st;
     ASSERT_TRUE(c.beginChange());
@@ -64,7 +64,7 @@ TEST_P(StationHeaderScanTest, GivesWhatSingleReadsGive) {
     writeFile(hob, bytes);
   }
   host->setStationFileMagic("QEL4.0");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "scan", false), 0);
   StationHeaderScan scan(c);
   for (int n = 1; n <= kScanStations; ++n) {
@@ -89,7 +89,7 @@ TEST_P(StationHeaderScanTest, GivesWhatSingleReadsGive) {
 
 TEST_F(StationHeaderScanTest, OutOfOrderAndOutsideReadsWork) {
   makeStations("jump");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "jump", false), 0);
   StationHeaderScan scan(c);
   StationHeader h;
@@ -110,7 +110,7 @@ TEST_F(StationHeaderScanTest, SmallCollectionsScanWhatTheyHold) {
     SCOPED_TRACE(count);
     const std::string name = "small" + std::to_string(count);
     makeStations(name, count);
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     ASSERT_EQ(reopen(c, name, false), 0);
     StationHeaderScan scan(c);
     for (const int n : {1, count, count / 2 + 1, 1}) {
@@ -162,7 +162,7 @@ TEST_F(StationHeaderReadCostTest, ReadsAsLittleAsThePassNeeds) {
   makeStations("cost");
   for (const ReadCostCase& r : kReadCostCases) {
     SCOPED_TRACE(r.what);
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     ASSERT_EQ(reopen(c, "cost", false), 0);
     StationHeaderScan scan(c, r.last);
     const ReadCalls before = ReadCalls::now();
@@ -244,7 +244,7 @@ class StationHeaderScanCountsTest : public CollectionTest, public ::testing::Wit
   int variables() const { return GetParam(); }
   // Stations whose every variable holds kSamples values.
   void makeStations(const std::string& name) {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     std::vector<std::string> labels{"Depth [m]"};
     for (int v = 2; v <= variables(); ++v) labels.push_back("Var" + std::to_string(v));
     create(c, name, labels);
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Variables, StationHeaderScanCountsTest, ::testing::Valu
 TEST_P(StationHeaderScanCountsTest, RefusesWhatSingleReadsRefuse) {
   makeStations("counts");
   damage("counts");
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "counts", false), 0);
   StationHeaderScan scan(c);
   constexpr int16_t kUntouched = 0x5a5a;
@@ -329,7 +329,7 @@ TEST_P(StationHeaderScanCountsTest, JudgesEachRecordInsideABlock) {
   makeStations("apart");
   // Case i in station kFirst + 2 i: each damaged record between sound ones.
   damage("apart", [](int i) { return std::array{kFirst + 2 * i}; });
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "apart", false), 0);
   StationHeaderScan scan(c);
   for (int n = kFirst - 1; n < kFirst + 2 * kCaseCount; ++n) {

@@ -39,7 +39,7 @@ class StationPickingTest : public CollectionTest {
     ASSERT_TRUE(c.openStationLists());
     // Station 2 fails the selection: it is not in the list.
     dots({{1, 10, 10}, {3, 20, 10}, {4, 30, 10}, {5, 40, 10}});
-    c.host().currentStation().select(c, 1, 0);
+    c.currentStation().select(c, 1, 0);
   }
   void TearDown() override { c.close(true); }
 
@@ -51,7 +51,7 @@ class StationPickingTest : public CollectionTest {
   int currentStation() { return host->currentStation().station().number; }
   std::string lastMessage() const { return prompts.prompts().empty() ? "" : prompts.prompts().back().text; }
 
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
 };
 
 // Each row: the dots in list order, the click, the station drawn nearest
@@ -114,7 +114,7 @@ TEST_F(StationPickingTest, SelectByNameSearchesTheValidStations) {
       {"A", "12", "CC", 0},
   };
   for (const auto& k : cases) {
-    c.host().currentStation().select(c, 1, 0);
+    c.currentStation().select(c, 1, 0);
     const size_t before = prompts.prompts().size();
     c.selectStationByName(k.cruise.c_str(), k.label.c_str(), k.type.c_str());
     if (k.expected) {
@@ -133,7 +133,7 @@ TEST_F(StationPickingTest, SelectByNameSearchesTheValidStations) {
 
 TEST_F(StationPickingTest, SelectByNumberTakesOnlyValidStations) {
   c.selectStationByNumber(4);
-  EXPECT_EQ(c.host().currentStation().cursor().index, 3);
+  EXPECT_EQ(c.currentStation().cursor().index, 3);
   EXPECT_EQ(currentStation(), 4);
   EXPECT_TRUE(prompts.prompts().empty());
   for (int number : {2, 9}) {
@@ -145,7 +145,7 @@ TEST_F(StationPickingTest, SelectByNumberTakesOnlyValidStations) {
 }
 
 TEST_F(StationPickingTest, RemovingAPickedStationMovesTheLaterOnesUp) {
-  PickedStations& picked = c.host().currentStation().picked();
+  PickedStations& picked = c.currentStation().picked();
   for (const SelListEntry& e : {SelListEntry{1, 1, 1.0f, 0.0f}, {2, 3, 2.0f, 0.0f}, {3, 4, 3.0f, 0.0f}})
     ASSERT_TRUE(picked.append(e));
   EXPECT_EQ(picked.removeStation(9), 0) << "not picked";
@@ -168,10 +168,10 @@ TEST_F(StationPickingTest, RemovingAPickedStationMovesTheLaterOnesUp) {
 // The working copies of a rebuild or an export share the host but made no
 // lists: closing one leaves the open collection's picked stations.
 TEST_F(StationPickingTest, ClosingAnotherCollectionOfTheHostKeepsThePicks) {
-  PickedStations& picked = c.host().currentStation().picked();
+  PickedStations& picked = c.currentStation().picked();
   ASSERT_TRUE(picked.append({1, 1, 1.0f, 0.0f}));
   {
-    RCollection copy(*host);
+    RCollection copy(*host, host->currentStation());
     copy.isOpen = 1;
     copy.close(true);
   }

@@ -24,7 +24,7 @@ std::string padded(const std::string& label, const std::string& format) {
 }
 
 TEST_F(CollectionTest, VarFileIsWrittenLineByLine) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   create(c, "lines", {"Depth [m]", "Temperature [\xB0" "C]"});
   c.vars[1].width = 6;
   c.vars[1].decimals = 0;
@@ -43,7 +43,7 @@ TEST_F(CollectionTest, VarFileFormatsAreClampedOnReading) {
   for (const Case& c : cases) lines.push_back(padded("Temperature [\xB0" "C]", c.format));
   lines.push_back("Short label");
   writeFile(base("clamp") + ".var", varFile("clamp", 0, lines));
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.readVarFile(base("clamp"), "Reading"), 0);
   ASSERT_EQ(c.storedVarCount, 7);
   EXPECT_EQ(c.varCount, 7);
@@ -65,7 +65,7 @@ TEST_F(CollectionTest, VarFileFormatsAreClampedOnReading) {
 }
 
 TEST_F(CollectionTest, VarFileRoundTripCutsLabelsAtSixtyColumns) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   const std::string longLabel(70, 'x');
   create(c, "trip", {"Depth [m]", "Pressure [dbar]", longLabel});
   c.vars[2].width = 9;
@@ -73,7 +73,7 @@ TEST_F(CollectionTest, VarFileRoundTripCutsLabelsAtSixtyColumns) {
   c.stationCount = 3;
   c.type = "ABC";
   ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
-  RCollection back(*host);
+  RCollection back(*host, host->currentStation());
   ASSERT_EQ(back.readVarFile(base("trip"), ""), 0);
   EXPECT_EQ(back.stationCount, 3);
   EXPECT_EQ(back.type, "ABC");
@@ -85,7 +85,7 @@ TEST_F(CollectionTest, VarFileRoundTripCutsLabelsAtSixtyColumns) {
 }
 
 TEST_F(CollectionTest, VarFileProblemsAreReported) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   // Missing: a message only when a caption is given.
   EXPECT_EQ(c.readVarFile(base("none"), ""), 1);
   EXPECT_TRUE(prompts.prompts().empty());
@@ -126,7 +126,7 @@ TEST_F(CollectionTest, VarFileProblemsAreReported) {
 }
 
 TEST_F(CollectionTest, VarFileIsNotWrittenForAReadOnlyCollection) {
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   c.paths.setBasePath(base("ro"));
   c.writable = 0;
   EXPECT_EQ(c.writeVarFile(c.paths.basePath), 1);

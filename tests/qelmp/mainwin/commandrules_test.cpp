@@ -152,7 +152,7 @@ struct RuleWorld {
 
   TempDir dir;
   HeadlessCollectionHost host{dir.file("tmp")};
-  RCollection collection{host};
+  RCollection collection{host, host.currentStation()};
   RStation station;
   AppPaths paths;
   DataWindowState windows[21];

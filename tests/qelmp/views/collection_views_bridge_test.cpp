@@ -25,7 +25,7 @@ class CollectionViewsBridgeTest : public ViewsTest {
 };
 
 TEST_F(CollectionViewsBridgeTest, AnOpenedCollectionShowsTheDefaultStationLayout) {
-  EXPECT_EQ(viewHost.runStatus().viewMode(), kViewStation);
+  EXPECT_EQ(views.runStatus().viewMode(), kViewStation);
   const ViewModel& model = viewModel();
   EXPECT_EQ(model.map.painted, 1);
   EXPECT_EQ(model.map.redraw, 0);

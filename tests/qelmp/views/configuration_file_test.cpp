@@ -48,7 +48,7 @@ class ConfigurationFileTest : public ::testing::Test {
     resetViewModel();
     resetGObjectTable();
     host = std::make_unique<HeadlessCollectionHost>(dir.path());
-    c = std::make_unique<RCollection>(*host);
+    c = std::make_unique<RCollection>(*host, host->currentStation());
     c->paths.name = "Atlantic";
     c->storedVarCount = c->varCount = 6;
     for (int v = 0; v <= 6; ++v) {
@@ -60,7 +60,7 @@ class ConfigurationFileTest : public ::testing::Test {
     c->isoVars[1].variable = kLatitudeVar;
     EXPECT_TRUE(c->openStationLists());
     parseStationLabelRange(c->selection.criteria);  // as every load leaves the label bounds
-    EXPECT_TRUE(setDefaultMap(viewModel(), *c, kViewStation, 1, dir.path() + "/").map);
+    EXPECT_TRUE(setDefaultMap(viewModel(), *c, picked(), kViewStation, 1, dir.path() + "/").map);
   }
   ~ConfigurationFileTest() override {
     resetViewModel();
@@ -79,8 +79,8 @@ class ConfigurationFileTest : public ::testing::Test {
     std::snprintf(v.section.path, sizeof v.section.path, "%s/sections/line1", dir.path().c_str());
     std::strcpy(v.gazetteer.gazetteerName, "World.gzt");
     v.gazetteer.markerSize = 1.5f;
-    c->host().currentStation().picked().append({3, 17, 4.0f, 0.0f});
-    c->host().currentStation().picked().append({5, 21, 2.0f, 0.0f});
+    picked().append({3, 17, 4.0f, 0.0f});
+    picked().append({5, 21, 2.0f, 0.0f});
     c->selection.criteria.usePolygon = 1;
     c->selection.polygon.count = 3;
     c->selection.polygon.lon[2] = -20.0f;
@@ -104,11 +104,12 @@ class ConfigurationFileTest : public ::testing::Test {
 
   std::string save(ByteOrder order, int mode = kViewStation) {
     ViewFlags flags{mode, true};
-    EXPECT_EQ(0, saveConfiguration(base(), viewModel(), *c, flags, 0, order));
+    EXPECT_EQ(0, saveConfiguration(base(), viewModel(), *c, picked(), flags, 0, order));
     return qel::test::readFile(base() + ".cfg");
   }
-  int load(ViewFlags& flags) { return loadConfiguration(base(), viewModel(), *c, flags, {dir.path() + "/"}); }
+  int load(ViewFlags& flags) { return loadConfiguration(base(), viewModel(), *c, picked(), flags, {dir.path() + "/"}); }
   std::string base() const { return dir.path() + "/view"; }
+  PickedStations& picked() { return host->currentStation().picked(); }
 
   qel::test::TempDir dir;
   std::unique_ptr<HeadlessCollectionHost> host;
@@ -138,12 +139,12 @@ TEST_F(ConfigurationFileTest, WholeFileRoundTripsInBothByteOrders) {
     resetViewModel();
     resetGObjectTable();
     c->varCount = c->storedVarCount;
-    c->host().currentStation().picked().clear();
+    picked().clear();
     ViewFlags flags{kViewSurface, false};
     ASSERT_EQ(kConfigLoaded, load(flags));
     EXPECT_EQ(kViewStation, flags.viewMode);
     EXPECT_FALSE(flags.showGazetteer);  // the shown flag is not restored
-    EXPECT_EQ(2, c->host().currentStation().picked().count());
+    EXPECT_EQ(2, picked().count());
     EXPECT_EQ(8, c->varCount);
     EXPECT_EQ(2, c->patches.count);
     EXPECT_FLOAT_EQ(12.5f, viewModel().levelsOf(kViewSection, 3)[1].level);
@@ -167,7 +168,7 @@ TEST_F(ConfigurationFileTest, ASaveGivesEveryNameTheConfigurationAndRefusesAFifo
   std::filesystem::remove(file);
   ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
   ViewFlags flags{kViewStation, true};
-  EXPECT_EQ(1, saveConfiguration(base(), viewModel(), *c, flags, 0, bromlet::hostByteOrder()));
+  EXPECT_EQ(1, saveConfiguration(base(), viewModel(), *c, picked(), flags, 0, bromlet::hostByteOrder()));
   struct stat there {};
   ASSERT_EQ(::lstat(file.c_str(), &there), 0);
   EXPECT_TRUE(S_ISFIFO(there.st_mode));
@@ -210,10 +211,11 @@ TEST_F(ConfigurationFileTest, VersionAndCollectionChecks) {
     std::memset(bytes.data() + 8, 0, 31);
     std::memcpy(bytes.data() + 8, k.name, std::strlen(k.name));
     ViewFlags flags;
-    EXPECT_EQ(k.code, loadConfigurationBytes(bytes, base() + ".cfg", viewModel(), *c, flags, {})) << k.magic << k.name;
+    EXPECT_EQ(k.code, loadConfigurationBytes(bytes, base() + ".cfg", viewModel(), *c, picked(), flags, {}))
+        << k.magic << k.name;
   }
   ViewFlags flags;
-  EXPECT_EQ(kConfigUnreadable, loadConfiguration(dir.path() + "/missing", viewModel(), *c, flags, {}));
+  EXPECT_EQ(kConfigUnreadable, loadConfiguration(dir.path() + "/missing", viewModel(), *c, picked(), flags, {}));
   EXPECT_STREQ("belongs to different collection!", configurationLoadReason(3));
 }
 
@@ -222,7 +224,8 @@ TEST_F(ConfigurationFileTest, TruncatedFilesAreRefused) {
   const std::string bytes = save(bromlet::hostByteOrder());
   for (size_t cut = 0; cut < bytes.size(); cut += 97) {
     ViewFlags flags;
-    EXPECT_EQ(kConfigUnreadable, loadConfigurationBytes(bytes.substr(0, cut), "x.cfg", viewModel(), *c, flags, {}))
+    EXPECT_EQ(kConfigUnreadable,
+              loadConfigurationBytes(bytes.substr(0, cut), "x.cfg", viewModel(), *c, picked(), flags, {}))
         << cut;
   }
 }
@@ -235,21 +238,24 @@ TEST_F(ConfigurationFileTest, CheckedLoadingReportsAndSetsDirectories) {
   RedrawRequest changed;
   // A collection without stations is told nothing.
   EXPECT_EQ(-kConfigUnreadable,
-            loadConfigurationChecked(base(), viewModel(), *c, flags, {}, "Loading Configuration ...", true, changed));
+            loadConfigurationChecked(base(), viewModel(), *c, picked(), flags, {}, "Loading Configuration ...", true,
+                                     changed));
   EXPECT_TRUE(prompts.prompts().empty());
   c->stationCount = 3;
   EXPECT_EQ(kConfigUnreadable,
-            loadConfigurationChecked(base(), viewModel(), *c, flags, {}, "Loading Configuration ...", true, changed));
+            loadConfigurationChecked(base(), viewModel(), *c, picked(), flags, {}, "Loading Configuration ...", true,
+                                     changed));
   ASSERT_EQ(1u, prompts.prompts().size());
   EXPECT_EQ("Loading Configuration ...", prompts.prompts()[0].caption);
   EXPECT_EQ("Configuration file  " + base() + "  not found!", prompts.prompts()[0].text);
-  EXPECT_EQ(kConfigUnreadable, loadConfigurationChecked(base(), viewModel(), *c, flags, {}, "", false, changed));
+  EXPECT_EQ(kConfigUnreadable,
+            loadConfigurationChecked(base(), viewModel(), *c, picked(), flags, {}, "", false, changed));
   EXPECT_EQ(1u, prompts.prompts().size());
   EXPECT_FALSE(changed.map) << "nothing loaded, nothing to draw";
 
   save(bromlet::hostByteOrder());
   viewModel().configChange = ConfigChange::Unsaved;
-  EXPECT_EQ(kConfigLoaded, loadConfigurationChecked(base(), viewModel(), *c, flags, {}, "", true, changed));
+  EXPECT_EQ(kConfigLoaded, loadConfigurationChecked(base(), viewModel(), *c, picked(), flags, {}, "", true, changed));
   EXPECT_TRUE(changed.map) << "a loaded configuration owes the map a full pass";
   EXPECT_EQ(viewModel().configChange, ConfigChange::None);
   EXPECT_EQ(dir.path() + "/", c->paths.configDir);
@@ -316,7 +322,7 @@ TEST_F(ConfigurationFileTest, Version19FilesReadInBothByteOrders) {
       SCOPED_TRACE(mode);
       ViewFlags flags;
       ASSERT_EQ(kConfigLoaded, loadConfigurationBytes(version19File(order, mode), base() + ".cfg", viewModel(), *c,
-                                                      flags, {dir.path() + "/"}));
+                                                      picked(), flags, {dir.path() + "/"}));
       EXPECT_EQ(mode, flags.viewMode);
       const ViewModel& v = viewModel();
       EXPECT_EQ(2, v.map.projection);

@@ -18,7 +18,7 @@ class ConfigurationListTest : public ::testing::Test {
  protected:
   ConfigurationListTest() {
     host = std::make_unique<HeadlessCollectionHost>(dir.path());
-    c = std::make_unique<RCollection>(*host);
+    c = std::make_unique<RCollection>(*host, host->currentStation());
     c->paths.setBasePath(dir.path() + "/coll");
     c->paths.companionPaths = {dir.path() + "/ps/", "", "/elsewhere/exports/", dir.path() + "/gob/"};
   }

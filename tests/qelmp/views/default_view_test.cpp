@@ -27,14 +27,15 @@ class DefaultViewTest : public ::testing::Test {
   DefaultViewTest() {
     resetViewModel();
     host = std::make_unique<HeadlessCollectionHost>(dir.path());
-    collection = std::make_unique<RCollection>(*host);
+    collection = std::make_unique<RCollection>(*host, host->currentStation());
     collection->isoVarCount = 6;
   }
   ~DefaultViewTest() override { resetViewModel(); }
 
   RedrawRequest setDefaults(int full = 1) {
-    return setDefaultMap(viewModel(), *collection, kViewStation, full, dir.path() + "/");
+    return setDefaultMap(viewModel(), *collection, picked(), kViewStation, full, dir.path() + "/");
   }
+  PickedStations& picked() { return host->currentStation().picked(); }
 
   qel::test::TempDir dir;
   std::unique_ptr<HeadlessCollectionHost> host;
@@ -146,14 +147,14 @@ TEST_F(DefaultViewTest, PartialResetKeepsDomainPaletteAndLayers) {
   v.window(kViewStation, 3).xVar = 9;
   v.windowCounts[kViewStation] = 2;
   ASSERT_TRUE(collection->openStationLists());
-  for (int k = 1; k <= 5; ++k) ASSERT_TRUE(collection->host().currentStation().picked().append({k, k, 1.0f, 0.0f}));
+  for (int k = 1; k <= 5; ++k) ASSERT_TRUE(picked().append({k, k, 1.0f, 0.0f}));
   setDefaults(0);
   EXPECT_FLOAT_EQ(-60.0f, v.map.lonMin);
   EXPECT_STREQ("Other.pal", v.map.palette);
   EXPECT_EQ(2, v.map.layerCount[5]);
   EXPECT_EQ(4, v.window(kViewStation, 3).xVar);
   EXPECT_EQ(6, v.windowCounts[kViewStation]);
-  EXPECT_EQ(0, collection->host().currentStation().picked().count());
+  EXPECT_EQ(0, picked().count());
 }
 
 TEST_F(DefaultViewTest, LayoutTemplateDependsOnTheDataSource) {

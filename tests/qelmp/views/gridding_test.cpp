@@ -73,7 +73,7 @@ TEST_F(GriddingTest, BothModesReproduceAPlaneAtTheInnerNodes) {
     latticeOfPlane();
     window.plotMode = mode;
     ASSERT_EQ(setupWindowGrid(set, window, "x", "y", "z"), set.nPoints);
-    ASSERT_EQ(gridWindowData(set, window, host), 1);
+    ASSERT_EQ(gridWindowData(set, window, host, host.runStatus()), 1);
     const int nx = set.xAxis.nNodes, ny = set.yAxis.nNodes;
     ASSERT_EQ(nx, 21);
     ASSERT_EQ(ny, 10);
@@ -99,7 +99,7 @@ TEST_F(GriddingTest, WeightedMeanOfScatteredPointsStaysWithinItsSpread) {
   }
   window.plotMode = 2;
   ASSERT_GT(setupWindowGrid(set, window, "x", "y", "z"), 0);
-  ASSERT_EQ(gridWindowData(set, window, host), 1);
+  ASSERT_EQ(gridWindowData(set, window, host, host.runStatus()), 1);
   const int nx = set.xAxis.nNodes, ny = set.yAxis.nNodes;
   for (int b = 1; b < ny - 1; ++b)
     for (int a = 1; a < nx - 1; ++a) {
@@ -116,7 +116,7 @@ TEST_F(GriddingTest, ContoursOfTheGriddedPlaneLieOnItsLevelLines) {
   latticeOfPlane();
   window.plotMode = 2;
   setupWindowGrid(set, window, "x", "y", "z");
-  ASSERT_EQ(gridWindowData(set, window, host), 1);
+  ASSERT_EQ(gridWindowData(set, window, host, host.runStatus()), 1);
   for (float level : {8.0f, 12.0f, 16.0f}) {
     int points = 0;
     ASSERT_EQ(bromlet::CTtrace(set.field.data(), set.xAxis.nodes.data(), set.xAxis.nNodes, set.yAxis.nodes.data(),
@@ -144,7 +144,7 @@ TEST_F(GriddingTest, QuickGriddingWeightsAndEmptyCells) {
   add(10.0f, 10.0f, 99.0f);
   set.inUse[1] = 0;  // flagged off: contributes nothing
   setupWindowGrid(set, window, "", "", "");
-  ASSERT_EQ(gridWindowData(set, window, host), 1);
+  ASSERT_EQ(gridWindowData(set, window, host, host.runStatus()), 1);
   const int nx = set.xAxis.nNodes;
   ASSERT_FLOAT_EQ(set.xAxis.nodes[10], 50.0f);
   const size_t on = static_cast<size_t>(5) * nx + 10;
@@ -171,7 +171,7 @@ TEST_F(GriddingTest, APointOnANodeGivesItTheWeightEight) {
   host.onEvents = [&](int) {
     if (++calls == 2) host.runStatus().setAbortFlag(true);
   };
-  EXPECT_EQ(gridWindowData(set, window, host), 0);
+  EXPECT_EQ(gridWindowData(set, window, host, host.runStatus()), 0);
   EXPECT_FLOAT_EQ(set.spread[static_cast<size_t>(5) * set.xAxis.nNodes + 10], 8.0f);
 }
 
@@ -189,7 +189,7 @@ TEST_F(GriddingTest, EscapeAnsweredNoGoesOnAndYesStops) {
       if (calls == 1) host.runStatus().setAbortFlag(true);
     };
     const int expected = std::string(answer) == "&No" ? 1 : 0;
-    EXPECT_EQ(gridWindowData(set, window, host), expected);
+    EXPECT_EQ(gridWindowData(set, window, host, host.runStatus()), expected);
     ASSERT_EQ(prompter.prompts().size(), 1u);
     EXPECT_EQ(prompter.prompts()[0].caption, "Gridding (Fast) ...");
   }
@@ -202,7 +202,7 @@ TEST_F(GriddingTest, WeightedMeanGriddingStopsAtEscapeWithoutAQuestion) {
   setupWindowGrid(set, window, "", "", "");
   test::ScriptedPrompter prompter;
   host.onEvents = [&](int) { host.runStatus().setAbortFlag(true); };
-  EXPECT_EQ(gridWindowData(set, window, host), 0);
+  EXPECT_EQ(gridWindowData(set, window, host, host.runStatus()), 0);
   EXPECT_TRUE(prompter.prompts().empty());
   host.onEvents = nullptr;
 }
@@ -212,11 +212,11 @@ TEST_F(GriddingTest, NoGriddingForSymbolsNumbersOrAnEmptySet) {
   add(1.0f, 1.0f, 1.0f);
   for (int mode : {0, 4}) {
     window.plotMode = mode;
-    EXPECT_EQ(gridWindowData(set, window, host), 0);
+    EXPECT_EQ(gridWindowData(set, window, host, host.runStatus()), 0);
   }
   set.nPoints = 0;
   window.plotMode = 1;
-  EXPECT_EQ(gridWindowData(set, window, host), 0);
+  EXPECT_EQ(gridWindowData(set, window, host, host.runStatus()), 0);
 }
 
 }  // namespace

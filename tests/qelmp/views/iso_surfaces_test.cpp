@@ -89,7 +89,7 @@ TEST_F(IsoSurfaceTest, TableOfAllStationsWithItsFixedColumns) {
   iso.surfaceVariable = 1;
   iso.isoValue = 100.0f;
   RStation work;
-  EXPECT_FALSE(calcIsoSurfaceVars(collection, model, host.currentStation(), work).windows.any())
+  EXPECT_FALSE(calcIsoSurfaceVars(collection, model, host.currentStation(), host.runStatus(), work).windows.any())
       << "no SURFACE window to reset";
   ASSERT_TRUE(viewModel().isoSurfaces.valid);
   ASSERT_EQ(viewModel().isoSurfaces.values.size(), 5u);
@@ -114,7 +114,8 @@ TEST_F(IsoSurfaceTest, CancellingTheSampleSelectionQuestionKeepsTheTable) {
   ScriptedPrompter prompter;
   prompter.answer("&Cancel");
   RStation work;
-  EXPECT_FALSE(calcIsoSurfaceVars(collection, viewModel(), host.currentStation(), work).windows.any());
+  EXPECT_FALSE(
+      calcIsoSurfaceVars(collection, viewModel(), host.currentStation(), host.runStatus(), work).windows.any());
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(viewModel().isoSurfaces.values, (std::vector<float>{1, 2, 3, 4}));
   EXPECT_TRUE(viewModel().isoSurfaces.valid);

@@ -43,7 +43,7 @@ class LayoutDocumentTest : public ViewsTest {
             [this](QPainter&) { calls.push_back("window extents"); },
             [this](QPainter&) { calls.push_back("map extent"); },
             [this] { calls.push_back("screen map"); },
-            [this] { return GObjectScene{viewModel(), viewHost.runStatus().viewMode(), 0, {}, 0.0f, 0.0f}; }};
+            [this] { return GObjectScene{viewModel(), views.runStatus().viewMode(), 0, {}, 0.0f, 0.0f}; }};
   }
 
   // The document of window of the laid-out windows, with the map or
@@ -60,8 +60,9 @@ class LayoutDocumentTest : public ViewsTest {
   int replots = 0;
   int settleAfter = 1;
   std::vector<std::string> calls;
-  LayoutGeometry geometry{viewHost, collection, viewModel()};
-  LayoutDocument document{viewHost, collection, viewModel(), collectionHost.currentStation(), geometry, notingPasses()};
+  LayoutGeometry geometry{views.runStatus(), collection, viewModel()};
+  LayoutDocument document{viewHost, views.runStatus(), collection, viewModel(), collectionHost.currentStation(),
+                          geometry, notingPasses()};
 };
 
 TEST_F(LayoutDocumentTest, PutsBackTheViewStateThatPrintingChanged) {
@@ -89,7 +90,7 @@ TEST_F(LayoutDocumentTest, MarksTheMapTheWindowsOrOneWindowForRedraw) {
   };
   openP16C();
   useTemplate(cmd::TemplateScatter6);
-  const int mode = viewHost.runStatus().viewMode();
+  const int mode = views.runStatus().viewMode();
   ASSERT_GE(viewModel().windowCounts[mode], 3);
   for (const Row& row : {Row{-1, true, {1, 2, 3}}, Row{0, true, {}}, Row{2, false, {2}}}) {
     SCOPED_TRACE(row.window);

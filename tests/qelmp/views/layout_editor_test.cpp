@@ -49,8 +49,13 @@ class LayoutEditorTest : public ViewsTest {
   }
 
   std::vector<std::string> calls;
-  LayoutGeometry geometry{viewHost, collection, viewModel()};
-  LayoutEditor editor{viewHost, collection, viewModel(), geometry,
+  LayoutGeometry geometry{views.runStatus(), collection, viewModel()};
+  LayoutEditor editor{viewHost,
+                      views.runStatus(),
+                      collection,
+                      viewModel(),
+                      collectionHost.currentStation(),
+                      geometry,
                       LayoutEditor::Replot{
                           [this](int redrawNow) { calls.push_back("reset " + std::to_string(redrawNow)); },
                           [this](const RedrawRequest& r) {
@@ -59,7 +64,7 @@ class LayoutEditorTest : public ViewsTest {
                           [this](const RedrawRequest& r) { owe(r); }}};
 
   // What the views do with a request that is not drawn yet.
-  void owe(const RedrawRequest& r) { markForRedraw(viewModel(), r, viewHost.runStatus().viewMode()); }
+  void owe(const RedrawRequest& r) { markForRedraw(viewModel(), r, views.runStatus().viewMode()); }
 };
 
 TEST_F(LayoutEditorTest, TheLayoutViewFramesEveryWindowAtItsTemplatePlacement) {
@@ -67,7 +72,7 @@ TEST_F(LayoutEditorTest, TheLayoutViewFramesEveryWindowAtItsTemplatePlacement) {
   useTemplate(cmd::TemplateScatter2);
   editor.enterLayoutView();
   const QImage image = canvasImage();
-  const int mode = viewHost.runStatus().viewMode();
+  const int mode = views.runStatus().viewMode();
   ASSERT_GE(viewModel().windowCounts[mode], 2);
   for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
     SCOPED_TRACE(n);
@@ -117,16 +122,16 @@ TEST_F(LayoutEditorTest, AMovedMapIsDrawnAgainInAFullPassOnTheWayOut) {
 
 TEST_F(LayoutEditorTest, ATemplateOfAnotherViewModeSwitchesToIt) {
   openP16C();
-  ASSERT_EQ(viewHost.runStatus().viewMode(), kViewStation);
+  ASSERT_EQ(views.runStatus().viewMode(), kViewStation);
   editor.applyLayoutTemplate(cmd::TemplateScatter2);
-  EXPECT_EQ(viewHost.runStatus().viewMode(), layoutTemplateMode(cmd::TemplateScatter2));
+  EXPECT_EQ(views.runStatus().viewMode(), layoutTemplateMode(cmd::TemplateScatter2));
   EXPECT_GT(viewModel().windowCounts[layoutTemplateMode(cmd::TemplateScatter2)], 0);
 }
 
 TEST_F(LayoutEditorTest, ADeletedWindowTakesItsObjectsAndTheLaterOnesMoveDown) {
   openP16C();
   useTemplate(cmd::TemplateScatter6);
-  const int mode = viewHost.runStatus().viewMode();
+  const int mode = views.runStatus().viewMode();
   const int count = viewModel().windowCounts[mode];
   ASSERT_GE(count, 3);
   GObjectTable& table = gobjectTable();

@@ -48,7 +48,7 @@ class LayoutGeometryTest : public ViewsTest {
   // The placements of the map and of the windows of the view mode.
   std::vector<Placement> placements() const {
     std::vector<Placement> all{placementOf(viewModel().map)};
-    const int mode = viewHost.runStatus().viewMode();
+    const int mode = views.runStatus().viewMode();
     for (int n = 1; mode >= kViewStation && n <= viewModel().windowCounts[mode]; ++n)
       all.push_back(placementOf(viewModel().window(mode, n)));
     return all;
@@ -70,7 +70,7 @@ class LayoutGeometryTest : public ViewsTest {
     return std::nullopt;
   }
 
-  LayoutGeometry geometry{viewHost, collection, viewModel()};
+  LayoutGeometry geometry{views.runStatus(), collection, viewModel()};
 };
 
 TEST_F(LayoutGeometryTest, FindsTheWindowUnderAPixelOfEachViewMode) {
@@ -85,7 +85,7 @@ TEST_F(LayoutGeometryTest, FindsTheWindowUnderAPixelOfEachViewMode) {
     openP16C();
     useTemplate(row.layoutTemplate);
     geometry.layoutWindowRects();
-    const int mode = viewHost.runStatus().viewMode();
+    const int mode = views.runStatus().viewMode();
     const QPoint map = centreOf(placementOf(viewModel().map));
     if (row.mapShown) {
       EXPECT_EQ(geometry.windowAt(map.x(), map.y()), 0);

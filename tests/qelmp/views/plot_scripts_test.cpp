@@ -1,4 +1,5 @@
 // The lines of the plotting script, the axis layout and the scene file.
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/window_settings.h"
@@ -24,7 +25,7 @@ namespace {
 
 class PlotScriptsTest : public ::testing::Test {
  protected:
-  PlotScriptsTest() : host(dir.path()), collection(host) {
+  PlotScriptsTest() : host(dir.path()), collection(host, host.currentStation()) {
     resetViewModel();
     setCanvasExtent(1140, 836, 30.0f, 22.0f);
     w.zMin = 2.0f;
@@ -34,7 +35,8 @@ class PlotScriptsTest : public ::testing::Test {
   }
   ~PlotScriptsTest() override { resetViewModel(); }
   PlotValueContext context(int mode) {
-    return PlotValueContext{WindowOutput{viewModel(), collection, host.currentStation().picked(), mode, dir.path() + "/", {}, "Quelmar", 0, 0},
+    return PlotValueContext{WindowOutput{viewModel(), collection, host.currentStation().picked(), host.runStatus(),
+                                         mode, dir.path() + "/", {}, "Quelmar", 0, 0},
                             dir.path() + "/", "/opt/qel/bin_lx/PSGraph.ps", QRect(), nullptr};
   }
   test::TempDir dir;

@@ -113,7 +113,7 @@ TEST_F(RedrawRequestTest, EachRequestDrawsWhatChangedOnAClearedCanvas) {
 // In the layout view a request shows the layout's grid, and what it asks of
 // the windows waits for the view's end.
 TEST_F(RedrawRequestTest, TheLayoutViewShowsItsGridAndTheWindowsWait) {
-  viewHost.runStatus().setRunState(kRunLayoutView);
+  views.runStatus().setRunState(kRunLayoutView);
   viewModel().configChange = ConfigChange::None;
   views.redraw({.map = true, .window = 1, .layout = true});
   const QImage image = canvasImage();
@@ -121,7 +121,7 @@ TEST_F(RedrawRequestTest, TheLayoutViewShowsItsGridAndTheWindowsWait) {
   EXPECT_EQ(viewModel().map.redraw, 1);
   EXPECT_EQ(viewModel().window(kViewScatter, 1).redraw, 1);
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved) << "a layout change is a change of the configuration";
-  viewHost.runStatus().setRunState(kRunIdle);
+  views.runStatus().setRunState(kRunIdle);
 }
 
 }  // namespace

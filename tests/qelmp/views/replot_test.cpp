@@ -49,7 +49,7 @@ class ReplotTest : public ViewsTest {
   // Each data window of the view mode drawn with its frame in the axis
   // colour on all four sides.
   void expectWindowFrames(const QImage& image) const {
-    const int mode = viewHost.runStatus().viewMode();
+    const int mode = views.runStatus().viewMode();
     if (mode < kViewStation) return;
     for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
       const WindowSettings& w = viewModel().window(mode, n);

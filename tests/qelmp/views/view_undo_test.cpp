@@ -41,7 +41,7 @@ TEST_F(ViewUndoTest, UndoBringsBackTheViewOfTheSnapshot) {
 
   views.viewUndo().pop(1);
   EXPECT_EQ(views.viewUndo().level(), start);
-  EXPECT_EQ(viewHost.runStatus().viewMode(), kViewScatter);
+  EXPECT_EQ(views.runStatus().viewMode(), kViewScatter);
   EXPECT_EQ(window1().xMin, xMin);
   EXPECT_EQ(window1().xMax, xMax);
   const QImage undone = canvasImage();

@@ -12,6 +12,7 @@
 #include "bromlet/constants.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -35,7 +36,7 @@ struct StationData {
 
 class WindowDataTest : public ::testing::Test {
  protected:
-  WindowDataTest() : host(dir.path()), collection(host) { resetViewModel(); }
+  WindowDataTest() : host(dir.path()), collection(host, host.currentStation()) { resetViewModel(); }
   ~WindowDataTest() override {
     collection.close(true);
     resetViewModel();
@@ -46,7 +47,7 @@ class WindowDataTest : public ::testing::Test {
     const std::string base = dir.file("data");
     {
       HeadlessCollectionHost writerHost(dir.path());
-      RCollection c(writerHost);
+      RCollection c(writerHost, writerHost.currentStation());
       c.paths.setBasePath(base);
       c.writable = 1;
       c.type = "HYD";  // the deepest sample depth kept in the header
@@ -74,8 +75,9 @@ class WindowDataTest : public ::testing::Test {
   }
 
   void pickStations(std::initializer_list<int> stations) {
-    for (int n : stations) ASSERT_TRUE(collection.host().currentStation().picked().append({n, n, 1.0f, 0.0f}));
+    for (int n : stations) ASSERT_TRUE(picked().append({n, n, 1.0f, 0.0f}));
   }
+  PickedStations& picked() { return host.currentStation().picked(); }
 
   TempDir dir;
   HeadlessCollectionHost host;

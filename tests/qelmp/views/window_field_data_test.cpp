@@ -48,7 +48,7 @@ TEST_F(WindowFieldDataTest, ScatterWindowsTakeTheValidStations) {
   w.yVar = 2;
   w.zVar = 4;
   std::vector<int32_t> numbers;
-  EXPECT_EQ(readWindowFieldData(collection, viewModel().isoSurfaces, kViewScatter, w, set, &numbers), 1);
+  EXPECT_EQ(readWindowFieldData(collection, picked(), viewModel().isoSurfaces, kViewScatter, w, set, &numbers), 1);
   ASSERT_EQ(set.nPoints, 2) << "the sample without temperature is left out, station 2 has no oxygen";
   EXPECT_FLOAT_EQ(set.x[0], 35.1f);
   EXPECT_FLOAT_EQ(set.y[0], 5.0f);
@@ -80,7 +80,7 @@ TEST_F(WindowFieldDataTest, ArrowWindowsCarryTheirComponents) {
   w.arrowXComponent = 2;
   w.arrowYComponent = 5;
   w.arrowColor = 2;
-  EXPECT_EQ(readWindowFieldData(collection, viewModel().isoSurfaces, kViewScatter, w, set), 2);
+  EXPECT_EQ(readWindowFieldData(collection, picked(), viewModel().isoSurfaces, kViewScatter, w, set), 2);
   ASSERT_EQ(set.nPoints, 3);
   const float u[3] = {5.0f, kMiss, 3.0f}, v[3] = {12.5f, 1.0f, 12.5f};
   for (int i = 0; i < 3; ++i) {
@@ -96,7 +96,7 @@ TEST_F(WindowFieldDataTest, WithoutAColourVariableEveryPointCounts) {
   allocate(10);
   w.xVar = 3;
   w.yVar = -1;
-  EXPECT_EQ(readWindowFieldData(collection, viewModel().isoSurfaces, kViewScatter, w, set), 6);
+  EXPECT_EQ(readWindowFieldData(collection, picked(), viewModel().isoSurfaces, kViewScatter, w, set), 6);
   EXPECT_EQ(set.value[0], kMiss);
 }
 
@@ -104,12 +104,12 @@ TEST_F(WindowFieldDataTest, WithoutAColourVariableEveryPointCounts) {
 // station without the Z variable gives points not in use.
 TEST_F(WindowFieldDataTest, SectionWindowsTakeThePickedStations) {
   openStations(stations());
-  ASSERT_TRUE(collection.host().currentStation().picked().append({2, 2, 123.5f, 0.0f}));
+  ASSERT_TRUE(picked().append({2, 2, 123.5f, 0.0f}));
   allocate(10);
   w.xVar = 0;
   w.yVar = 1;
   w.zVar = 4;
-  EXPECT_EQ(readWindowFieldData(collection, viewModel().isoSurfaces, kViewSection, w, set), 0);
+  EXPECT_EQ(readWindowFieldData(collection, picked(), viewModel().isoSurfaces, kViewSection, w, set), 0);
   ASSERT_EQ(set.nPoints, 3);
   for (int i = 0; i < 3; ++i) {
     EXPECT_FLOAT_EQ(set.x[i], 123.5f);
@@ -130,7 +130,7 @@ TEST_F(WindowFieldDataTest, SurfaceWindowsTakeTheIsoSurfaceTable) {
   w.xVar = 0;
   w.yVar = 1;
   w.zVar = 4;
-  EXPECT_EQ(readWindowFieldData(collection, viewModel().isoSurfaces, kViewSurface, w, set), 1);
+  EXPECT_EQ(readWindowFieldData(collection, picked(), viewModel().isoSurfaces, kViewSurface, w, set), 1);
   ASSERT_EQ(set.nPoints, 2);
   float x = -20.0f, y = 10.0f;
   bromlet::Project(&x, &y);
@@ -153,7 +153,7 @@ TEST_F(WindowFieldDataTest, QuickGriddingGetsEvenNodesAndScaleLengths) {
   w.plotMode = 1;
   w.xScaleLength = 2.0f;
   w.yScaleLength = 4.0f;
-  readWindowFieldData(collection, viewModel().isoSurfaces, kViewScatter, w, set);
+  readWindowFieldData(collection, picked(), viewModel().isoSurfaces, kViewScatter, w, set);
   EXPECT_EQ(setupWindowGrid(set, w, "S", "T", "O2"), 1);
   const int nx = set.xAxis.nNodes;
   EXPECT_FLOAT_EQ(set.xAxis.nodes[0], 35.0f);

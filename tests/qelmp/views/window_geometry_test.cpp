@@ -22,7 +22,7 @@ class WindowGeometryTest : public ::testing::Test {
   WindowGeometryTest() {
     resetViewModel();
     host = std::make_unique<HeadlessCollectionHost>(dir.path());
-    collection = std::make_unique<RCollection>(*host);
+    collection = std::make_unique<RCollection>(*host, host->currentStation());
   }
   ~WindowGeometryTest() override { resetViewModel(); }
 

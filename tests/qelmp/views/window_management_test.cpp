@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/menucommand.h"
@@ -50,12 +51,14 @@ class WindowTablesTest : public ::testing::Test {
   void SetUp() override {
     resetViewModel();
     host = std::make_unique<HeadlessCollectionHost>(dir.path() + "/");
-    c = std::make_unique<RCollection>(*host);
+    c = std::make_unique<RCollection>(*host, host->currentStation());
     c->paths.name = "Atlantic";
     c->paths.configDir = "/cfg/";
     c->varCount = c->storedVarCount = 12;
     c->isoVarCount = 6;
   }
+  PickedStations& picked() { return host->currentStation().picked(); }
+
   test::TempDir dir;
   std::unique_ptr<HeadlessCollectionHost> host;
   std::unique_ptr<RCollection> c;
@@ -73,17 +76,17 @@ TEST_F(WindowTablesTest, TemplatesSetModeCountsAndNames) {
                {cmd::TemplateSurface12, kViewSurface, 12, "/cfg/Atlantic_SURFACE_12Win"}};
   for (const auto& t : cases) {
     SCOPED_TRACE(t.id);
-    EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, t.id, kViewMap).map) << "the map laid out anew";
+    EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, picked(), t.id, kViewMap).map) << "the map laid out anew";
     EXPECT_EQ(layoutTemplateMode(t.id), t.mode);
     EXPECT_EQ(viewModel().windowCounts[t.mode], t.count);
     EXPECT_EQ(viewModel().configuration, t.name);
   }
   // SECTION 3: windows 2 and 3 are the default property windows 5 and 6.
-  EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, cmd::TemplateSection3, kViewMap).map);
+  EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, picked(), cmd::TemplateSection3, kViewMap).map);
   EXPECT_EQ(viewModel().window(kViewSection, 2).xVar, 2);
   EXPECT_FLOAT_EQ(viewModel().window(kViewSection, 3).templateXOffsetCm, 21.8f);
   // With 6 iso-surface variables the later SURFACE windows show the last one.
-  EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, cmd::TemplateSurface12, kViewMap).map);
+  EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, picked(), cmd::TemplateSurface12, kViewMap).map);
   EXPECT_EQ(viewModel().window(kViewSurface, 1).zVar, 4);
   EXPECT_EQ(viewModel().window(kViewSurface, 12).zVar, 5);
 }

@@ -21,7 +21,9 @@ namespace {
 
 class WindowRangesTest : public WindowDataTest {
  protected:
-  void find(float limit) { findVariableRanges(collection, viewModel().isoSurfaces, work, limit); }
+  void find(float limit) {
+    findVariableRanges(collection, host.currentStation(), host.runStatus(), viewModel().isoSurfaces, work, limit);
+  }
   RStation work;
 };
 

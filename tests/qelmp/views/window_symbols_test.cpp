@@ -74,7 +74,7 @@ class WindowSymbolsTest : public WindowDataTest {
       for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) == 0;
     return n;
   }
-  WindowPointContext context() { return {collection, kViewScatter, false}; }
+  WindowPointContext context() { return {collection, host.runStatus(), kViewScatter, false}; }
 
   QImage image;
   WindowSettings w;
@@ -206,7 +206,7 @@ TEST_F(WindowSymbolsTest, NumbersTakeTheDecimalsOfTheirVariable) {
   const std::string path = dir.file("surface.ps");
   {
     PostScriptStream out(path);
-    plotWindowPoints(nullptr, &out, {collection, kViewSurface, false}, set, w, 4, 0, 2.0f, 1);
+    plotWindowPoints(nullptr, &out, {collection, host.runStatus(), kViewSurface, false}, set, w, 4, 0, 2.0f, 1);
     out.close();
   }
   std::ifstream in(path);

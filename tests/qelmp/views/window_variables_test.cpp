@@ -24,7 +24,7 @@ namespace {
 
 class WindowVariablesTest : public ::testing::Test {
  protected:
-  WindowVariablesTest() : host(dir.path()), collection(host) {
+  WindowVariablesTest() : host(dir.path()), collection(host, host.currentStation()) {
     resetViewModel();
     collection.varCount = 5;
     collection.isoVarCount = 6;

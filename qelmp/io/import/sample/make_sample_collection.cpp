@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   ProceedingPrompter prompter;
   qel::platform::setPrompter(&prompter);
   qel::HeadlessCollectionHost host(argv[3]);
-  qel::RCollection collection(host);
+  qel::RCollection collection(host, host.currentStation());
   collection.paths.setBasePath(base);
   collection.type = "HYD";
   int count = 0;

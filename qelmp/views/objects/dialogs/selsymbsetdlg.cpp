@@ -28,7 +28,7 @@ QString latin1(const char* text) { return QString::fromLatin1(text); }
 
 }  // namespace
 
-selsymbsetDlg::selsymbsetDlg(const ViewModel& model, int viewMode, QWidget* parent)
+selsymbsetDlg::selsymbsetDlg(const ViewModel& model, PickedStations& picked, int viewMode, QWidget* parent)
     : selsymbset(parent),
       model_(model),
       viewMode_(viewMode),
@@ -48,7 +48,7 @@ selsymbsetDlg::selsymbsetDlg(const ViewModel& model, int viewMode, QWidget* pare
     LBSamples->clear();
     return;
   }
-  lookup_ = makeSymbolSetLookup(*collection_);
+  lookup_ = makeSymbolSetLookup(*collection_, picked);
   updating_ = false;
   LBCruises->clear();
   for (const CRUISEINFO& cruise : collection_->selection.validCruises) {

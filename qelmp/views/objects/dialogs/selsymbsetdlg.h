@@ -16,6 +16,7 @@
 namespace qel {
 
 struct ViewModel;
+class PickedStations;
 class RCollection;
 class RStation;
 class StationHeaderScan;
@@ -24,8 +25,9 @@ class selsymbsetDlg : public selsymbset {
   Q_OBJECT
 
  public:
-  // viewMode: the view mode whose windows the points belong to.
-  selsymbsetDlg(const ViewModel& model, int viewMode, QWidget* parent = nullptr);
+  // viewMode: the view mode whose windows the points belong to; picked: the
+  // picked stations, whose section distances the points of a section take.
+  selsymbsetDlg(const ViewModel& model, PickedStations& picked, int viewMode, QWidget* parent = nullptr);
 
  public slots:
   void processAdd() override;

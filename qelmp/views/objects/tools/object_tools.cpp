@@ -247,7 +247,7 @@ void ObjectTools::addSymbolSet(int window, RStation& work) {
   DlgParamBlock.mode = kSymbolSetCapacity;
   int n = 0;
   {
-    selsymbsetDlg dialog(c_.model, c_.viewMode, c_.parent);
+    selsymbsetDlg dialog(c_.model, c_.current.picked(), c_.viewMode, c_.parent);
     platform::prompter().runDialog(dialog);
     n = std::min(DlgParamBlock.result, kSymbolSetCapacity);
   }

@@ -89,7 +89,7 @@ TEST_F(DispatcherTest, ALargeStationGetsOnlyTheBlocksThatFit) {
     std::vector<bool> present;
   } cases[] = {{2, {true, false}}, {3, {false, false}}, {1, {true, true}}};
   for (const Case& k : cases) {
-    RCollection big(*host);
+    RCollection big(*host, host->currentStation());
     big.storedVarCount = big.varCount = k.stored;
     big.loadFlags.fill(1);
     std::vector<std::vector<float>> columns(static_cast<size_t>(k.stored), std::vector<float>(30000, 1.0f));

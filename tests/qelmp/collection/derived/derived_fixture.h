@@ -32,7 +32,7 @@ class DerivedTest : public CollectionTest {
   std::vector<float> values(int v) const;
   std::vector<uint8_t> flags(int v) const;
 
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
   RStation st;
 };
 

@@ -51,7 +51,7 @@ TEST_F(IdFileTest, RewritingReplacesEveryLineOfTheKeyAndKeepsTheOthers) {
 
 TEST_F(IdFileTest, AFileThatCannotBeWrittenIsReportedAsSuch) {
   writeFile(path, "Depth [m]=1\n");
-  RCollection elsewhere(*host);
+  RCollection elsewhere(*host, host->currentStation());
   elsewhere.paths.setBasePath(dir.path() + "/missing/coll");  // its temporary file cannot be made
   EXPECT_EQ(writeIdFileKey(elsewhere.paths, path, "Depth [m]", 2), kIdFileNotWritten);
   EXPECT_EQ(readFile(path), "Depth [m]=1\n") << "the file is left as it was";

@@ -55,7 +55,7 @@ class VariableListTest : public CollectionTest {
     create(c, "list", {"Depth [m]", "Temperature", "Salinity"});
     DlgParamBlock.ptr1 = &c;
   }
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
 };
 
 TEST_F(VariableListTest, AddEditMoveAndDeleteKeepTheOriginOfEachVariable) {

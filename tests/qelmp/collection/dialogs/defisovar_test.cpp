@@ -34,7 +34,7 @@ class LabelViews : public CollectionViews {
   void setDefaultViewAndLayout(RCollection&) override {}
   void resetWindows(RCollection&) override {}
   void resetViewUndo(RCollection&) override {}
-  void replotWindows(RCollection&, RStation&) override {}
+  void replotWindows(RCollection&) override {}
   MapDomain mapDomain() const override { return {}; }
   int sectionSampleCount() const override { return 0; }
   void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) override {
@@ -49,7 +49,7 @@ class LabelViews : public CollectionViews {
 
 class IsoSurfaceDialogTest : public ::testing::Test {
  protected:
-  IsoSurfaceDialogTest() : host(std::filesystem::temp_directory_path().string()), c(host) {
+  IsoSurfaceDialogTest() : host(std::filesystem::temp_directory_path().string()), c(host, host.currentStation()) {
     resetDlgParamBlock();
     c.setViews(&views);
     const char* labels[] = {"Depth [m]", "Temperature [C]", "Salinity [psu]"};

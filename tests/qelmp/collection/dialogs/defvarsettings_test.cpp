@@ -41,7 +41,7 @@ class RecordedRanges : public DisplayRanges {
 
 class VariableSettingsTest : public ::testing::Test {
  protected:
-  VariableSettingsTest() : host(std::filesystem::temp_directory_path().string()), c(host) {
+  VariableSettingsTest() : host(std::filesystem::temp_directory_path().string()), c(host, host.currentStation()) {
     resetDlgParamBlock();
     const char* labels[] = {"Depth [m]", "Temperature [C]", "Salinity [psu]", "Oxygen [ml/l]", "Silicate [umol/l]"};
     for (int v = 1; v <= 5; ++v) {

@@ -27,7 +27,7 @@ int QueuedQuestions::chooseVariable(RCollection& c, const std::string& caption, 
   return identify(c, caption, key, variable);
 }
 
-DerivedDialogTest::DerivedDialogTest() : c(*host) {
+DerivedDialogTest::DerivedDialogTest() : c(*host, host->currentStation()) {
   resetDlgParamBlock();
   resetDerivedVarChoices();
   c.setViews(&views);

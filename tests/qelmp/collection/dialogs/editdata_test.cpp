@@ -33,12 +33,12 @@ class EditDataTest : public ::testing::Test {
  protected:
   // Five samples: depth 10..50, oxygen with one missing value and flags
   // good, unknown, questionable, bad, good.
-  EditDataTest() : host(std::filesystem::temp_directory_path().string()), c(host) {
+  EditDataTest() : host(std::filesystem::temp_directory_path().string()), c(host, host.currentStation()) {
     resetDlgParamBlock();
     setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
     setVariableLabel(c.vars[2], "Oxygen [umol/kg]", 7, 0);
     c.storedVarCount = c.varCount = 2;
-    c.host().currentStation().cursor().sample = 2;
+    c.currentStation().cursor().sample = 2;
     const float depth[] = {10, 20, 30, 40, 50};
     const float oxygen[] = {251.234f, 250.0f, 247.5f, kMissing, 245.0f};
     const uint8_t flags[] = {kFlagGood, kFlagUnknown, kFlagQuestionable, kFlagBad, kFlagGood};
@@ -85,7 +85,7 @@ TEST_F(EditDataTest, OpensOnTheCurrentSampleAndOkWithoutEditsChangesNothing) {
 // The field shows 251.234 rounded; left as shown it keeps the stored
 // value, typed anew it is written.
 TEST_F(EditDataTest, AValueShownRoundedIsKeptUnlessTyped) {
-  c.host().currentStation().cursor().sample = 0;
+  c.currentStation().cursor().sample = 0;
   {
     editdataDlg dlg;
     EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "251.2");
@@ -181,7 +181,7 @@ TEST_F(EditDataTest, DeletingAsksAndMarksTheValueMissing) {
 }
 
 TEST_F(EditDataTest, AValueTypedWhereThereWasNoneIsStored) {
-  c.host().currentStation().cursor().sample = 3;
+  c.currentStation().cursor().sample = 3;
   editdataDlg dlg;
   EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "");
   EXPECT_FALSE(dlg.CheckBox4->isChecked()) << "no value: no flag shown";

@@ -19,7 +19,7 @@ namespace {
 
 class ReferenceLevelTest : public ::testing::Test {
  protected:
-  ReferenceLevelTest() : host(std::filesystem::temp_directory_path().string()), c(host) {
+  ReferenceLevelTest() : host(std::filesystem::temp_directory_path().string()), c(host, host.currentStation()) {
     resetDlgParamBlock();
     c.varCount = 3;
     const char* labels[] = {"Pressure [dbar]", "Temperature [~^o~#C]", "Salinity [psu]"};

@@ -133,7 +133,7 @@ TEST(SubsetDialog, ADimensionWithoutValuesListsNothing) {
 TEST(SourceDialog, ChoosesAPreviousEmulationOrANewOne) {
   resetDlgParamBlock();
   HeadlessCollectionHost host(fs::temp_directory_path().string());
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.directory = "/data/casts/";
   const std::vector<std::string> names = {"a.nce", "b.v2.nce"};
   DlgParamBlock.ptr1 = &c;
@@ -236,7 +236,7 @@ class EmulationWizardTest : public ::testing::Test {
  protected:
   EmulationWizardTest() : host(dir.path() + "/tmp"), windows(nullptr) {
     resetDlgParamBlock();
-    collection = std::make_unique<RCollection>(host);
+    collection = std::make_unique<RCollection>(host, host.currentStation());
     collection->setNetCdfOpener(netCdfOpener(&windows));
   }
   static void makeTmp(const std::string& d) { fs::create_directories(d + "/tmp"); }

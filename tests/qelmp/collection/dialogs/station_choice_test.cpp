@@ -46,7 +46,7 @@ class StationChoiceTest : public CollectionTest {
     DlgParamBlock.window = 3;
   }
   void TearDown() override { c.close(true); }
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
   std::vector<int32_t> candidates;
 };
 

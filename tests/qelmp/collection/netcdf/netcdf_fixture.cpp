@@ -67,7 +67,7 @@ bool ScriptedEmulationDialogs::defineEmulation(RCollection&, NetCdfCollection& s
 NetCdfTest::NetCdfTest() {
   std::filesystem::create_directories(dir.path() + "/tmp");
   host = std::make_unique<HeadlessCollectionHost>(dir.path() + "/tmp");
-  collection = std::make_unique<RCollection>(*host);
+  collection = std::make_unique<RCollection>(*host, host->currentStation());
   collection->setNetCdfOpener(netCdfOpener(&dialogs));
 }
 

@@ -77,7 +77,7 @@ TEST_F(RemoteNetCdfTest, AServedFixtureReadsAsTheLocalFile) {
   EXPECT_NE(listing.find("\t\t:title = \"CTD test\" ;\n"), std::string::npos);
 
   HeadlessCollectionHost localHost(dir.path() + "/tmp");
-  RCollection local(localHost);
+  RCollection local(localHost, localHost.currentStation());
   local.setNetCdfOpener(netCdfOpener(&dialogs));
   ASSERT_EQ(local.openFile(file), 0);
   ASSERT_EQ(collection->stationCount, 3);

@@ -39,7 +39,7 @@ TEST_F(CollectionExportTest, ChosenVariablesOfTheSelectedStationsBecomeStoredOne
   EXPECT_EQ(c.loadFlags, flagsBefore);
   EXPECT_EQ(c.selection.criteria.qualityLimit, 1);
 
-  RCollection n{*host};
+  RCollection n{*host, host->currentStation()};
   open(n, "newcol");
   EXPECT_EQ(n.type, "HYD");
   ASSERT_EQ(n.stationCount, 3);
@@ -68,7 +68,7 @@ TEST_F(CollectionExportTest, StationWithoutTheFirstChosenVariableIsLeftOutButCou
   chooseVariables({2, 3});
   EXPECT_EQ(exportToCollection(c, out("temps.var"), &work), 3);
   EXPECT_EQ(lastMessage(), "3 Stations Exported to Collection\n\n" + out("temps"));
-  RCollection n{*host};
+  RCollection n{*host, host->currentStation()};
   open(n, "temps");
   EXPECT_EQ(n.stationCount, 2);
 }
@@ -76,7 +76,7 @@ TEST_F(CollectionExportTest, StationWithoutTheFirstChosenVariableIsLeftOutButCou
 TEST_F(CollectionExportTest, OnlyDerivedVariablesChosenGiveACollectionOfTheComputedValues) {
   chooseVariables({4});
   EXPECT_EQ(exportToCollection(c, out("ratio.var"), &work), 3);
-  RCollection n{*host};
+  RCollection n{*host, host->currentStation()};
   open(n, "ratio");
   ASSERT_EQ(n.storedVarCount, 1);
   EXPECT_STREQ(n.vars[1].label, "T/S Ratio");

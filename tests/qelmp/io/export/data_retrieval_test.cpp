@@ -129,7 +129,7 @@ class DataRetrievalTest : public CollectionTest {
   }
   std::string listing(int k) const { return host->temporaryDirectory() + "QELrtv" + std::to_string(k) + ".dat"; }
 
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
   RStation work;
 };
 

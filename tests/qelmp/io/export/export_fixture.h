@@ -34,7 +34,7 @@ class ExportTest : public CollectionTest {
   // The last message shown.
   std::string lastMessage() const { return prompts.prompts().empty() ? "" : prompts.prompts().back().text; }
 
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
   RStation work;
   std::array<int32_t, kVariableSlots> flagsBefore{};
   SelectionCriteria criteriaBefore;

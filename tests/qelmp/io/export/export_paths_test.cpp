@@ -74,8 +74,8 @@ TEST_P(ExportPathsTest, AbortAnsweredYesRemovesWhatWasWritten) {
   chooseAll();
   prompts.onDialog([](QDialog&) { return 0; });  // the spreadsheet's missing-value string
   abortAtSecondStation("&Yes");
-  c.host().currentStation().cursor().index = 1;
-  c.host().currentStation().cursor().sample = 0;
+  c.currentStation().cursor().index = 1;
+  c.currentStation().cursor().sample = 0;
   const int shownBefore = host->currentStationShown;
   EXPECT_EQ(run(), 1);
   expectNothingWritten();

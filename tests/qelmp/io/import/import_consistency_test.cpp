@@ -77,7 +77,7 @@ class ImportConsistencyTest : public StationFileChangeTest {
   // Stations 1 to 8 of cruise P1, as collection "c" of a folder of its own.
   std::string makeImportCollection(const std::string& folder) {
     return copyOfCollection(folder, [this](const std::string& at) {
-      RCollection c(*host);
+      RCollection c(*host, host->currentStation());
       create(c, fs::path(at).parent_path().filename().string() + "/c",
              {"Depth [m]", "Temperature [C]", "Salinity [psu]"});
       EXPECT_TRUE(c.beginChange());
@@ -106,7 +106,7 @@ class ImportConsistencyTest : public StationFileChangeTest {
 
   Interruptible importInto(const std::string& at) {
     return [this, at](const Ready& ready) {
-      RCollection c(*host);
+      RCollection c(*host, host->currentStation());
       if (c.openFile(at + ".var") != 0) return;
       ready();
       importRun(c, incomingRun());
@@ -133,11 +133,11 @@ std::vector<std::string> labelsOf(RCollection& c) {
 TEST_F(ImportConsistencyTest, ReplacedAndNewStationsAreStoredOnceEach) {
   const std::string at = makeImportCollection("plain");
   {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     ASSERT_EQ(c.openFile(at + ".var"), 0);
     EXPECT_EQ(importRun(c, incomingRun()), 5);
   }
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(at + ".var"), 0);
   EXPECT_NE(readFile(at + ".var").find("     Nstat: 10\n"), std::string::npos);
   // The grown ones left their places for the end, in the order they came.
@@ -175,7 +175,7 @@ TEST_F(ImportConsistencyTest, OnAFullDiskNothingIsImportedAndNothingCountsAStati
       const std::string at = makeImportCollection(folder);
       const auto before = stationFileBytes(at);
       const std::string logBefore = readFile(at + ".log");
-      RCollection c(*host);
+      RCollection c(*host, host->currentStation());
       if (c.openFile(at + ".var") != 0) return kNotMade;
       if (!disk.fill(at, room)) return kNotFilled;
       const size_t seen = prompts.prompts().size();
@@ -242,7 +242,7 @@ TEST_F(ImportConsistencyTest, ASecondInstanceGetsTheCollectionReadOnlyAndNothing
   ASSERT_EQ(pipe(go), 0);
   const pid_t first = fork();
   if (first == 0) {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     char byte = 0;
     const bool ready = c.openFile(at + ".var") == 0 && write(opened[1], "o", 1) == 1 && read(go[0], &byte, 1) == 1;
     std::vector<RStation> own;
@@ -256,7 +256,7 @@ TEST_F(ImportConsistencyTest, ASecondInstanceGetsTheCollectionReadOnlyAndNothing
   std::vector<RStation> second;
   for (int k = 201; k <= 210; ++k) second.push_back(p1Station(k, kThree));
   {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     ASSERT_EQ(c.openFile(at + ".var"), 0);
     EXPECT_EQ(c.writable, 0);
     EXPECT_NE(prompts.lastText().find("is open for changes in another instance of the program"), std::string::npos)
@@ -274,7 +274,7 @@ TEST_F(ImportConsistencyTest, ASecondInstanceGetsTheCollectionReadOnlyAndNothing
   int status = 0;
   ASSERT_EQ(waitpid(first, &status, 0), first);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first instance stored its 40 stations";
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(at + ".var"), 0);
   EXPECT_EQ(c.writable, 1) << "closed by the first, the collection may be changed";
   EXPECT_EQ(importRun(c, second), 10);
@@ -297,7 +297,7 @@ TEST_F(ImportConsistencyTest, OpeningDuringAnotherInstancesChangeLeavesItsFilesA
   ASSERT_EQ(pipe(go), 0);
   const pid_t first = fork();
   if (first == 0) {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     if (c.openFile(at + ".var") != 0) _exit(2);
     // Paused when the commit begins: new data written, the journal begun.
     bool waited = false;
@@ -319,7 +319,7 @@ TEST_F(ImportConsistencyTest, OpeningDuringAnotherInstancesChangeLeavesItsFilesA
   EXPECT_NE(std::find(working.begin(), working.end(), ".c.swap"), working.end()) << "the journal is begun";
   const auto dobSize = fs::file_size(at + ".dob");
   {
-    RCollection c(*host);
+    RCollection c(*host, host->currentStation());
     ASSERT_EQ(c.openFile(at + ".var"), 0);
     EXPECT_EQ(c.writable, 0);
     EXPECT_EQ(c.stationCount, 8) << "the collection as committed";
@@ -330,7 +330,7 @@ TEST_F(ImportConsistencyTest, OpeningDuringAnotherInstancesChangeLeavesItsFilesA
   int status = 0;
   ASSERT_EQ(waitpid(first, &status, 0), first);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  RCollection c(*host);
+  RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(at + ".var"), 0);
   EXPECT_EQ(labelsOf(c), (std::vector<std::string>{"1", "3", "4", "5", "7", "8", "21", "2", "22", "6"}));
 }

@@ -20,7 +20,7 @@ int AnsweringQuestions::identify(RCollection&, const std::string& caption, const
 
 ImportTest::ImportTest() {
   setVariableQuestions(&questions);
-  collection = std::make_unique<RCollection>(*host);
+  collection = std::make_unique<RCollection>(*host, host->currentStation());
   run = std::make_unique<CollectionImport>(*collection);
 }
 

@@ -133,7 +133,7 @@ TEST_F(ListingImportTest, FaultyLinesAreReportedWithTheirLineAndReason) {
     EXPECT_EQ(collection->stationCount, 1) << "the station before the fault stays";
     EXPECT_EQ(prompts.lastText(), k.report);
     collection->close(true);
-    collection = std::make_unique<RCollection>(*host);
+    collection = std::make_unique<RCollection>(*host, host->currentStation());
     run = std::make_unique<CollectionImport>(*collection);
     ImportTest::create(kLabels);
   }

@@ -26,7 +26,7 @@ class TextImportTest : public ImportTest {
   // ... and by the version-3 listing export, with its companion beside it.
   std::string exportedQ3x();
 
-  RCollection source{*host};
+  RCollection source{*host, host->currentStation()};
 };
 
 }  // namespace qel::test

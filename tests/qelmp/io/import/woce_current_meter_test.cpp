@@ -252,7 +252,7 @@ TEST(WoceCurrentMeterReader, FileThatIsNoNetCdfIsRefused) {
   TempDir dir;
   ScriptedPrompter prompts;
   HeadlessCollectionHost host(dir.path() + "/");
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   CollectionImport run(c);
   RStation st;
   std::string info = "old";

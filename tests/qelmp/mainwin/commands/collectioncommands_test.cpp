@@ -45,7 +45,7 @@ TEST_F(CollectionCommandsTest, DeletingTheCurrentStationMakesTheNextOneCurrent) 
   openSample();
   RCollection& c = session.collection;
   const int k = c.selection.validCount / 2;
-  c.host().currentStation().select(c, k, 0);
+  c.currentStation().select(c, k, 0);
   const int number = session.currentStation.station().number;
   ASSERT_LT(number, c.stationCount);
   StationHeader next;

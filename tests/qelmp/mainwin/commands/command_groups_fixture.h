@@ -36,13 +36,11 @@ namespace qel::test {
 
 inline const std::string kCommandsInstallTree = QEL_INSTALL_TREE_DIR "/";
 
-// The collection's host as the main window is one: the current station
-// and the run status are the session's, and it listens to the station as
-// the window does.
+// The collection's host as the main window is one: the run status is the
+// session's, and it listens to the station as the window does.
 class SessionCollectionHost final : public HeadlessCollectionHost {
  public:
   using HeadlessCollectionHost::HeadlessCollectionHost;
-  CurrentStation& currentStation() override { return session->currentStation; }
   RunStatus& runStatus() override { return session->runStatus; }
   void currentStationChanged() override {
     HeadlessCollectionHost::currentStationChanged();
@@ -134,11 +132,7 @@ class CommandGroupsTest : public ::testing::Test {
     views.redraw({.map = true});
   }
 
-  // The view mode of the session and of the views, as the window keeps them.
-  void setViewMode(int mode) {
-    session.runStatus.setViewMode(mode);
-    viewHost.runStatus().setViewMode(mode);
-  }
+  void setViewMode(int mode) { session.runStatus.setViewMode(mode); }
 
   QImage canvasImage() const { return canvas.pixmap->convertToFormat(QImage::Format_RGB32); }
 
@@ -150,8 +144,8 @@ class CommandGroupsTest : public ::testing::Test {
   ProgramSession session{collectionHost};
   FakeCanvasHost canvasHost;
   RCanvas canvas{nullptr, &canvasHost, 0, 0, kCanvasWidth, kCanvasHeight, Qt::white};
-  FakeViewHost viewHost{canvas, kViewMap};
-  Views views{viewHost, session.collection, viewModel(), session.currentStation, viewHost.runStatus()};
+  FakeViewHost viewHost{canvas};
+  Views views{viewHost, session.collection, viewModel(), session.currentStation, session.runStatus};
   CollectionViewsBridge collectionViews{viewHost, views};
   RecordingCommandUi ui{views, session, canvas};
 };

@@ -48,7 +48,7 @@ TEST_F(MapViewCommandsTest, ScatterModeDrawsEachOfItsWindows) {
   views.redraw({.map = true});
   ASSERT_TRUE(commands.handles(cmd::ScatterMode));
   EXPECT_EQ(commands.run(cmd::ScatterMode), std::nullopt) << "the view mode is drawn as it is entered";
-  ASSERT_EQ(viewHost.runStatus().viewMode(), kViewScatter);
+  ASSERT_EQ(session.runStatus.viewMode(), kViewScatter);
   const QImage image = canvasImage();
   const int windows = viewModel().windowCounts[kViewScatter];
   ASSERT_GE(windows, 1);

@@ -125,7 +125,7 @@ TEST_F(ClipboardCopyTest, StationWindowsCopyTwoValuesPerPoint) {
   RCollection& c = window->session().collection;
   StationListEntry e;
   ASSERT_TRUE(c.readValidStation(2, e));
-  c.host().currentStation().picked().append({2, e.station, 1.0f, 0.0f});
+  c.currentStation().picked().append({2, e.station, 1.0f, 0.0f});
   WindowSettings& w = viewModel().window(kViewStation, 1);
   w.xVar = 2;
   w.yVar = -1;

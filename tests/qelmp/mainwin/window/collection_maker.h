@@ -27,7 +27,7 @@ inline void makeCollection(const std::string& tempDir, const std::string& base, 
                            const std::set<int>& empty = {},
                            const std::function<std::pair<float, float>(int)>& position = {}) {
   HeadlessCollectionHost host(tempDir);
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.setBasePath(base);
   c.writable = 1;
   VariableDef list[4];
@@ -77,7 +77,7 @@ struct ProfileSpec {
 inline void makeProfileCollection(const std::string& tempDir, const std::string& base,
                                   const std::vector<ProfileSpec>& stations) {
   HeadlessCollectionHost host(tempDir);
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.setBasePath(base);
   c.writable = 1;
   VariableDef list[4];
@@ -121,7 +121,7 @@ struct ColumnStation {
 inline void makeColumnCollection(const std::string& tempDir, const std::string& base,
                                  const std::vector<std::string>& labels, const std::vector<ColumnStation>& stations) {
   HeadlessCollectionHost host(tempDir);
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.setBasePath(base);
   c.writable = 1;
   std::vector<VariableDef> list(labels.size() + 1);

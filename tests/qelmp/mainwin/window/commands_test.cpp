@@ -465,7 +465,7 @@ class CountingViews : public CollectionViews {
   void setDefaultViewAndLayout(RCollection&) override { batchModes.push_back(window_.session().runStatus.batchMode()); }
   void resetWindows(RCollection&) override {}
   void resetViewUndo(RCollection&) override {}
-  void replotWindows(RCollection&, RStation&) override {}
+  void replotWindows(RCollection&) override {}
   MapDomain mapDomain() const override { return {}; }
   int sectionSampleCount() const override { return 0; }
   void makeIsoSurfaceVarLabel(ISOSURVAR&, const VariableDef*) override {}

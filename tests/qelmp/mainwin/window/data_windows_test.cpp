@@ -100,7 +100,7 @@ TEST_F(DataWindowTest, StationWindowDrawsOneCurvePerPickedStationInCyclingColour
   for (int k = 1; k <= 3; ++k) {
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
-    c.host().currentStation().picked().append({k, e.station, 1.0f, 0.0f});
+    c.currentStation().picked().append({k, e.station, 1.0f, 0.0f});
   }
   WindowSettings& w = viewModel().window(kViewStation, 1);
   ASSERT_EQ(w.xVar, 2);
@@ -207,7 +207,7 @@ TEST_F(EveryWindowKindTest, StationProfilesFallWhereTheScreenDrawsThem) {
   for (int k = 1; k <= 2; ++k) {
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
-    c.host().currentStation().picked().append({k, e.station, 1.0f, 0.0f});
+    c.currentStation().picked().append({k, e.station, 1.0f, 0.0f});
   }
   WindowSettings& w = viewModel().window(kViewStation, 1);
   w.xMin = 0.0f;
@@ -365,7 +365,7 @@ TEST_F(DataWindowTest, CommandFileWritesWindowOneAsPicture) {
   tsWindow();
   window->views().replot(0);
   ASSERT_EQ(saveConfiguration(root.file("scatter_view"), viewModel(), window->session().collection,
-                              ViewFlags{kViewScatter, false}, 0),
+                              window->session().currentStation.picked(), ViewFlags{kViewScatter, false}, 0),
             0);
   window->closeAppFile(true);
   writeSettings(QEL_INSTALL_TREE_DIR "/");

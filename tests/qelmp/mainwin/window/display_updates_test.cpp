@@ -114,7 +114,7 @@ TEST_F(DisplayUpdateTest, DeletingTheCurrentStationMakesTheNextOneCurrentAndTake
   ASSERT_EQ(c.readStationHeader(gone.station + 1, &next, nullptr), 0);
   const QRgb dot = paletteColour(viewModel().map.dotColor);
   ASSERT_TRUE(dotAt(QPoint(gone.x, gone.y), dot));
-  c.host().currentStation().select(c, k, 0);
+  c.currentStation().select(c, k, 0);
   const int before = c.selection.validCount;
 
   prompter.answer("&Yes");
@@ -140,7 +140,7 @@ TEST_F(DisplayUpdateTest, EditingThePositionMovesTheDot) {
   const int k = openOnTheMiddle("header", 0.5f);
   ASSERT_GT(k, 0);
   RCollection& c = window->session().collection;
-  c.host().currentStation().select(c, k, 0);
+  c.currentStation().select(c, k, 0);
   const StationListEntry old = listed(k);
   const int number = old.station;
   const float lon = old.lon + 4.0f, lat = old.lat + 1.0f;

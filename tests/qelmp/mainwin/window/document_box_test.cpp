@@ -84,7 +84,7 @@ class DocumentBoxTest : public P16CWindowTest, public ::testing::WithParamInterf
     if (layout == cmd::TemplateStation2 || layout == cmd::TemplateStation6) {
       RCollection& c = window->session().collection;
       for (int k : {3, 30, 60}) {
-        c.host().currentStation().select(c, k, 0);
+        c.currentStation().select(c, k, 0);
         window->views().picker().addCurrentStationToSelList(0, 0);
       }
     }

@@ -193,7 +193,7 @@ TEST_F(GazetteerPlacesTest, APlaceIsNamedOnlyUnderThePointerAndTakesNoClick) {
   }
   const auto dotOf = [&](int k) { return dots[static_cast<size_t>(k)]; };
   const auto distance = [](QPoint a, QPoint b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
-  const auto current = [&] { return c.host().currentStation().cursor().index; };
+  const auto current = [&] { return c.currentStation().cursor().index; };
   const auto clickAsThePointer = [&](QPoint onCanvas) {
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       window->canvas()->mapTo(window.data(), onCanvas));

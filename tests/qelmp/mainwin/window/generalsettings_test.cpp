@@ -49,7 +49,7 @@ std::string familyStandingInForArial() {
 
 class GeneralSettingsDialog : public ::testing::Test {
  protected:
-  GeneralSettingsDialog() : host(dir.path()), collection(host) {
+  GeneralSettingsDialog() : host(dir.path()), collection(host, host.currentStation()) {
     resetDlgParamBlock();
     DlgParamBlock.ptr1 = &collection;
     DlgParamBlock.index = 1;

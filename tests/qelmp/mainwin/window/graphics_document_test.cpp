@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bromlet/projection.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -267,7 +268,7 @@ TEST_F(GraphicsDocumentTest, SaveAsWritesOneWindowAfterTheSettings) {
 TEST_F(GraphicsDocumentTest, ACommandFileWritesAWindowAndTheLayoutAsEps) {
   openScatter("batch");
   ASSERT_EQ(saveConfiguration(root.file("scatter"), viewModel(), window->session().collection,
-                              ViewFlags{kViewScatter, false}, 1),
+                              window->session().currentStation.picked(), ViewFlags{kViewScatter, false}, 1),
             0);
   viewModel().configChange = ConfigChange::None;
   window->closeAppFile(true);

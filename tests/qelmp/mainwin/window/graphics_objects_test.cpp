@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bromlet/projection.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
@@ -195,7 +196,7 @@ TEST_F(GraphicsObjectsTest, TheSymbolSetSelectionAddsAndRemovesEntries) {
   DlgParamBlock.ptr4 = &scratch;
   DlgParamBlock.window = 1;
   DlgParamBlock.mode = 100;
-  selsymbsetDlg dialog(viewModel(), kViewScatter);
+  selsymbsetDlg dialog(viewModel(), window->session().currentStation.picked(), kViewScatter);
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Symbol Set - Selection");
   ASSERT_EQ(dialog.LBCruises->count(), 1);
   ASSERT_EQ(dialog.LBStations->count(), 3) << "the stations of the one cruise, all chosen";

@@ -408,7 +408,7 @@ TEST_F(ImportCommandTest, CollectionOpenInAnotherInstanceIsOpenedReadOnly) {
   const pid_t other = fork();
   if (other == 0) {
     HeadlessCollectionHost host(temp);
-    RCollection c(host);
+    RCollection c(host, host.currentStation());
     char byte = 0;
     const bool held = c.openFile(root.file("data/a24.var")) == 0 && c.writable == 1;
     if (write(opened[1], held ? "h" : "n", 1) != 1 || read(done[0], &byte, 1) != 1) _exit(2);

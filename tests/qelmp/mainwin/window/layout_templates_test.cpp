@@ -69,12 +69,12 @@ class LayoutTemplateTest : public MainWindowTest {
     RCollection& c = window->session().collection;
     RStation st;
     Tally t;
-    const int n = picked ? c.host().currentStation().picked().count() : c.selection.validCount;
+    const int n = picked ? c.currentStation().picked().count() : c.selection.validCount;
     for (int k = 1; k <= n; ++k) {
       int number = 0;
       if (picked) {
         SelListEntry e;
-        if (c.host().currentStation().picked().read(k, e)) number = e.station;
+        if (c.currentStation().picked().read(k, e)) number = e.station;
       } else {
         StationListEntry e;
         if (c.readValidStation(k, e)) number = e.station;
@@ -113,7 +113,7 @@ TEST_F(LayoutTemplateTest, StationTemplateShowsTheProfilesOfThePickedStationsInE
   ASSERT_EQ(window->session().runStatus.viewMode(), kViewStation);
   RCollection& c = window->session().collection;
   for (int k : {3, 30, 60}) {
-    c.host().currentStation().select(c, k, 0);
+    c.currentStation().select(c, k, 0);
     window->views().picker().addCurrentStationToSelList(0, 0);
   }
   window->views().replot(0);

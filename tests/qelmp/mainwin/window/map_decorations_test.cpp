@@ -193,7 +193,7 @@ TEST_F(MapDecorationTest, MapObjectsRenderWhereTheMapPutsThem) {
   ASSERT_EQ(c.selection.validCount, 6);
   MapSettings& m = viewModel().map;
   m.annotationMode = 1;
-  ASSERT_TRUE(c.host().currentStation().picked().append({3, 3, 6.0f, 0.0f}));
+  ASSERT_TRUE(c.currentStation().picked().append({3, 3, 6.0f, 0.0f}));
   // Two bathymetry layers only, and a section across the stations.
   m.layerCount[1] = 2;
   std::strcpy(viewModel().layerSets.layers[1][1].fileName, "500m.cdt");
@@ -207,7 +207,7 @@ TEST_F(MapDecorationTest, MapObjectsRenderWhereTheMapPutsThem) {
   const QImage page = renderMapPage([&](PostScriptStream* ps) {
     writePSOverlays(nullptr, ps, context(), 0, 3, 1);
     writePSMapColorBar(nullptr, ps, context());
-    writePSStationPositions(nullptr, ps, context(), c, c.host().currentStation().picked(), work, 1);
+    writePSStationPositions(nullptr, ps, context(), c, c.currentStation().picked(), work, 1);
     writePSSectionOutline(nullptr, ps, viewModel(), sectionReady);
   });
   ASSERT_FALSE(page.isNull());

@@ -34,7 +34,7 @@ inline void createWhpBottleCollection(RCollection& c, const std::string& base) {
 // That collection closed, without stations.
 inline void makeEmptyWhpBottleCollection(const std::string& tempDir, const std::string& base) {
   HeadlessCollectionHost host(tempDir);
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   createWhpBottleCollection(c, base);
   c.close(true);
 }
@@ -44,7 +44,7 @@ inline void makeEmptyWhpBottleCollection(const std::string& tempDir, const std::
 inline void importP16CCollection(const std::string& tempDir, const std::string& base, const std::string& path,
                                  ScriptedPrompter& prompter) {
   HeadlessCollectionHost host(tempDir);
-  RCollection imported(host);
+  RCollection imported(host, host.currentStation());
   createWhpBottleCollection(imported, base);
   prompter.answer("&Yes");  // go on with the WHP labels
   CollectionImport import(imported);

@@ -101,7 +101,7 @@ class P16CWindowTest : public MainWindowTest {
     {
       // The variable file names its collection.
       HeadlessCollectionHost host(temp);
-      RCollection copy(host);
+      RCollection copy(host, host.currentStation());
       EXPECT_EQ(copy.readVarFile(root.file(name), ""), 0);
       copy.paths.name = name;
       copy.writable = 1;
@@ -165,8 +165,7 @@ class P16CWindowTest : public MainWindowTest {
     const StationCursor kept = window->session().currentStation.cursor();
     window->views().resetWindows(0);
     window->views().redraw({});
-    if (kept.index >= 1 && kept.index <= c.selection.validCount)
-      c.host().currentStation().select(c, kept.index, kept.sample);
+    if (kept.index >= 1 && kept.index <= c.selection.validCount) c.currentStation().select(c, kept.index, kept.sample);
     return grabCanvas();
   }
 

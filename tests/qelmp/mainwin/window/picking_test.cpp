@@ -158,9 +158,9 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   clickCanvas(dot(2));
   ASSERT_EQ(cursor().index, 2);
   QTest::keyRelease(window, Qt::Key_P);
-  ASSERT_EQ(c().host().currentStation().picked().count(), 1);
+  ASSERT_EQ(c().currentStation().picked().count(), 1);
   SelListEntry e;
-  ASSERT_TRUE(c().host().currentStation().picked().read(1, e));
+  ASSERT_TRUE(c().currentStation().picked().read(1, e));
   EXPECT_EQ(e.station, 2);
   // The profile of station 2 in the first colour of the cycle: the line
   // passes the middle between its samples.
@@ -186,15 +186,15 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   EXPECT_TRUE(first.isNull()) << "the first popup closed";
   ASSERT_NE(window->popupWin(), nullptr) << "and a new one opened";
   EXPECT_EQ(window->popupWin()->kind(), kPopupNone);
-  EXPECT_EQ(c().host().currentStation().picked().count(), 2) << "picked once more, as the key asks";
+  EXPECT_EQ(c().currentStation().picked().count(), 2) << "picked once more, as the key asks";
   QTest::keyRelease(window, Qt::Key_Delete);
-  EXPECT_EQ(c().host().currentStation().picked().count(), 1) << "the first entry of the station goes";
+  EXPECT_EQ(c().currentStation().picked().count(), 1) << "the first entry of the station goes";
 
   QTest::keyRelease(window, Qt::Key_Delete);
-  EXPECT_EQ(c().host().currentStation().picked().count(), 0);
+  EXPECT_EQ(c().currentStation().picked().count(), 0);
   EXPECT_EQ(window->popupWin(), nullptr) << "the replot closed it";
   QTest::keyRelease(window, Qt::Key_Delete);
-  EXPECT_EQ(c().host().currentStation().picked().count(), 0) << "a station not picked stays not picked";
+  EXPECT_EQ(c().currentStation().picked().count(), 0) << "a station not picked stays not picked";
 }
 
 // Edit Data from the text strip's menu over the temperature column: the
@@ -203,7 +203,7 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
 TEST_F(PickingTest, EditDataFromTheStripRedrawsTheProfileThroughTheNewValue) {
   clickCanvas(dot(2));
   QTest::keyRelease(window, Qt::Key_P);
-  ASSERT_EQ(c().host().currentStation().picked().count(), 1);
+  ASSERT_EQ(c().currentStation().picked().count(), 1);
   ASSERT_EQ(cursor().sample, 0);
   const ProfileSpec s = pickStations()[1];
   const float edited = 8.0f;
@@ -279,7 +279,7 @@ TEST_F(PickingTest, AClickInAProfileWindowPicksTheNearestSample) {
     clickCanvas(dot(k));
     QTest::keyRelease(window, Qt::Key_P);
   }
-  ASSERT_EQ(c().host().currentStation().picked().count(), 2);
+  ASSERT_EQ(c().currentStation().picked().count(), 2);
   const WindowSettings& w = profileWindow();
   const ProfileSpec s = pickStations()[0];
   clickCanvas(windowPixel(w, s.temperature[1], s.depth[1]) + QPoint(1, 1));
@@ -331,11 +331,11 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   section.xPixPerUser = static_cast<float>(w.pixelBox[2] - w.pixelBox[0]) / 500.0f;
   model.windowCounts[kViewSection] = 1;
   window->session().runStatus.setViewMode(kViewSection);
-  c().host().currentStation().picked().clear();
-  ASSERT_TRUE(c().host().currentStation().picked().append({2, 2, 125.0f, 0.0f}));
+  c().currentStation().picked().clear();
+  ASSERT_TRUE(c().currentStation().picked().append({2, 2, 125.0f, 0.0f}));
   window->views().stationMap().placeMarkers();
   EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), windowPixel(section, 125.0f, s.depth[1]));
-  c().host().currentStation().picked().clear();
+  c().currentStation().picked().clear();
   window->views().stationMap().placeMarkers();
   EXPECT_EQ(markers.x[1], -1) << "a station off the section has no distance";
 
@@ -364,12 +364,12 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
 // the picked list wins.
 TEST_F(PickingTest, AmongSamplesAtOneDistanceTheLaterPickedWins) {
   for (const auto& order : {std::pair{6, 7}, std::pair{7, 6}}) {
-    c().host().currentStation().picked().clear();
+    c().currentStation().picked().clear();
     for (int k : {order.first, order.second}) {
-      c().host().currentStation().select(c(), k, 0);
+      c().currentStation().select(c(), k, 0);
       QTest::keyRelease(window, Qt::Key_P);
     }
-    ASSERT_EQ(c().host().currentStation().picked().count(), 2);
+    ASSERT_EQ(c().currentStation().picked().count(), 2);
     const ProfileSpec s = pickStations()[5];
     clickCanvas(windowPixel(profileWindow(), s.temperature[1], s.depth[1]));
     EXPECT_EQ(cursor().index, order.second);

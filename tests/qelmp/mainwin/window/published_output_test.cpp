@@ -161,7 +161,7 @@ class PublishedOutputTest : public MainWindowTest {
   void pickStations(std::initializer_list<int> numbers) {
     RCollection& c = window->session().collection;
     for (int k : numbers) {
-      c.host().currentStation().select(c, k, 0);
+      c.currentStation().select(c, k, 0);
       window->views().picker().addCurrentStationToSelList(0, 0);
     }
     window->views().replot(0);
@@ -384,7 +384,7 @@ TEST_F(PictureTest, ACommandFileWritesThePicturesOfSaveAs) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
   dispatch(cmd::TemplateScatter6);  // SCATTER 6 Win
   ASSERT_EQ(saveConfiguration(root.file("scatter"), viewModel(), window->session().collection,
-                              ViewFlags{kViewScatter, false}, 1),
+                              window->session().currentStation.picked(), ViewFlags{kViewScatter, false}, 1),
             0);
   viewModel().configChange = ConfigChange::None;
   window->closeAppFile(true);

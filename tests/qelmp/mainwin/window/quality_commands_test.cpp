@@ -71,7 +71,7 @@ const std::vector<PlantedStation> kPlanted = {
 
 void makePlantedCollection(const std::string& tempDir, const std::string& base) {
   HeadlessCollectionHost host(tempDir);
-  RCollection c(host);
+  RCollection c(host, host.currentStation());
   c.paths.setBasePath(base);
   c.writable = 1;
   VariableDef list[3];
@@ -132,7 +132,7 @@ class QualityCommandTest : public MainWindowTest {
   // The station as stored, read by a collection of its own.
   RStation storedStation(int n) {
     HeadlessCollectionHost host(temp);
-    RCollection c(host);
+    RCollection c(host, host.currentStation());
     c.paths.setBasePath(base());
     c.writable = 0;
     EXPECT_EQ(c.openStationFiles("", 1), 0);
@@ -338,7 +338,7 @@ TEST_F(QualityCommandTest, PublicSectionOutliersAreFoundAndFlagged) {
   ASSERT_TRUE(window->session().collection.readValidStation(validIndex, entry));
   window->closeAppFile(true);
   HeadlessCollectionHost host(temp);
-  RCollection stored(host);
+  RCollection stored(host, host.currentStation());
   stored.paths.setBasePath(root.file("data/p16c"));
   ASSERT_EQ(stored.openStationFiles("", 1), 0);
   RStation st;

@@ -204,7 +204,7 @@ class CancellingViews : public CollectionViews {
   void setDefaultViewAndLayout(RCollection&) override {}
   void resetWindows(RCollection&) override {}
   void resetViewUndo(RCollection&) override {}
-  void replotWindows(RCollection&, RStation&) override {}
+  void replotWindows(RCollection&) override {}
   MapDomain mapDomain() const override { return {}; }
   int sectionSampleCount() const override { return 0; }
   void makeIsoSurfaceVarLabel(ISOSURVAR&, const VariableDef*) override {}

@@ -303,7 +303,7 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
                                     kFieldLon - 360.0f, kFieldNorth));
   RCollection& c = window->session().collection;
   ASSERT_TRUE(window->views().sections().ready());
-  ASSERT_EQ(c.host().currentStation().picked().count(), 21);
+  ASSERT_EQ(c.currentStation().picked().count(), 21);
 
   // Window 1: temperature along the section, gridded, the 15 degree contour.
   ViewModel& model = viewModel();
@@ -354,7 +354,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(cmd::LoadSection);
   ASSERT_TRUE(window->views().sections().ready());
-  const int wide = c.host().currentStation().picked().count();
+  const int wide = c.currentStation().picked().count();
   const float narrowKm = widthForHalfLon(0.8f) * sectionWidthUnit;
   prompter.onDialog([&](QDialog& d) {
     auto& dialog = dynamic_cast<setseccharDlg&>(d);
@@ -380,8 +380,8 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
     ASSERT_TRUE(c.readValidStation(k, e));
     inside += std::fabs(westOf180(e.lon) - kSpineLon) < 0.8f ? 1 : 0;
   }
-  EXPECT_EQ(c.host().currentStation().picked().count(), inside);
-  EXPECT_LT(c.host().currentStation().picked().count(), wide);
+  EXPECT_EQ(c.currentStation().picked().count(), inside);
+  EXPECT_LT(c.currentStation().picked().count(), wide);
   for (const SelListEntry& e : sectionStations()) {
     StationHeader h;
     ASSERT_EQ(c.readStationHeader(e.station, &h, nullptr), 0);
@@ -390,7 +390,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
 
   dispatch(cmd::UndefineSection);  // Undefine Section
   EXPECT_FALSE(window->views().sections().ready());
-  EXPECT_EQ(c.host().currentStation().picked().count(), 0);
+  EXPECT_EQ(c.currentStation().picked().count(), 0);
   EXPECT_EQ(s.pointCount, 0);
   EXPECT_EQ(s.name[0], '\0');
 }
@@ -587,8 +587,8 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
     ASSERT_TRUE(c.readValidStation(k, e));
     inside += std::fabs(westOf180(e.lon) - spineLon) < kBandHalfLon ? 1 : 0;
   }
-  EXPECT_EQ(c.host().currentStation().picked().count(), inside);
-  ASSERT_EQ(s.topographyCount, c.host().currentStation().picked().count() + 5)
+  EXPECT_EQ(c.currentStation().picked().count(), inside);
+  ASSERT_EQ(s.topographyCount, c.currentStation().picked().count() + 5)
       << "the sea floor of the stations' depths";
 
   // Window 1 of temperature, gridded and contoured every 5 degrees in its
@@ -644,7 +644,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   RCollection& c = window->session().collection;
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(cmd::LoadSection);
-  const int loaded = c.host().currentStation().picked().count();
+  const int loaded = c.currentStation().picked().count();
   ASSERT_GT(loaded, 60);
   const auto fullPass = [&] {
     viewModel().map.redraw = 1;
@@ -652,7 +652,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   };
   fullPass();
   EXPECT_TRUE(window->views().sections().ready());
-  EXPECT_EQ(c.host().currentStation().picked().count(), loaded);
+  EXPECT_EQ(c.currentStation().picked().count(), loaded);
 
   // Narrowed in the dialog, not saved: the next pass keeps the narrow band.
   prompter.onDialog([&](QDialog& d) {
@@ -663,12 +663,12 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   });
   prompter.answer("&No");
   dispatch(cmd::SectionCharacteristics);
-  const int narrow = c.host().currentStation().picked().count();
+  const int narrow = c.currentStation().picked().count();
   ASSERT_LT(narrow, loaded);
   ASSERT_TRUE(window->views().sections().changed());
   fullPass();
   EXPECT_TRUE(window->views().sections().ready());
-  EXPECT_EQ(c.host().currentStation().picked().count(), narrow) << "the unsaved definition, not the file's";
+  EXPECT_EQ(c.currentStation().picked().count(), narrow) << "the unsaved definition, not the file's";
 
   // A domain of only the northern stations, west of the band: no section,
   // no message; back on all stations, the section returns.
@@ -681,7 +681,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   clampMapDomain(viewModel(), c, -165.0f, -25.0f, -135.0f, 25.0f);
   fullPass();
   EXPECT_TRUE(window->views().sections().ready());
-  EXPECT_EQ(c.host().currentStation().picked().count(), narrow);
+  EXPECT_EQ(c.currentStation().picked().count(), narrow);
   EXPECT_EQ(prompter.prompts().size(), prompts) << "quiet";
 }
 
@@ -701,7 +701,7 @@ TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
   }
   openWithSection("zonal", stations, {-40.0f, 0.0f, 0.0f, 30.0f}, ">westward\n1 0.0005 2 0 8\n-15 10 \n-35 10 \n");
   RCollection& c = window->session().collection;
-  ASSERT_EQ(c.host().currentStation().picked().count(), 4);
+  ASSERT_EQ(c.currentStation().picked().count(), 4);
   float previous = -1000.0f;
   for (const SelListEntry& e : sectionStations()) {
     EXPECT_GT(e.position, previous) << "ascending longitudes";
@@ -716,7 +716,7 @@ TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
   writeFile(single, ">single\n2 0.0005 2 0 8\n-22 15 \n-22 25 \n");
   prompter.chooseFileResult(single);
   dispatch(cmd::LoadSection);
-  ASSERT_EQ(c.host().currentStation().picked().count(), 1);
+  ASSERT_EQ(c.currentStation().picked().count(), 1);
   EXPECT_FLOAT_EQ(c.vars[0].rangeMin, 19.0f - 0.04f);
   EXPECT_FLOAT_EQ(c.vars[0].rangeMax, 21.0f + 0.04f);
 }

@@ -217,7 +217,7 @@ TEST_F(SelectionCriteriaTest, PolygonClickedOnTheMapRestrictsTheDotsToThoseInsid
   EXPECT_NEAR(c.selection.criteria.latMax, -13.0f, 2 * perPixel);
   EXPECT_EQ(validStations(), (std::vector<int>{2, 3}));
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(dotShown(n), n == 2 || n == 3) << "station " << n;
-  EXPECT_EQ(c.host().currentStation().picked().count(), 0);
+  EXPECT_EQ(c.currentStation().picked().count(), 0);
 
   // A polygon whose last click lands on its first point is not closed again;
   // Escape leaves the criteria as they were.

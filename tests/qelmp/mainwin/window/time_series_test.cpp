@@ -107,7 +107,7 @@ class TimeSeriesTest : public P16CWindowTest {
     const std::string base = root.file(name);
     {
       HeadlessCollectionHost host(temp);
-      RCollection c(host);
+      RCollection c(host, host.currentStation());
       c.paths.setBasePath(base);
       c.writable = 1;
       ASSERT_EQ(c.createCollectionWithVariables(list.data(), static_cast<int>(list.size()) - 1), 0);

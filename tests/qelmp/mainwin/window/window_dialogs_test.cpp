@@ -398,7 +398,7 @@ TEST_F(WindowDialogTest, StationWindowPropertiesSetTheProfileLine) {
   RCollection& c = window->session().collection;
   StationListEntry e;
   ASSERT_TRUE(c.readValidStation(1, e));
-  c.host().currentStation().picked().append({1, e.station, 1.0f, 0.0f});
+  c.currentStation().picked().append({1, e.station, 1.0f, 0.0f});
   WindowSettings& w = viewModel().window(kViewStation, 1);
   w.xMin = 0.0f, w.xMax = 20.0f, w.yMin = 1100.0f, w.yMax = 0.0f;
   prompter.onDialog([](QDialog& d) {

@@ -58,7 +58,7 @@ class PopupCollectionTest : public CollectionTest {
     fillStation(s, "A24", "5", "B", 330.0f, -20.0f, {{10.0f, 20.0f, 30.0f}, {5.12345f, 4.5f, kMiss}, {200.0f, 210.0f, 220.0f}},
                 {{0, 0, 0}, {0, 4, 0}, {1, 8, 0}});
   }
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
   RStation s;
   StationCursor cursor;
   IsoSurfaceValues surfaces;

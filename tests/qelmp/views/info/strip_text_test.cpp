@@ -48,7 +48,7 @@ class StripTextTest : public CollectionTest {
     return t;
   }
 
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
   RStation s;
   StationCursor cursor;
   IsoSurfaceValues surfaces;

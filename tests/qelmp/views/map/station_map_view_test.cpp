@@ -78,8 +78,8 @@ class StationMapViewTest : public P16CBottleTest {
 // current; the collection's current station is the replot driver's to set.
 TEST_F(StationMapViewTest, FullPassFindsTheDomainsStationsAndLeavesTheCurrentStation) {
   views.resetWindows(0);
-  collection.host().currentStation().cursor().index = 3;
-  collection.host().currentStation().cursor().sample = 2;
+  collection.currentStation().cursor().index = 3;
+  collection.currentStation().cursor().sample = 2;
   const StationMapView::Findings found = views.stationMap().fullMapPass(canvas.painter);
 
   const std::vector<Position> inside = castsInDomain();
@@ -88,8 +88,8 @@ TEST_F(StationMapViewTest, FullPassFindsTheDomainsStationsAndLeavesTheCurrentSta
   EXPECT_EQ(found.validCount, static_cast<int>(inside.size()));
   EXPECT_EQ(collection.selection.validCount, found.validCount);
   EXPECT_EQ(found.currentIndex, 1);
-  EXPECT_EQ(collection.host().currentStation().cursor().index, 3);
-  EXPECT_EQ(collection.host().currentStation().cursor().sample, 2);
+  EXPECT_EQ(collection.currentStation().cursor().index, 3);
+  EXPECT_EQ(collection.currentStation().cursor().sample, 2);
   const QImage image = canvasImage();
   for (const Position& p : inside) EXPECT_TRUE(dotNear(image, p)) << p.lon << " " << p.lat;
 }

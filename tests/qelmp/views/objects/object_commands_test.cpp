@@ -40,8 +40,8 @@ class ObjectCommandsTest : public ViewsTest {
 
   std::vector<std::string> calls;
   PageOrigin origin;
-  LayoutGeometry geometry{viewHost, collection, viewModel()};
-  ObjectCommands commands{viewHost, viewModel(), geometry, origin,
+  LayoutGeometry geometry{views.runStatus(), collection, viewModel()};
+  ObjectCommands commands{viewHost, views.runStatus(), viewModel(), geometry, origin,
                           ObjectCommands::Replot{[this](const RedrawRequest& r) {
                                                    calls.push_back(r.map ? "redraw map"
                                                                          : "redraw window " + std::to_string(r.window));
@@ -54,14 +54,14 @@ TEST_F(ObjectCommandsTest, AreTheObjectsCanvasWhileTheyLive) {
   EXPECT_EQ(gobjectScreen(), &commands);
   EXPECT_EQ(commands.objectPainter(), canvas.painter);
   origin = PageOrigin{1.5f, 2.5f};
-  viewHost.runStatus().setViewMode(kViewScatter);
+  views.runStatus().setViewMode(kViewScatter);
   const GObjectScene scene = commands.objectScene();
   EXPECT_EQ(&scene.model, &viewModel());
   EXPECT_EQ(scene.viewMode, kViewScatter);
   EXPECT_EQ(scene.pageOffsetX, 1.5f);
   EXPECT_EQ(scene.pageOffsetY, 2.5f);
   {
-    ObjectCommands other{viewHost, viewModel(), geometry, origin, {}};
+    ObjectCommands other{viewHost, views.runStatus(), viewModel(), geometry, origin, {}};
     EXPECT_EQ(gobjectScreen(), &other);
   }
   EXPECT_EQ(gobjectScreen(), nullptr) << "no canvas once the commands are gone";
@@ -77,7 +77,7 @@ TEST_F(ObjectCommandsTest, AChangeAsksForTheWindowOfTheViewModeOrTheMap) {
   for (const Row row : {Row{kViewScatter, 2, false, 2}, Row{kViewScatter, 0, true, 0}, Row{kViewScatter, -1, true, 0},
                         Row{kViewMap, 3, true, 0}}) {
     SCOPED_TRACE(row.window);
-    viewHost.runStatus().setViewMode(row.mode);
+    views.runStatus().setViewMode(row.mode);
     const RedrawRequest request = commands.changeOf(row.window);
     EXPECT_EQ(request.map, row.map);
     EXPECT_EQ(request.window, row.marked);

@@ -40,7 +40,7 @@ TEST_F(ObjectsTest, ProgramAnnotationsAreFixedExceptTheTitle) {
 
 TEST_F(ObjectsTest, TheUnitArrowIsLabelledWithScaleAndUnit) {
   HeadlessCollectionHost host(dir.path() + "/");
-  auto c = std::make_unique<RCollection>(host);
+  auto c = std::make_unique<RCollection>(host, host.currentStation());
   std::strcpy(c->vars[5].label, "U [cm/s]");
   std::strcpy(c->vars[6].label, "speed");
   WindowSettings& w = viewModel().window(kViewScatter, 1);

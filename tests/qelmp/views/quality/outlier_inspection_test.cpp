@@ -38,7 +38,7 @@ class OutlierInspectionTest : public QualityTest {
  protected:
   OutlierInspectionTest() {
     listPath = outlierListPath(host->temporaryDirectory(), c.paths.name);
-    EXPECT_EQ(writeOutlierList(c, work, 2, -2.0f, 25.0f, listPath).count, 3);
+    EXPECT_EQ(writeOutlierList(c, host->runStatus(), work, 2, -2.0f, 25.0f, listPath).count, 3);
   }
   // Queues the answers; records the caption and the preselected action.
   void answer(const std::vector<ActionAnswer>& answers) {
@@ -56,7 +56,7 @@ class OutlierInspectionTest : public QualityTest {
         return dialog.result();
       });
   }
-  int inspect() { return inspectOutliers(c, host->currentStation(), work, listPath, services); }
+  int inspect() { return inspectOutliers(c, host->currentStation(), host->runStatus(), work, listPath, services); }
   // Value and flag of temperature at a level of a station as stored.
   std::pair<float, int> storedTemperature(int station, int level) {
     const RStation st = stored(station);
@@ -147,7 +147,7 @@ TEST_F(OutlierInspectionTest, EscapeStopsTheRun) {
 TEST_F(OutlierInspectionTest, StateAfterTheRunIsAsBeforeWithTheLastRowCurrent) {
   c.selection.criteria.qualityLimit = 1;
   c.selection.criteria.yearMin = 1990;
-  c.host().currentStation().picked().clear();
+  c.currentStation().picked().clear();
   const SelectionCriteria before = c.selection.criteria;
   answer({{kActionLeave, &outlieraction::PBApply},
           {kActionLeave, &outlieraction::PBApply},
@@ -155,8 +155,8 @@ TEST_F(OutlierInspectionTest, StateAfterTheRunIsAsBeforeWithTheLastRowCurrent) {
   EXPECT_EQ(inspect(), 0);
   EXPECT_EQ(c.selection.criteria.qualityLimit, before.qualityLimit);
   EXPECT_EQ(c.selection.criteria.yearMin, before.yearMin);
-  EXPECT_EQ(c.host().currentStation().cursor().index, 4) << "station 2 is the fourth selected";
-  EXPECT_EQ(c.host().currentStation().cursor().sample, 0);
+  EXPECT_EQ(c.currentStation().cursor().index, 4) << "station 2 is the fourth selected";
+  EXPECT_EQ(c.currentStation().cursor().sample, 0);
   EXPECT_EQ(runStates, (std::vector<int>{kRunOutliers, 1}));
   EXPECT_EQ(preselected, (std::vector<int>{0, 0, 0}));
 }
@@ -191,7 +191,7 @@ TEST_F(OutlierInspectionTest, ScanWithInspectionReplotsWhenValuesChanged) {
     return 1;
   });
   answer({{kActionBad, &outlieraction::PBApplyToAll}});
-  EXPECT_EQ(scanOutliers(c, host->currentStation(), work, 2, -2.0f, 25.0f, services), 3);
+  EXPECT_EQ(scanOutliers(c, host->currentStation(), host->runStatus(), work, 2, -2.0f, 25.0f, services), 3);
   EXPECT_EQ(views.replots, 1);
   EXPECT_TRUE(shownFiles.empty());
   EXPECT_EQ(storedTemperature(1, 2).second, 8);

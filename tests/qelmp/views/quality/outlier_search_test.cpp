@@ -49,7 +49,7 @@ class OutlierSearchTest : public QualityTest {
 // level 2, -3 at station 2 level 1; the bounds 25 and -2 themselves, the
 // missing values and station 5 (not selected) are not listed.
 TEST_F(OutlierSearchTest, ListHoldsExactlyThePlantedOutliers) {
-  const OutlierScanResult scan = writeOutlierList(c, work, 2, -2.0f, 25.0f, listPath());
+  const OutlierScanResult scan = writeOutlierList(c, host->runStatus(), work, 2, -2.0f, 25.0f, listPath());
   EXPECT_TRUE(scan.opened);
   EXPECT_FALSE(scan.aborted);
   EXPECT_EQ(scan.count, 3);
@@ -62,14 +62,15 @@ TEST_F(OutlierSearchTest, ListHoldsExactlyThePlantedOutliers) {
 
 TEST_F(OutlierSearchTest, TheQualityFilterOfTheSelectionKeepsFlaggedValuesOut) {
   c.selection.criteria.qualityLimit = 1;
-  EXPECT_EQ(writeOutlierList(c, work, 2, -2.0f, 25.0f, listPath()).count, 2) << "100 is flagged questionable";
+  EXPECT_EQ(writeOutlierList(c, host->runStatus(), work, 2, -2.0f, 25.0f, listPath()).count, 2)
+      << "100 is flagged questionable";
 }
 
 TEST_F(OutlierSearchTest, EscapeStopsTheScanAndSaysSo) {
   host->onEvents = [this](int calls) {
     if (calls == 3) host->runStatus().setAbortFlag(true);
   };
-  const OutlierScanResult scan = writeOutlierList(c, work, 2, -2.0f, 25.0f, listPath());
+  const OutlierScanResult scan = writeOutlierList(c, host->runStatus(), work, 2, -2.0f, 25.0f, listPath());
   EXPECT_TRUE(scan.aborted);
   EXPECT_EQ(scan.count, 2) << "the first two stations were scanned";
   std::string shownText;
@@ -79,7 +80,7 @@ TEST_F(OutlierSearchTest, EscapeStopsTheScanAndSaysSo) {
     result.PushButton1->click();
     return 1;
   });
-  EXPECT_EQ(reportOutliers(c, host->currentStation(), work, listPath(), 2, scan, services), 0);
+  EXPECT_EQ(reportOutliers(c, host->currentStation(), host->runStatus(), work, listPath(), 2, scan, services), 0);
   EXPECT_EQ(shownText, "2 outlier(s) found.\n(The scan was aborted.)");
   EXPECT_EQ(platform::readTextLines(listPath()).size(), 4u);
 }
@@ -90,14 +91,14 @@ TEST_F(OutlierSearchTest, ProgressShowsTheStationsScannedWhenEventsGoThrough) {
   std::vector<int> twenty;
   for (int k = 0; k < 20; ++k) twenty.push_back(k % 5 + 1);
   select(twenty);
-  writeOutlierList(c, work, 2, -2.0f, 25.0f, listPath());
+  writeOutlierList(c, host->runStatus(), work, 2, -2.0f, 25.0f, listPath());
   std::vector<int> shares;
   for (int k = 0; k < 20; ++k) shares.push_back(5 * k);
   EXPECT_EQ(recordingHost().progressValues, shares);
 }
 
 TEST_F(OutlierSearchTest, NothingFoundLeavesNoListAndSaysSo) {
-  EXPECT_EQ(scanOutliers(c, host->currentStation(), work, 3, 30.0f, 40.0f, services), 0);
+  EXPECT_EQ(scanOutliers(c, host->currentStation(), host->runStatus(), work, 3, 30.0f, 40.0f, services), 0);
   EXPECT_FALSE(fs::exists(listPath()));
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].caption, "Identifying outliers ...");
@@ -120,7 +121,7 @@ TEST_F(OutlierSearchTest, ResultOffersTheListAndPutsTheLoadFlagsBack) {
     result.PushButton1->click();
     return 1;
   });
-  EXPECT_EQ(scanOutliers(c, host->currentStation(), work, 2, -2.0f, 25.0f, services), 3);
+  EXPECT_EQ(scanOutliers(c, host->currentStation(), host->runStatus(), work, 2, -2.0f, 25.0f, services), 3);
   EXPECT_EQ(shownText, "3 outlier(s) found.");
   EXPECT_EQ(shownFiles, std::vector<std::string>{listPath()});
   EXPECT_EQ(c.loadFlags, flags);
@@ -152,7 +153,8 @@ TEST_F(OutlierSearchTest, DerivedVariablesAreScannedButNotInspected) {
     EXPECT_EQ(c.loadFlags[3], 1);
   });
   answerResult(false, true);
-  EXPECT_EQ(scanOutliers(c, host->currentStation(), work, 4, 32.0f, 60.0f, services), 2);  // 35 + 30 and 35 + 100
+  // 35 + 30 and 35 + 100
+  EXPECT_EQ(scanOutliers(c, host->currentStation(), host->runStatus(), work, 4, 32.0f, 60.0f, services), 2);
   EXPECT_EQ(prompts.unusedAnswers(), 0u) << "no inspection dialog for a derived variable";
 }
 
@@ -191,7 +193,7 @@ TEST_F(OutlierSearchTest, OkWithoutAVariableDoesNothing) {
     dynamic_cast<outlierDlg&>(d).PushButton1->click();
     return 1;
   });
-  findOutliers(c, host->currentStation(), work, services);
+  findOutliers(c, host->currentStation(), host->runStatus(), work, services);
   EXPECT_EQ(DlgParamBlock.result, 0);
   EXPECT_FALSE(fs::exists(listPath()));
   EXPECT_TRUE(host->progressMessages.empty());

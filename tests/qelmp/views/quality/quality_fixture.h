@@ -42,7 +42,7 @@ class QualityTest : public CollectionTest {
   void select(const std::vector<int>& stations);
 
   bool recordingHostInstalled_ = installRecordingHost();  // before the collection takes the host
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
   RStation work;
   UtilityServices services;
   std::vector<std::string> shownFiles;

@@ -305,7 +305,7 @@ class RedundantStationsTest : public QualityTest {
 
 TEST_F(RedundantStationsTest, ListingNamesEachGroupWithItsReference) {
   acceptTolerances();
-  findRedundantStations(c, host->currentStation(), services);
+  findRedundantStations(c, host->currentStation(), host->runStatus(), services);
   EXPECT_EQ(fileQuestions, std::vector<std::string>{"Select Listing File ...|QEL Listings (*.lst)|" +
                                                     host->temporaryDirectory() + "q_redundant.lst"});
   const std::vector<std::string> lines = platform::readTextLines(chosenFile);
@@ -331,7 +331,7 @@ TEST_F(RedundantStationsTest, ListingUsesADecimalPointInAnyLocale) {
   QEL_COMMA_LOCALE_OR_SKIP(locale);
   acceptTolerances();
   prompts.answer("&No");
-  findRedundantStations(c, host->currentStation(), services);
+  findRedundantStations(c, host->currentStation(), host->runStatus(), services);
   const std::vector<std::string> lines = platform::readTextLines(chosenFile);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_NE(lines[4].find("   11.005       21 "), std::string::npos) << lines[4];
@@ -344,7 +344,7 @@ TEST_F(RedundantStationsTest, NoneFoundRemovesTheListing) {
     dialog.PushButton1->click();
     return 1;
   });
-  findRedundantStations(c, host->currentStation(), services);
+  findRedundantStations(c, host->currentStation(), host->runStatus(), services);
   EXPECT_FALSE(fs::exists(chosenFile));
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].text, "No redundant stations found ...");
@@ -356,11 +356,11 @@ TEST_F(RedundantStationsTest, CancelledDialogOrFileEndsWithoutAMessage) {
     dynamic_cast<redundanttolDlg&>(d).PushButton2->click();
     return 0;
   });
-  findRedundantStations(c, host->currentStation(), services);
+  findRedundantStations(c, host->currentStation(), host->runStatus(), services);
   EXPECT_TRUE(fileQuestions.empty());
   acceptTolerances();
   chosenFile.clear();
-  findRedundantStations(c, host->currentStation(), services);
+  findRedundantStations(c, host->currentStation(), host->runStatus(), services);
   EXPECT_EQ(fileQuestions.size(), 1u);
   EXPECT_TRUE(prompts.prompts().empty());
   EXPECT_TRUE(questions.empty());

@@ -71,8 +71,8 @@ TEST_F(SectionControllerTest, BandSetsUpItsCastsInOrderAlongTheSection) {
   const std::vector<float> expected = castLatitudesInBand();
   ASSERT_GT(expected.size(), 20u);
   ASSERT_LT(expected.size(), castPositions(bottleFile).size()) << "the band leaves casts out";
-  ASSERT_EQ(collection.host().currentStation().picked().count(), static_cast<int>(expected.size()));
-  PickedStations& picked = collection.host().currentStation().picked();
+  ASSERT_EQ(collection.currentStation().picked().count(), static_cast<int>(expected.size()));
+  PickedStations& picked = collection.currentStation().picked();
   for (int k = 1; k <= picked.count(); ++k) {
     SCOPED_TRACE(k);
     SelListEntry entry;
@@ -94,11 +94,11 @@ TEST_F(SectionControllerTest, BandSetsUpItsCastsInOrderAlongTheSection) {
 TEST_F(SectionControllerTest, UndefiningClearsTheSectionAndItsStations) {
   placeSpineFile();
   ASSERT_EQ(sections().reload(), 1);
-  ASSERT_GT(collection.host().currentStation().picked().count(), 0);
+  ASSERT_GT(collection.currentStation().picked().count(), 0);
 
   EXPECT_TRUE(sections().undefine());
   EXPECT_FALSE(sections().ready());
-  EXPECT_EQ(collection.host().currentStation().picked().count(), 0);
+  EXPECT_EQ(collection.currentStation().picked().count(), 0);
   EXPECT_EQ(viewModel().section.pointCount, 0);
   EXPECT_EQ(prompter.captionCount("Saving Section As ..."), 0) << "an unchanged section is not offered for saving";
 }
@@ -107,14 +107,14 @@ TEST_F(SectionControllerTest, UndefiningClearsTheSectionAndItsStations) {
 TEST_F(SectionControllerTest, ChangedSectionIsOfferedForSavingBeforeItGoes) {
   placeSpineFile();
   ASSERT_EQ(sections().reload(), 1);
-  const int picked = collection.host().currentStation().picked().count();
+  const int picked = collection.currentStation().picked().count();
   sections().setChanged(true);
 
   prompter.answer("&Cancel");
   EXPECT_FALSE(sections().undefine());
   EXPECT_EQ(prompter.captionCount("Saving Section As ..."), 1);
   EXPECT_TRUE(sections().ready());
-  EXPECT_EQ(collection.host().currentStation().picked().count(), picked);
+  EXPECT_EQ(collection.currentStation().picked().count(), picked);
 
   prompter.answer("&No");
   EXPECT_TRUE(sections().undefine());

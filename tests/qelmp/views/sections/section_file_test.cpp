@@ -32,7 +32,7 @@ MapSettings domain(float lonMin, float lonMax, float latMin, float latMax) {
 
 class SectionFileTest : public ::testing::Test {
  protected:
-  SectionFileTest() : host(dir.path()), collection(host) {}
+  SectionFileTest() : host(dir.path()), collection(host, host.currentStation()) {}
 
   // Reads text as a section file into section; the reader's result.
   int readText(const std::string& text, SectionDefinition& section) {

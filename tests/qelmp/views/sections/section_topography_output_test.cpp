@@ -32,7 +32,7 @@ namespace {
 
 class SectionFloorTest : public ::testing::Test {
  protected:
-  SectionFloorTest() : image(400, 300, QImage::Format_RGB32), host(dir.path()), collection(host) {
+  SectionFloorTest() : image(400, 300, QImage::Format_RGB32), host(dir.path()), collection(host, host.currentStation()) {
     image.fill(qRgb(1, 2, 3));
     InitCGS(&mCGS, &currentColor);
     setCanvasExtent(400, 300, 10.0f, 7.5f);

@@ -1,15 +1,13 @@
 #pragma once
-// A main window that does nothing but hold the canvas and the view mode, for
-// the views drawn without one (tests and benchmarks): the canvas's host and
-// the views' host. The installation folders the views read are empty until
-// set.
+// A main window that does nothing but hold the canvas, for the views drawn
+// without one (tests and benchmarks): the canvas's host and the views' host.
+// The installation folders the views read are empty until set.
 #include <QPoint>
 #include <QRect>
 #include <string>
 
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
-#include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/model/configuration_context.h"
 #include "qelmp/views/view_host.h"
@@ -33,12 +31,8 @@ class FakeCanvasHost final : public CanvasHost {
 
 class FakeViewHost final : public ViewHost {
  public:
-  explicit FakeViewHost(RCanvas& canvas, int mode = kViewMap) : canvas_(canvas) {
-    status_.setViewMode(mode);
-    status_.setRunState(kRunIdle);
-  }
+  explicit FakeViewHost(RCanvas& canvas) : canvas_(canvas) {}
   RCanvas& canvas() override { return canvas_; }
-  RunStatus& runStatus() const override { return status_; }
   int drawingForOutput() const override { return output_; }
   void setDrawingForOutput(int output) override { output_ = output; }
   bool gazetteerShown() const override { return false; }
@@ -66,7 +60,6 @@ class FakeViewHost final : public ViewHost {
 
  private:
   RCanvas& canvas_;
-  mutable RunStatus status_;
   int output_ = 0;
 };
 

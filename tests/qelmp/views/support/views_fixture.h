@@ -15,6 +15,8 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -39,6 +41,10 @@ class ViewsTest : public ::testing::Test {
 
   ViewsTest() {
     resetViewModel();
+    // One run status, the session's, as the window has: the collection's
+    // host shows its progress, the views read their mode from it.
+    collectionHost.runStatus().setViewMode(kViewStation);
+    collectionHost.runStatus().setRunState(kRunIdle);
     setCanvasExtent(kCanvasWidth, kCanvasHeight, 30.0f, 22.0f);
     viewHost.programDir = kViewsInstallTree + "bin_lx/";
     viewHost.coastDir = kViewsInstallTree + "coast/";
@@ -100,9 +106,9 @@ class ViewsTest : public ::testing::Test {
   FakeCanvasHost canvasHost;
   RCanvas canvas{nullptr, &canvasHost, 0, 0, kCanvasWidth, kCanvasHeight, Qt::white};
   HeadlessCollectionHost collectionHost{dir.path()};
-  RCollection collection{collectionHost};
-  FakeViewHost viewHost{canvas, kViewStation};
-  Views views{viewHost, collection, viewModel(), collectionHost.currentStation(), viewHost.runStatus()};
+  RCollection collection{collectionHost, collectionHost.currentStation()};
+  FakeViewHost viewHost{canvas};
+  Views views{viewHost, collection, viewModel(), collectionHost.currentStation(), collectionHost.runStatus()};
   CollectionViewsBridge collectionViews{viewHost, views};
 };
 

@@ -126,7 +126,7 @@ class TemporalDistributionTest : public CollectionTest {
     return page.pixel(x, y) & 0xFFFFFF;
   }
 
-  RCollection c{*host};
+  RCollection c{*host, host->currentStation()};
   UtilityServices services;
   std::string epsFile = dir.path() + "/pictures/dist.eps";
   std::string fileQuestion;
@@ -324,7 +324,7 @@ TEST_F(TemporalDistributionTest, DialogShowsThePageAndPrintsIt) {
 
 TEST_F(TemporalDistributionTest, CommandDoesNothingWithoutSelectedStations) {
   c.clearValidStations();
-  showTemporalDistribution(c, host->currentStation(), services, -1);
+  showTemporalDistribution(c, host->currentStation(), host->runStatus(), services, -1);
   EXPECT_EQ(prompts.unusedAnswers(), 0u);
   EXPECT_TRUE(host->statusTexts.empty());
 }

@@ -33,7 +33,7 @@ using test::TempDir;
 
 class SmallDialogs : public ::testing::Test {
  protected:
-  SmallDialogs() : host(dir.path()), collection(host) {
+  SmallDialogs() : host(dir.path()), collection(host, host.currentStation()) {
     resetDlgParamBlock();
     const char* labels[] = {"Depth [m]", "Temperature [~^oC]", "Salinity [psu]", "Oxygen [umol/kg]", "SALINITY2 []"};
     collection.storedVarCount = collection.varCount = 5;
