@@ -38,6 +38,7 @@
 #include "qelmp/views/windows/default_view.h"
 #include "qelmp/views/configuration/gobject_block.h"
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace fs = std::filesystem;
 using namespace qel;
@@ -434,8 +435,8 @@ void viewSeeds() {
   HeadlessCollectionHost host(work);
   RCollection c(host);
   c.name = "Atlantic";
-  c.storedVarCount = c.varCount = 6;
-  c.isoVarCount = 6;
+  writableVariables(c).storedVarCount = writableVariables(c).varCount = 6;
+  writableVariables(c).isoVarCount = 6;
   if (!c.openStationLists()) return;
   static_cast<void>(setDefaultMap(viewModel(), c, kViewStation, 1, work));  // only the settings are written out
   c.host().currentStation().picked().append({1, 2, 0.0f, 3});

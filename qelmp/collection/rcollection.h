@@ -1,8 +1,8 @@
 #pragma once
 // The in-memory form of one collection: the names and paths of its family of
-// files, its counters, its open station files, its byte-order state, the
-// variable definitions with their load flags, the selection criteria, the
-// inventory tables and the two temporary station lists.
+// files, its counters, its open station files, its byte-order state, its
+// variable set, the selection criteria, the inventory tables and the two
+// temporary station lists.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -22,8 +22,6 @@
 #include "qelmp/collection/collection_lock.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/cruise_info.h"
-#include "qelmp/collection/derived_data.h"
-#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/netcdf_open.h"
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/replace_file.h"
@@ -34,6 +32,8 @@
 #include "qelmp/collection/station_write_result.h"
 #include "qelmp/collection/time_conversions.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
+#include "qelmp/collection/variable_set_key.h"
 
 namespace qel {
 
@@ -128,14 +128,7 @@ class RCollection {
   int32_t cruiseCount = 0;
   int32_t validCruiseCount = 0;
   int32_t sampleCount = 0;
-  int32_t storedVarCount = 0;
-  int32_t varCount = 0;
-  int32_t isoVarCount = 0;
-  int32_t macroVarCount = 0;
   int32_t patchCount = 0;
-  int32_t differenceVarCount = 0;
-  int32_t lonVar = kLongitudeVar;
-  int32_t latVar = kLatitudeVar;
   int32_t hobRecordSize = kStationHeaderSize;
   int32_t foreignByteOrder = 0;  // station files in the other byte order than the host's
   int32_t solDateOrder = 0;      // "QELsol" files: date fields exchanged pairwise
@@ -143,9 +136,6 @@ class RCollection {
   // directory, which close removes.
   int32_t netCdfIsTempCopy = 0;
 
-  std::array<VariableDef, kVariableSlots> vars{};
-  std::array<int32_t, kVariableSlots> loadFlags{};
-  std::array<ISOSURVAR, kIsoSurfaceSlots> isoVars{};
   std::vector<CRUISEINFO> cruises;       // inventory of the whole collection
   std::vector<CRUISEINFO> validCruises;  // inventory of the valid-station list
   SelectionCriteria criteria;
@@ -165,9 +155,6 @@ class RCollection {
   std::string valPath;  // temporary station lists
   std::string selPath;
 
-  // Formula texts, reference fields and outside tables of derived variables.
-  DerivedVariableData derived;
-
   // --- life cycle ----------------------------------------------------------
   // 1 closed (or nothing was open), 0 the user cancelled a save question.
   int close(bool force);
@@ -176,8 +163,13 @@ class RCollection {
   void setBasePath(const std::string& path);
 
   // --- variables -----------------------------------------------------------
+  const VariableSet& variables() const { return variables_; }
+  // For the writers VariableSetKey names.
+  VariableSet& variablesToWrite(VariableSetKey) { return variables_; }
   // mode 0 all, 1 the variables of one window, 2 the list wanted[1..n].
   int setVariablesToLoad(int mode, const WindowAxes* window, const int* wanted);
+  // Load flags as variables().loadFlags held them before, put back.
+  void setLoadFlags(const std::array<int32_t, kVariableSlots>& flags) { variables_.loadFlags = flags; }
   int addDerivedDependencies();
   int setMapDomain(float lonMin, float latMin, float lonMax, float latMax, const MapDomain& limits);
   void initIsoSurfaceVariables();
@@ -627,6 +619,7 @@ class RCollection {
   std::string checkStationValues(const RStation& station) const;
 
   CollectionHost& host_;
+  VariableSet variables_;
   CollectionViews* views_ = nullptr;
   CollectionImporter* importer_ = nullptr;
   CollectionDialogs* dialogs_ = nullptr;

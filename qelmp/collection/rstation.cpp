@@ -75,7 +75,7 @@ void RStation::clear() {
 }
 
 int RStation::variableLimit() const {
-  return collection ? std::min(collection->varCount, kStationVarSlots - 1) : kStationVarSlots - 1;
+  return collection ? std::min(collection->variables().varCount, kStationVarSlots - 1) : kStationVarSlots - 1;
 }
 
 float RStation::getValue(int v, int i, float dflt) const {
@@ -165,7 +165,7 @@ int RStation::hasGoodCoverage(int z, int x, float missing, int ends) const {
 }
 
 void RStation::subsample(const RCollection* c, const SubsamplingSettings& settings) {
-  const int stored = std::min(c ? c->storedVarCount : kStationVarSlots - 1, kStationVarSlots - 1);
+  const int stored = std::min(c ? c->variables().storedVarCount : kStationVarSlots - 1, kStationVarSlots - 1);
   const int var = settings.variable;
   if (!settings.enabled || var < 1 || var > stored || start[var] < 0) return;
   const int samples = count[1];
@@ -238,7 +238,7 @@ int RStation::keepSamplesInRange(const SelectionCriteria& criteria) {
 }
 
 void RStation::applyImportConversions(const RCollection* c, ImportConversions& conv) {
-  const int stored = std::min(c ? c->storedVarCount : 0, kStationVarSlots - 1);
+  const int stored = std::min(c ? c->variables().storedVarCount : 0, kStationVarSlots - 1);
   const int samples = count[1];
   auto conversion = [&](int v) -> int {
     const int k = conv.association[v];

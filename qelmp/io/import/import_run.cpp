@@ -104,7 +104,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
 
 bool CollectionImport::collectionTakesStations() {
   if (!collection_.acceptsChanges()) return false;
-  if (collection_.storedVarCount >= 1) return true;
+  if (collection_.variables().storedVarCount >= 1) return true;
   platform::showMessage(MessageIcon::Warning, "Importing Station-Data ...",
                         "Collection\n\n" + collection_.basePath +
                             "\n\nhas no variables: nothing can be imported into it.\n\nGive it its variables first "

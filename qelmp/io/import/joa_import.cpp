@@ -133,7 +133,7 @@ std::string joaCruisePrefix(const std::string& path) {
 
 int readJoaStation(platform::LineReader& in, const std::string& cruisePrefix, CollectionImport& run, RStation& st) {
   ImportState& s = run.state;
-  const int nvar = std::clamp(run.collection().storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(run.collection().variables().storedVarCount, 0, kMaxVariables);
   int64_t bytes = 0;
   startRowStation(st);
   auto nextLine = [&]() {

@@ -162,7 +162,7 @@ int readStationLine(const ListingLayout& layout, const std::string& line, Statio
 int readListingStation(const ListingLayout& layout, platform::LineReader& in, CollectionImport& run, RStation& st) {
   ImportState& s = run.state;
   RCollection& c = run.collection();
-  const int nvar = std::clamp(c.storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
   auto& src = s.sourceVariables;
   st.clear();
   st.header = StationHeader{};

@@ -52,7 +52,7 @@ float wrapLongitude(CollectionImport& run, float lon) {
 void fillFromRows(CollectionImport& run, RStation& st, const SourceRows& rows) {
   ImportState& s = run.state;
   const RCollection& c = run.collection();
-  const int nvar = std::clamp(c.storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
   const int n = rows.levels;
   int32_t at = 0;
   for (int v = 1; v <= nvar; ++v) {

@@ -192,7 +192,7 @@ int readSd2Station(std::FILE* in, CollectionImport& run, RStation& st) {
   // One block per associated collection variable 1..8, the levels in order.
   slotCount[0] = rows;
   const int nsrc = std::min(s.sourceVariableCount, kSd2Slots);
-  const int nvar = std::clamp(run.collection().storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(run.collection().variables().storedVarCount, 0, kMaxVariables);
   int32_t at = 0;
   for (int v = 1; v <= std::min(nvar, kSd2Slots); ++v) {
     const int src = assocSource(s.sourceVariables[v]);

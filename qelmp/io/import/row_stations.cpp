@@ -26,7 +26,7 @@ void finishRowStation(whp::LevelGrid& grid, RStation& st, CollectionImport& run)
     grid.dropFrom(v);
   }
   grid.fillStation(st);
-  run.convertImportedStation(st, std::clamp(run.collection().storedVarCount, 0, kMaxVariables));
+  run.convertImportedStation(st, std::clamp(run.collection().variables().storedVarCount, 0, kMaxVariables));
 }
 
 }  // namespace qel

@@ -171,7 +171,7 @@ void CollectionImport::indexCruiseRecord(size_t record) {
 }
 
 int CollectionImport::mergeImportedStation(RStation& st, int found, int mode) {
-  const int nvar = std::min(collection_.storedVarCount, kStationVarSlots - 1);
+  const int nvar = std::min(collection_.variables().storedVarCount, kStationVarSlots - 1);
   const float miss = bromlet::xmiss;
   // The incoming station as it is.
   const int nNew = st.count[1];

@@ -132,7 +132,7 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
                          CollectionImport& run, RStation& st, std::string& sectionId) {
   ImportState& s = run.state;
   const RCollection& c = run.collection();
-  const int nvar = std::clamp(c.storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
   const float miss = bromlet::xmiss;
   int64_t bytes = 0;
 

@@ -120,7 +120,7 @@ int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenV
                       RStation& st) {
   ImportState& s = run.state;
   const RCollection& c = run.collection();
-  const int nvar = std::clamp(c.storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
   st.clear();
   st.header = StationHeader{};
   platform::LineReader in(path);

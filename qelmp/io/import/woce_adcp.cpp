@@ -124,7 +124,7 @@ int buildAdcpStation(int i, const AdcpRecords& r, CollectionImport& run, RStatio
   h.lat = r.latitudes[p];
   h.lon = r.longitudes[p] < 0.0f ? r.longitudes[p] + 360.0f : r.longitudes[p];
   const int bins = r.depthCount;
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kStationVarSlots - 1);
   for (int v = 1; v <= nvar; ++v) {
     const int src = assocSource(s.sourceVariables[v]);
     const bool depth = src == kAdcpDepth && !r.depths.empty();

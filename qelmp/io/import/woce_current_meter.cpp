@@ -118,7 +118,7 @@ int readCurrentMeterNetCdf(const std::string& path, std::string& info, Collectio
   for (size_t i = 0; i < std::size(kCmVariables); ++i) nc.readFloats(kCmVariables[i], records, sources[i]);
   nc.closeOrReport();
 
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kStationVarSlots - 1);
   auto sourceOf = [&](int v) { return assocSource(s.sourceVariables[v]); };
   auto hasData = [&](int src) {
     return src == kCmTime || (src > kCmTime && src <= kCmSalinity && !sources[src - kCmSpeed].empty());

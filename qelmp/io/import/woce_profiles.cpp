@@ -64,7 +64,7 @@ int finishProfileStation(NetCdfInput& nc, size_t levels, const std::vector<float
 
   ImportState& s = run.state;
   const RCollection& c = run.collection();
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kStationVarSlots - 1);
   for (int v = 1; v <= nvar; ++v) {
     switch (assocSource(s.sourceVariables[static_cast<size_t>(v)])) {
       case kDepth: putColumn(depth, nullptr, v, st); break;

@@ -94,7 +94,7 @@ int readSeaLevelNetCdf(const std::string& path, CollectionImport& run, RStation&
   if (nc.readFloats("longitude", 1, lon)) position.lon = lon[0] < 0.0f ? lon[0] + 360.0f : lon[0];
   nc.closeOrReport();
 
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kStationVarSlots - 1);
   for (size_t offset = 0, chunk = 1; offset < records; offset += kChunkRecords, ++chunk) {
     const size_t m = std::min(records - offset, kChunkRecords);
     woce::resetStation(st);

@@ -55,7 +55,7 @@ int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RSt
   ImportState& s = run.state;
   const RCollection& c = run.collection();
   const int day1900 = bromlet::GregorianDay(1, 1, 1900);
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kStationVarSlots - 1);
   float tLast = bromlet::xmiss;
   int firstDay = 0;
   int lineNumber = 0;

@@ -122,7 +122,7 @@ int makeDrifterRecordStation(size_t k, const DrifterRecords& r, CollectionImport
   woce::setHeaderDate(h, day);
   h.lat = r.latitudes[k];
   h.lon = r.longitudes[k] < 0.0f ? r.longitudes[k] + 360.0f : r.longitudes[k];
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kStationVarSlots - 1);
   for (int v = 1; v <= nvar; ++v) {
     const int src = assocSource(s.sourceVariables[v]);
     float value = bromlet::xmiss;

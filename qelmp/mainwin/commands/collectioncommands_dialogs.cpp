@@ -80,7 +80,8 @@ std::optional<RedrawRequest> CollectionCommands::editStationData() {
   collection.resetSelectionCriteria(collection.criteria);
   collection.criteria.qualityLimit = 8;
   collection.readStation(session_.currentStation.station().number, &session_.currentStation.station(), 0);
-  DlgParamBlock.setCaption(platform::cformat("Edit Data - %s", collection.vars[static_cast<size_t>(v)].plainLabel));
+  DlgParamBlock.setCaption(
+      platform::cformat("Edit Data - %s", collection.variables().vars[static_cast<size_t>(v)].plainLabel));
   DlgParamBlock.index = v;
   DlgParamBlock.ptr1 = &collection;
   DlgParamBlock.ptr2 = &session_.currentStation.station();
@@ -131,10 +132,10 @@ int CollectionCommands::stripFieldVariable() const {
   const RCollection& collection = session_.collection;
   int v = ui_.stripVariable();
   if (session_.runStatus.viewMode() == kViewSurface) {
-    const bool iso = v >= 0 && v < std::min(collection.isoVarCount, kIsoSurfaceSlots);
-    v = iso ? collection.isoVars[static_cast<size_t>(v)].variable : 0;
+    const bool iso = v >= 0 && v < std::min(collection.variables().isoVarCount, kIsoSurfaceSlots);
+    v = iso ? collection.variables().isoVars[static_cast<size_t>(v)].variable : 0;
   }
-  return v >= 1 && v <= collection.varCount ? v : 1;
+  return v >= 1 && v <= collection.variables().varCount ? v : 1;
 }
 
 // The display ranges the dialog shows and changes are those of the windows

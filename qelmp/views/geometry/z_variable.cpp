@@ -11,9 +11,9 @@ namespace qel {
 
 const VariableDef& windowZVariable(const RCollection& c, int viewMode, int zVar) {
   int v = std::abs(zVar);
-  if (viewMode == kViewSurface) v = v < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(v)].variable : 0;
+  if (viewMode == kViewSurface) v = v < kIsoSurfaceSlots ? c.variables().isoVars[static_cast<size_t>(v)].variable : 0;
   if (v < 0 || v >= kVariableSlots) v = 0;
-  return c.vars[static_cast<size_t>(v)];
+  return c.variables().vars[static_cast<size_t>(v)];
 }
 
 }  // namespace qel

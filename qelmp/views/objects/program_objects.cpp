@@ -23,9 +23,10 @@ void copyText(char (&field)[N], const std::string& text) {
 // The label of the variable that a window axis variable stands for.
 std::string variableLabel(const RCollection& c, int viewMode, int var) {
   var = std::abs(var);
-  if (viewMode == kViewSurface) var = var < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(var)].variable : -1;
+  if (viewMode == kViewSurface)
+    var = var < kIsoSurfaceSlots ? c.variables().isoVars[static_cast<size_t>(var)].variable : -1;
   if (var < 0 || var >= kVariableSlots) return {};
-  return c.vars[static_cast<size_t>(var)].label;
+  return c.variables().vars[static_cast<size_t>(var)].label;
 }
 
 }  // namespace

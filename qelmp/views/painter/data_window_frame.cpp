@@ -130,7 +130,7 @@ void DataWindowPainter::drawSurfaceBathymetry(QPainter* p, PostScriptStream* ps,
   const int z = std::abs(w.zVar);
   if (z <= 0 || z >= kIsoSurfaceSlots) return;
   // A surface of depth: the sea floor shallower than it is greyed over it.
-  const ISOSURVAR& surface = collection_.isoVars[static_cast<size_t>(z)];
+  const ISOSURVAR& surface = collection_.variables().isoVars[static_cast<size_t>(z)];
   if (surface.surfaceVariable != 1) return;
   MapDrawContext context = map_.mapContext();
   context.psOriginX = pageOrigin_.x;

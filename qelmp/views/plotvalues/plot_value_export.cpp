@@ -318,9 +318,9 @@ int runPlotValueExport(PlotValueContext& context, int reference, int gridding, s
     if (mode == kViewStation) {
       if (reference) continue;
       exportStationWindowPoints(context, dir, name, w);
-      writeAxisLayoutFile(dir + "/" + name, "", c.vars[static_cast<size_t>(xv)].label, w.xMin, w.xMax, w.xLengthCm,
-                          w.xOffsetCm, c.vars[static_cast<size_t>(yv)].label, w.yMin, w.yMax, w.yLengthCm,
-                          w.yOffsetCm);
+      writeAxisLayoutFile(dir + "/" + name, "", c.variables().vars[static_cast<size_t>(xv)].label, w.xMin, w.xMax,
+                          w.xLengthCm, w.xOffsetCm, c.variables().vars[static_cast<size_t>(yv)].label, w.yMin, w.yMax,
+                          w.yLengthCm, w.yOffsetCm);
       writeDataPlotCommands(script, name, w);
     } else if (mode == kViewScatter || mode == kViewSection) {
       const auto fieldWriter = mode == kViewScatter ? exportScatterWindowField : exportSectionWindowField;
@@ -342,7 +342,7 @@ int runPlotValueExport(PlotValueContext& context, int reference, int gridding, s
     } else {
       writeFieldPlotCommands(script, name, w, context);
       script += "ps_overlay overlay.tpl\n";
-      const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(std::min(zv, kIsoSurfaceSlots - 1))];
+      const ISOSURVAR& iso = c.variables().isoVars[static_cast<size_t>(std::min(zv, kIsoSurfaceSlots - 1))];
       if (xv == 0 && yv == 1 && iso.surfaceVariable == 1)
         writeBathymetryOverlayCommands(script, dir, iso.isoValue, context);
       objans += objansBlock(name);

@@ -29,7 +29,7 @@ enum class BottomAxis { None, Depth, Pressure };
 BottomAxis bottomAxis(const RCollection& c, const WindowSettings* w) {
   const int var = w ? std::abs(w->yVar) : 1;
   if (var < 0 || var >= kVariableSlots) return BottomAxis::None;
-  std::string label = c.vars[static_cast<size_t>(var)].label;
+  std::string label = c.variables().vars[static_cast<size_t>(var)].label;
   std::transform(label.begin(), label.end(), label.begin(), [](unsigned char ch) { return std::tolower(ch); });
   const auto has = [&](const char* text) { return label.find(text) != std::string::npos; };
   if (has("press") && has("[db]")) return BottomAxis::Pressure;

@@ -34,8 +34,9 @@ constexpr int kMaxIsopycnals = 50;
 // The reference pressure of the temperature on the window's y axis.
 float temperatureReferencePressure(const RCollection& c, int viewMode, const WindowSettings& w) {
   int var = std::abs(w.yVar);
-  if (viewMode == kViewSurface) var = var < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(var)].variable : 0;
-  return var >= 0 && var < kVariableSlots ? c.vars[static_cast<size_t>(var)].refValue : 0.0f;
+  if (viewMode == kViewSurface)
+    var = var < kIsoSurfaceSlots ? c.variables().isoVars[static_cast<size_t>(var)].variable : 0;
+  return var >= 0 && var < kVariableSlots ? c.variables().vars[static_cast<size_t>(var)].refValue : 0.0f;
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) {
 void markIsoSurfaceVariables(const RCollection& c, int* needed, int* neededOffSurface, int levelVar) {
   std::fill(needed, needed + kNeededSlots, 0);
   std::fill(neededOffSurface, neededOffSurface + kNeededSlots, 0);
-  for (int i = 4; i < std::min<int>(c.isoVarCount, kIsoSurfaceSlots); ++i) {
-    const ISOSURVAR& iso = c.isoVars[i];
+  for (int i = 4; i < std::min<int>(c.variables().isoVarCount, kIsoSurfaceSlots); ++i) {
+    const ISOSURVAR& iso = c.variables().isoVars[i];
     const bool shownOk = iso.variable >= 0 && iso.variable < kNeededSlots;
     const bool surfaceOk = iso.surfaceVariable >= 0 && iso.surfaceVariable < kNeededSlots;
     if (shownOk) needed[iso.variable] = 1;
@@ -72,8 +72,8 @@ void markIsoSurfaceVariables(const RCollection& c, int* needed, int* neededOffSu
 
 std::string windowVariableLabel(const RCollection& c, int viewMode, int var) {
   var = std::abs(var);
-  if (viewMode == kViewSurface) return var < kIsoSurfaceSlots ? c.isoVars[var].label : "";
-  return var < kVariableSlots ? c.vars[var].label : "";
+  if (viewMode == kViewSurface) return var < kIsoSurfaceSlots ? c.variables().isoVars[var].label : "";
+  return var < kVariableSlots ? c.variables().vars[var].label : "";
 }
 
 std::string getWindowZLabel(const RCollection& c, int viewMode, const WindowSettings& window) {

@@ -85,8 +85,8 @@ void validateSurfaceWindows(ViewModel& model, int s, WindowMarks& changed) {
 // The label behind a window's Y variable.
 const char* yLabel(const RCollection& c, int mode, const WindowSettings& w) {
   int v = std::abs(w.yVar);
-  if (mode == kViewSurface) v = v < kIsoSurfaceSlots ? c.isoVars[v].variable : 0;
-  return v >= 0 && v < kVariableSlots ? c.vars[v].label : "";
+  if (mode == kViewSurface) v = v < kIsoSurfaceSlots ? c.variables().isoVars[v].variable : 0;
+  return v >= 0 && v < kVariableSlots ? c.variables().vars[v].label : "";
 }
 
 void copyGridding(ViewModel& model, int mode, int from, int to) {
@@ -99,8 +99,8 @@ void copyGridding(ViewModel& model, int mode, int from, int to) {
 }  // namespace
 
 RedrawRequest validateWindowVariables(ViewModel& model, const RCollection& c) {
-  const int n = c.varCount;
-  const int s = c.isoVarCount;
+  const int n = c.variables().varCount;
+  const int s = c.variables().isoVarCount;
   model.map.valid = 1;
   RedrawRequest changed;
   for (int mode : {kViewStation, kViewScatter, kViewSection}) validateModeWindows(model, mode, n, changed.windows);

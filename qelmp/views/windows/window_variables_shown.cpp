@@ -50,15 +50,16 @@ bool fixedEntry(int mode, int v) {
   return isoSurfaces(mode) ? v < kBuiltInIsoVars : v == 0 || v >= kLongitudeVar;
 }
 int entries(const RCollection& c, int mode) {
-  return isoSurfaces(mode) ? std::clamp<int>(c.isoVarCount, 0, kIsoSurfaceSlots)
-                           : std::clamp<int>(c.varCount, 0, kMaxVariables) + 1;
+  return isoSurfaces(mode) ? std::clamp<int>(c.variables().isoVarCount, 0, kIsoSurfaceSlots)
+                           : std::clamp<int>(c.variables().varCount, 0, kMaxVariables) + 1;
 }
 uint64_t identityOf(const RCollection& c, int mode, int v) {
-  return isoSurfaces(mode) ? c.isoVars[static_cast<size_t>(v)].identity : c.vars[static_cast<size_t>(v)].identity;
+  return isoSurfaces(mode) ? c.variables().isoVars[static_cast<size_t>(v)].identity
+                           : c.variables().vars[static_cast<size_t>(v)].identity;
 }
 std::string labelOf(const RCollection& c, int mode, int v) {
-  if (isoSurfaces(mode)) return v < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(v)].label : "";
-  return v < kVariableSlots ? c.vars[static_cast<size_t>(v)].label : "";
+  if (isoSurfaces(mode)) return v < kIsoSurfaceSlots ? c.variables().isoVars[static_cast<size_t>(v)].label : "";
+  return v < kVariableSlots ? c.variables().vars[static_cast<size_t>(v)].label : "";
 }
 
 // The number the variable of that identity has now; -1 when it is gone.

@@ -16,6 +16,7 @@
 #include "tests/support/checkvalue_table.h"
 #include "tests/support/missing_value.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -23,7 +24,7 @@ namespace {
 class StationTest : public CollectionTest {
  protected:
   StationTest() {
-    c.storedVarCount = c.varCount = 4;
+    writableVariables(c).storedVarCount = writableVariables(c).varCount = 4;
     st.collection = &c;
   }
   RCollection c{*host};

@@ -16,6 +16,7 @@
 #include "qelmp/views/windows/profile_style.h"
 #include "qelmp/views/windows/window_management.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel {
 namespace {
@@ -53,8 +54,8 @@ class WindowTablesTest : public ::testing::Test {
     c = std::make_unique<RCollection>(*host);
     c->name = "Atlantic";
     c->configDir = "/cfg/";
-    c->varCount = c->storedVarCount = 12;
-    c->isoVarCount = 6;
+    writableVariables(*c).varCount = writableVariables(*c).storedVarCount = 12;
+    writableVariables(*c).isoVarCount = 6;
   }
   test::TempDir dir;
   std::unique_ptr<HeadlessCollectionHost> host;

@@ -14,6 +14,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "tests/qelmp/views/objects/objects_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -41,8 +42,8 @@ TEST_F(ObjectsTest, ProgramAnnotationsAreFixedExceptTheTitle) {
 TEST_F(ObjectsTest, TheUnitArrowIsLabelledWithScaleAndUnit) {
   HeadlessCollectionHost host(dir.path() + "/");
   auto c = std::make_unique<RCollection>(host);
-  std::strcpy(c->vars[5].label, "U [cm/s]");
-  std::strcpy(c->vars[6].label, "speed");
+  std::strcpy(writableVariables(*c).vars[5].label, "U [cm/s]");
+  std::strcpy(writableVariables(*c).vars[6].label, "speed");
   WindowSettings& w = viewModel().window(kViewScatter, 1);
   w.arrowScale = 10.0f;
   w.arrowColor = 5;

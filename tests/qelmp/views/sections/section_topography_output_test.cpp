@@ -26,6 +26,7 @@
 #include "qelmp/views/model/window_settings.h"
 #include "tests/support/ghostscript.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -36,10 +37,10 @@ class SectionFloorTest : public ::testing::Test {
     image.fill(qRgb(1, 2, 3));
     InitCGS(&mCGS, &currentColor);
     setCanvasExtent(400, 300, 10.0f, 7.5f);
-    setVariableLabel(collection.vars[1], "Depth [m]", 6, 0);
-    setVariableLabel(collection.vars[2], "Temperature [~$d~#C]", 7, 3);
-    setVariableLabel(collection.vars[3], "Pressure [db]", 6, 0);
-    setVariableLabel(collection.vars[4], "CTD Depth [m]", 6, 0);
+    setVariableLabel(writableVariables(collection).vars[1], "Depth [m]", 6, 0);
+    setVariableLabel(writableVariables(collection).vars[2], "Temperature [~$d~#C]", 7, 3);
+    setVariableLabel(writableVariables(collection).vars[3], "Pressure [db]", 6, 0);
+    setVariableLabel(writableVariables(collection).vars[4], "CTD Depth [m]", 6, 0);
     // A flat floor at 3000 m from 0 to 100 km, closed down to 20000 m.
     const float x[7] = {0, 100, 200, 200, -100, -100, 0};
     const float y[7] = {3000, 3000, 3000, 20000, 20000, 3000, 3000};
