@@ -13,6 +13,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/subsampling.h"
+#include "qelmp/collection/variable_set.h"
 
 namespace qel {
 namespace {
@@ -237,8 +238,8 @@ int RStation::keepSamplesInRange(const SelectionCriteria& criteria) {
   return count[1];
 }
 
-void RStation::applyImportConversions(const RCollection* c, ImportConversions& conv) {
-  const int stored = std::min(c ? c->variables().storedVarCount : 0, kStationVarSlots - 1);
+void RStation::applyImportConversions(const VariableSet* variables, ImportConversions& conv) {
+  const int stored = std::min(variables ? variables->storedVarCount : 0, kStationVarSlots - 1);
   const int samples = count[1];
   auto conversion = [&](int v) -> int {
     const int k = conv.association[v];

@@ -61,7 +61,7 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
   if (loadConfigurationChecked(model.configuration, model, c, flags, context, caption, false, owed) == kConfigLoaded) {
     host_.runStatus().setViewMode(flags.viewMode);
     host_.setGazetteerShown(flags.showGazetteer);
-    owed |= validateWindowVariables(model, c);
+    owed |= validateWindowVariables(model, c.variables());
   } else {
     setDefaultViewAndLayout(c);
     c.configDir = c.directory;

@@ -10,6 +10,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 
@@ -53,7 +54,7 @@ void CollectionImport::convertImportedStation(RStation& st, int storedVariables)
   conversions.identify = [this](const std::string& caption, const std::string& role, int& variable) {
     return identifyVariable(collection_, 1, caption, role, role, variable) == 1;
   };
-  st.applyImportConversions(&collection_, conversions);
+  st.applyImportConversions(&collection_.variables(), conversions);
 }
 
 int CollectionImport::assocWhpVariables() {

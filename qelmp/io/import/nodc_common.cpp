@@ -9,6 +9,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 
@@ -71,7 +72,7 @@ void fillFromRows(CollectionImport& run, RStation& st, const SourceRows& rows) {
   }
   st.header.valueCount = at;
   ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&c, conversions);
+  st.applyImportConversions(&c.variables(), conversions);
 }
 
 }  // namespace qel::nodc

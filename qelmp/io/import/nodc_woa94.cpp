@@ -13,7 +13,6 @@
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "platform/number_scan.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"

@@ -11,7 +11,6 @@
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"

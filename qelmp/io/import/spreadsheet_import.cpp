@@ -66,7 +66,7 @@ bool sameStation(const StationHeader& a, const StationHeader& b) {
 int readSpreadsheetStation(platform::LineReader& in, CollectionImport& run, RStation& st) {
   ImportState& s = run.state;
   const SpreadsheetImportSettings& settings = run.spreadsheet;
-  const int nvar = std::clamp(run.collection().variables().storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(run.variables().storedVarCount, 0, kMaxVariables);
   int64_t bytes = 0;
   startRowStation(st);
   if (s.stationsRead == 0) {

@@ -19,6 +19,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_write_result.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"

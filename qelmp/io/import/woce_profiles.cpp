@@ -9,6 +9,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/woce_netcdf.h"
@@ -75,7 +76,7 @@ int finishProfileStation(NetCdfInput& nc, size_t levels, const std::vector<float
   }
   if (subsample) st.subsample(&c, s.subsampling());
   ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&c, conversions);
+  st.applyImportConversions(&c.variables(), conversions);
   s.bytesRead += fileSize(path);
   ++s.stationsRead;
   return 1;

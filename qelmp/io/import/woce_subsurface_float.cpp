@@ -19,6 +19,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
@@ -140,7 +141,7 @@ int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RSt
       st.count[k] = 1;
     }
     ImportConversions conversions = s.conversions(nvar);
-    st.applyImportConversions(&c, conversions);
+    st.applyImportConversions(&c.variables(), conversions);
     run.letEventsThrough();
     if (!keep) continue;
     ++s.stationsRead;

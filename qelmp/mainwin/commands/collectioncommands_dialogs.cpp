@@ -109,14 +109,14 @@ std::optional<RedrawRequest> CollectionCommands::editStationData() {
 // taken back over them.
 std::optional<RedrawRequest> CollectionCommands::editIsoSurfaceVariables() {
   views_.viewUndo().push();
-  const WindowVariablesShown shown(model_, session_.collection);
+  const WindowVariablesShown shown(model_, session_.collection.variables());
   DlgParamBlock.ptr1 = &session_.collection;
   defisovarDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
   const int changed = DlgParamBlock.result || dialog.changed() ? 1 : 0;
   RedrawRequest what{.layout = true};
   if (changed) {
-    what |= shown.follow(model_, session_.collection);
+    what |= shown.follow(model_, session_.collection.variables());
     if (session_.runStatus.viewMode() == kViewSurface && model_.isoSurfaces.valid) {
       model_.isoSurfaces.clear();
       what = windowsUpTo(kViewSurface, kMaxWindows, what);
@@ -162,7 +162,7 @@ std::optional<RedrawRequest> CollectionCommands::editVariableSettings() {
 // the stations left: the station lists, the surface values and every window
 // are made anew.
 std::optional<RedrawRequest> CollectionCommands::addDeleteVariables() {
-  const WindowVariablesShown shown(model_, session_.collection);
+  const WindowVariablesShown shown(model_, session_.collection.variables());
   DlgParamBlock.setText3("IDH_QELADDVARS");
   DlgParamBlock.ptr1 = &session_.collection;
   colvardefDlg dialog(ui_.dialogParent());
@@ -172,7 +172,7 @@ std::optional<RedrawRequest> CollectionCommands::addDeleteVariables() {
                                                                     dialog.variables().data(), dialog.count());
   session_.currentStation.reload(session_.collection);
   if (!changed) return std::nullopt;
-  RedrawRequest what = shown.follow(model_, session_.collection);
+  RedrawRequest what = shown.follow(model_, session_.collection.variables());
   what |= {.map = true, .allWindows = true, .layout = true};
   model_.isoSurfaces.clear();
   for (int mode = kViewStation; mode <= kViewSurface; ++mode) what.windows.markAll(mode);
@@ -188,14 +188,14 @@ std::optional<RedrawRequest> CollectionCommands::addDeleteVariables() {
 // configuration, which closing then offers to save.
 std::optional<RedrawRequest> CollectionCommands::defineDerivedVariables() {
   views_.viewUndo().push();
-  const WindowVariablesShown shown(model_, session_.collection);
+  const WindowVariablesShown shown(model_, session_.collection.variables());
   DlgParamBlock.ptr1 = &session_.collection;
   defdrvvarDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
   const int changed = DlgParamBlock.result == 1 || dialog.changed() ? 1 : 0;
   RedrawRequest what{.layout = true};
   if (changed) {
-    what |= shown.follow(model_, session_.collection);
+    what |= shown.follow(model_, session_.collection.variables());
     if (session_.runStatus.viewMode() == kViewSurface)
       what |=
           calcIsoSurfaceVars(session_.collection, model_, session_.currentStation, session_.currentStation.station());

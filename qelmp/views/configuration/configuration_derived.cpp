@@ -69,7 +69,7 @@ int loadConfigurationWithDerived(const std::string& base, ViewModel& model, RCol
 
   c.setVariablesToLoad(0, nullptr, nullptr);
   for (WindowSettings& w : model.windows) w.painted = 0;
-  changed |= validateWindowVariables(model, c);
+  changed |= validateWindowVariables(model, c.variables());
   return kConfigLoaded;
 }
 

@@ -127,7 +127,7 @@ void selaxvarDlg::processOK() {
     if (chosen == 0) window_->plotMode = 0;
   }
   autoRangeWindow(model, *collection_, viewMode_, index_, *window_, changedWindows_);
-  changedWindows_ |= validateWindowVariables(model, *collection_);
+  changedWindows_ |= validateWindowVariables(model, collection_->variables());
 }
 
 }  // namespace qel

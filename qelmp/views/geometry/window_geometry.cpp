@@ -155,7 +155,7 @@ void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, 
     collection.setMapDomain(m.lonMin, m.latMin, m.lonMax, m.latMax, MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax});
 }
 
-int variableDecimals(const RCollection& c, int mode, int var) { return windowZVariable(c, mode, var).decimals; }
+int variableDecimals(const RCollection& c, int mode, int var) { return windowZVariable(c.variables(), mode, var).decimals; }
 
 bool insideWindowRanges(const WindowSettings& w, float x, float y) {
   const auto within = [](float v, float a, float b) { return std::min(a, b) <= v && v <= std::max(a, b); };

@@ -181,7 +181,7 @@ std::vector<PopupRow> sampleRows(const RCollection& c, const IsoSurfaceValues& s
     return rows;
   }
   const int sample = cursor.sample;
-  for (int v : variablesInDisplayOrder(c)) {
+  for (int v : variablesInDisplayOrder(c.variables())) {
     if (v >= kVariableSlots) continue;
     const VariableDef& def = c.variables().vars[static_cast<size_t>(v)];
     const bool present = v < kStationVarSlots && s.start[v] >= 0;

@@ -83,7 +83,7 @@ void sampleFields(StripText& t, RCollection& c, const RStation& s, StationCursor
   const int sample = cursor.sample;
   t.line2 = "   #";
   t.line3 = platform::cformat("%4d", sample + 1);
-  for (int v : variablesInDisplayOrder(c)) {
+  for (int v : variablesInDisplayOrder(c.variables())) {
     if (v >= kVariableSlots) break;
     const VariableDef& def = c.variables().vars[static_cast<size_t>(v)];
     if (column + def.width >= kStripLineChars) break;

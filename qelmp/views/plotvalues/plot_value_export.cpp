@@ -151,7 +151,7 @@ void writeSectionPieces(const PlotValueContext& context, const std::string& dir)
   const WindowOutput& out = context.output;
   PostScriptStream bottom(dir + "/overlay.top");
   if (bottom.good()) {
-    writePSSectionTopography(nullptr, &bottom, out.collection, out.model.section, nullptr);
+    writePSSectionTopography(nullptr, &bottom, out.collection.variables(), out.model.section, nullptr);
     bottom.close();
   }
   PostScriptStream outline(dir + "/section.ps");
@@ -265,9 +265,9 @@ int exportWindowField(PlotValueContext& context, const std::string& dir, const s
   if (!OAAllocSet(&set, w.xLengthCm, w.yLengthCm, kMaxExportColumns, c.countSamples())) return 0;
   if (readWindowFieldData(c, context.output.model.isoSurfaces, mode, w, set) == 0) w.plotMode = 0;
   if (sectionOrder) bromlet::OAWriteData(base.c_str(), &set, includeMissingZ);
-  const std::string zTitle = getWindowZLabel(c, mode, w);
+  const std::string zTitle = getWindowZLabel(c.variables(), mode, w);
   w.plotMode = w.zVar > 0 ? 2 : 0;
-  const std::string xTitle = windowVariableLabel(c, mode, w.xVar), yTitle = windowVariableLabel(c, mode, w.yVar);
+  const std::string xTitle = windowVariableLabel(c.variables(), mode, w.xVar), yTitle = windowVariableLabel(c.variables(), mode, w.yVar);
   setupWindowGrid(set, w, xTitle.c_str(), yTitle.c_str(), zTitle.c_str());
   if (w.plotMode == 2) {
     bromlet::OAWriteGrid(base.c_str(), &set);

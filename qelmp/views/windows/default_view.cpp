@@ -229,7 +229,7 @@ RedrawRequest setDefaultView(ViewModel& model, RCollection& c, const std::string
   }
   c.initIsoSurfaceVariables();
   gobjectTable().removeAll();
-  changed |= validateWindowVariables(model, c);
+  changed |= validateWindowVariables(model, c.variables());
   c.setVariablesToLoad(0, nullptr, nullptr);
   return changed;
 }

@@ -166,7 +166,7 @@ bool relabelIsoVariables(RCollection& c, VariableSetKey key) {
 // What the stations must load and level: the variables of the iso-surface
 // variables, and the compared variable of a difference on its surface.
 void markNeededVariables(const RCollection& c, int* needLoad, int* needLevels) {
-  markIsoSurfaceVariables(c, needLoad, needLevels, 1);
+  markIsoSurfaceVariables(c.variables(), needLoad, needLevels, 1);
   for (int k = kFirstUserIsoVar; k < std::min<int>(c.variables().isoVarCount, kIsoSurfaceSlots); ++k) {
     const ISOSURVAR& iso = c.variables().isoVars[static_cast<size_t>(k)];
     if (!isDifferenceVariable(c, iso.variable)) continue;

@@ -96,7 +96,7 @@ TEST_F(WindowTablesTest, VariablesOutOfRangeAreClampedAndUnset) {
   WindowSettings& s = viewModel().window(kViewSection, 1);
   s.xVar = 0;
   s.zVar = 0;
-  const RedrawRequest fitted = validateWindowVariables(viewModel(), *c);
+  const RedrawRequest fitted = validateWindowVariables(viewModel(), c->variables());
   EXPECT_EQ(w.yVar, -12);
   EXPECT_EQ(w.yMin, kUnsetRange);
   EXPECT_TRUE(fitted.windows.marked(kViewStation, 1));

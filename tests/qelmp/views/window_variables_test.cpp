@@ -70,7 +70,7 @@ TEST_F(WindowVariablesTest, AxesBeyondTheVariablesAreClampedAndMadeAutomatic) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.x << " " << c.y << " " << c.z);
     WindowSettings& w = window(c.mode, c.x, c.y, c.z);
-    const RedrawRequest fitted = validateWindowVariables(viewModel(), collection);
+    const RedrawRequest fitted = validateWindowVariables(viewModel(), collection.variables());
     EXPECT_EQ(w.xVar, c.wantX);
     EXPECT_EQ(w.yVar, c.wantY);
     EXPECT_EQ(w.zVar, c.wantZ);
@@ -96,13 +96,13 @@ TEST_F(WindowVariablesTest, AxesFollowTheirVariablesAcrossADeletion) {
   WindowSettings& surface = window(kViewSurface, 0, 1, 4);
   WindowSettings& station = window(kViewStation, 4, -1, 0);
   WindowSettings& scatter = window(kViewScatter, 5, 3, -4);
-  const WindowVariablesShown before(viewModel(), collection);
+  const WindowVariablesShown before(viewModel(), collection.variables());
 
   writableVariables(collection).isoVars[4] = writableVariables(collection).isoVars[5];
   writableVariables(collection).isoVarCount = 5;
   writableVariables(collection).vars[4] = writableVariables(collection).vars[5];
   writableVariables(collection).varCount = 4;
-  const RedrawRequest followed = before.follow(viewModel(), collection);
+  const RedrawRequest followed = before.follow(viewModel(), collection.variables());
 
   EXPECT_EQ(surface.zVar, 4);
   EXPECT_EQ(surface.zMin, kUnsetRange) << "the temperature on top is gone";
@@ -129,12 +129,12 @@ TEST_F(WindowVariablesTest, VariablesOfOneLabelAreToldApartAndAReorderIsFollowed
   WindowSettings& first = window(kViewStation, 4, 1, 0);
   WindowSettings& second = window(kViewScatter, 5, 2, 0);
   WindowSettings& reordered = window(kViewSection, 0, 2, -3);
-  const WindowVariablesShown before(viewModel(), collection);
+  const WindowVariablesShown before(viewModel(), collection.variables());
 
   writableVariables(collection).vars[4] = writableVariables(collection).vars[5];
   std::swap(writableVariables(collection).vars[2], writableVariables(collection).vars[3]);
   writableVariables(collection).varCount = 4;
-  const RedrawRequest followed = before.follow(viewModel(), collection);
+  const RedrawRequest followed = before.follow(viewModel(), collection.variables());
 
   EXPECT_EQ(first.xMin, kUnsetRange) << "its variable is gone, whatever the label of the one now at its number";
   EXPECT_EQ(first.yVar, 1);
@@ -180,14 +180,14 @@ TEST_F(WindowVariablesTest, ArrowComponentsFollowTheirVariablesOrNameNone) {
     w.plotMode = 6;
     w.arrowXComponent = static_cast<uint8_t>(k.u);
     w.arrowYComponent = static_cast<uint8_t>(k.v);
-    const WindowVariablesShown before(viewModel(), c);
+    const WindowVariablesShown before(viewModel(), c.variables());
 
     writableVariables(c).isoVars[4] = writableVariables(c).isoVars[5];
     writableVariables(c).isoVarCount = 5;
     writableVariables(c).vars[4] = writableVariables(c).vars[5];
     std::swap(writableVariables(c).vars[2], writableVariables(c).vars[3]);
     writableVariables(c).varCount = 4;
-    const RedrawRequest followed = before.follow(viewModel(), c);
+    const RedrawRequest followed = before.follow(viewModel(), c.variables());
 
     EXPECT_EQ(w.arrowXComponent, k.wantU);
     EXPECT_EQ(w.arrowYComponent, k.wantV);

@@ -24,6 +24,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/reference_field.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"

@@ -18,6 +18,7 @@
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/mainwin/menutable.h"

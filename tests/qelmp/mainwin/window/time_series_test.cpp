@@ -31,6 +31,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/mainwin/menutable.h"

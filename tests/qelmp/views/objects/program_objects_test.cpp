@@ -48,10 +48,10 @@ TEST_F(ObjectsTest, TheUnitArrowIsLabelledWithScaleAndUnit) {
   w.arrowScale = 10.0f;
   w.arrowColor = 5;
   w.arrowXComponent = 5;
-  EXPECT_EQ(unitArrowText(*c, kViewScatter, w), "10 cm/s");
+  EXPECT_EQ(unitArrowText(c->variables(), kViewScatter, w), "10 cm/s");
   w.arrowXComponent = 6;
-  EXPECT_EQ(unitArrowText(*c, kViewScatter, w), "10 ");
-  addUnitArrow(*c, kViewScatter, w, 1, 11);
+  EXPECT_EQ(unitArrowText(c->variables(), kViewScatter, w), "10 ");
+  addUnitArrow(c->variables(), kViewScatter, w, 1, 11);
   const GObject& o = gobjectTable().at(0);
   const auto& u = std::get<GOUnitArrow>(o.body);
   EXPECT_EQ(o.type, GO_UNITARROW);
@@ -61,7 +61,7 @@ TEST_F(ObjectsTest, TheUnitArrowIsLabelledWithScaleAndUnit) {
   EXPECT_FLOAT_EQ(u.arrowLength, 1.0f);
   EXPECT_EQ(getGObjectProperty(o, GOPROP_AUTO), 1);
   w.arrowColor = 1;
-  addUnitArrow(*c, kViewScatter, w, 1, 11);
+  addUnitArrow(c->variables(), kViewScatter, w, 1, 11);
   EXPECT_EQ(std::get<GOUnitArrow>(gobjectTable().at(1).body).arrowColor, 0) << "colour mapping: at least 0";
 }
 

@@ -58,13 +58,13 @@ class SectionFloorTest : public ::testing::Test {
     SetupUsrSys(window.xMin, window.xMax, 5, 2, window.yMin, window.yMax, 5, 1);
     QPainter p(&image);
     UsrSys(&p, window.xMin, window.xMax, 5, 2, window.yMin, window.yMax, 5, 1);
-    writePSSectionTopography(&p, nullptr, collection, *section, &window);
+    writePSSectionTopography(&p, nullptr, collection.variables(), *section, &window);
   }
   std::string written(const WindowSettings* w) {
     const std::string path = dir.file("floor.ps");
     {
       PostScriptStream ps(path);
-      writePSSectionTopography(nullptr, &ps, collection, *section, w);
+      writePSSectionTopography(nullptr, &ps, collection.variables(), *section, w);
       EXPECT_TRUE(ps.close());
     }
     return readFile(path);
@@ -157,7 +157,7 @@ TEST_F(SectionFloorTest, DocumentShowsTheFloorAndTheLatitudeAxis) {
     ps->write("/usrrot? true def\n");
     PSPalette(ps.get());
     PSUsrSys(ps.get(), "", window.xMin, window.xMax, 5, 2, window.yMin, window.yMax, 5, 1);
-    writePSSectionTopography(nullptr, ps.get(), collection, *section, &window);
+    writePSSectionTopography(nullptr, ps.get(), collection.variables(), *section, &window);
     drawWindowReferenceLines(nullptr, ps.get(), window, window.yMin, 2, "", 10.0f);
     ps->write("EndPlot\nshowpage\n");
   }
