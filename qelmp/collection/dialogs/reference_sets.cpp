@@ -20,6 +20,7 @@
 #include "qelmp/collection/reference_field.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -130,10 +131,10 @@ int setupDifferenceVariable(RCollection& c, const std::string& referenceFolder, 
     def.deps[2] = z;
   }
   def.param = slot;
-  c.variablesToWrite({}).derived.referenceFields[static_cast<size_t>(slot)] = std::move(field);
-  c.variablesToWrite({}).derived.referenceProjections[static_cast<size_t>(slot)] =
-      readReferenceProjection(folder + "map.prj");
-  ++c.variablesToWrite({}).differenceVarCount;
+  VariableSet& variables = c.variablesToWrite({});
+  variables.derived.referenceFields[static_cast<size_t>(slot)] = std::move(field);
+  variables.derived.referenceProjections[static_cast<size_t>(slot)] = readReferenceProjection(folder + "map.prj");
+  ++variables.differenceVarCount;
   return 0;
 }
 

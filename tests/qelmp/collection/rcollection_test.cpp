@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set_key.h"
 #include "qelmp/common/run_status.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/test_paths.h"
@@ -160,6 +162,24 @@ TEST_F(CollectionTest, LoadFlagsFollowWindowsAndDerivedDependencies) {
   EXPECT_EQ(c.addDerivedDependencies(), 2);
   EXPECT_EQ(c.variables().loadFlags[3] + c.variables().loadFlags[4], 2);
   EXPECT_EQ(c.variables().loadFlags[2], 0);
+}
+
+// Only the writers VariableSetKey names change the variables: everyone
+// else gets them read-only, and cannot make the key. Load flags saved around
+// a pass come back as they were.
+TEST_F(CollectionTest, VariablesAreReadOnlyButForTheirWriters) {
+  static_assert(std::is_same_v<decltype(std::declval<RCollection&>().variables()), const VariableSet&>);
+  static_assert(!std::is_default_constructible_v<VariableSetKey>);
+
+  RCollection c(*host);
+  create(c, "saved_flags", {"Depth [m]", "Temperature", "Salinity"});
+  int wanted[4] = {0, 0, 1, 0};
+  c.setVariablesToLoad(2, nullptr, wanted);
+  const auto saved = c.variables().loadFlags;
+  c.setVariablesToLoad(0, nullptr, nullptr);
+  ASSERT_NE(c.variables().loadFlags, saved);
+  c.setLoadFlags(saved);
+  EXPECT_EQ(c.variables().loadFlags, saved);
 }
 
 TEST_F(CollectionTest, MapDomainStaysInsideTheLimits) {
