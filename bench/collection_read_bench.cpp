@@ -24,6 +24,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/variable_def.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace {
 
@@ -43,9 +44,9 @@ struct Fixture {
     qel::RCollection c(*host, host->currentStation());
     c.paths.setBasePath((dir / "big").string());
     c.type = "HYD";
-    c.storedVarCount = c.varCount = kVariables;
+    writableVariables(c).storedVarCount = writableVariables(c).varCount = kVariables;
     const char* labels[kVariables] = {"Depth [m]", "Temperature", "Salinity", "Oxygen"};
-    for (int v = 1; v <= kVariables; ++v) qel::setVariableLabel(c.vars[v], labels[v - 1], 8, 2);
+    for (int v = 1; v <= kVariables; ++v) qel::setVariableLabel(writableVariables(c).vars[v], labels[v - 1], 8, 2);
     c.writable = 1;
     c.writeVarFile(c.paths.basePath);
     c.openStationFiles("", 1);

@@ -21,6 +21,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace {
 
@@ -90,8 +91,8 @@ void BM_DerivedVariables(benchmark::State& state) {
   }
   HeadlessCollectionHost host(std::filesystem::temp_directory_path().string());
   RCollection c(host, host.currentStation());
-  c.storedVarCount = 3;
-  c.varCount = 3;
+  writableVariables(c).storedVarCount = 3;
+  writableVariables(c).varCount = 3;
   const struct {
     DerivedKind kind;
     float reference;
@@ -100,16 +101,16 @@ void BM_DerivedVariables(benchmark::State& state) {
                  {DerivedKind::NeutralDensity, 0.0f},
                  {DerivedKind::BuoyancyFrequency, 0.0f}};
   for (const auto& d : derived) {
-    VariableDef& def = c.vars[++c.varCount];
+    VariableDef& def = writableVariables(c).vars[++writableVariables(c).varCount];
     def.kind = static_cast<int32_t>(d.kind);
     def.refValue = d.reference;
     def.depCount = 3;
     def.deps[0] = 1, def.deps[1] = 2, def.deps[2] = 3;
   }
-  c.loadFlags.fill(1);
+  writableVariables(c).loadFlags.fill(1);
   const bool withNeutralDensity = state.range(1) != 0;
-  c.loadFlags[6] = withNeutralDensity ? 1 : 0;
-  c.derived.neutralDensity = nd.get();
+  writableVariables(c).loadFlags[6] = withNeutralDensity ? 1 : 0;
+  writableVariables(c).derived.neutralDensity = nd.get();
 
   const std::vector<Profile> profiles = makeProfiles(*nd, benchSize(static_cast<int>(state.range(0))));
   RStation st;

@@ -38,6 +38,7 @@
 #include "qelmp/views/windows/default_view.h"
 #include "qelmp/views/configuration/gobject_block.h"
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace fs = std::filesystem;
 using namespace qel;
@@ -434,8 +435,8 @@ void viewSeeds() {
   HeadlessCollectionHost host(work);
   RCollection c(host, host.currentStation());
   c.paths.name = "Atlantic";
-  c.storedVarCount = c.varCount = 6;
-  c.isoVarCount = 6;
+  writableVariables(c).storedVarCount = writableVariables(c).varCount = 6;
+  writableVariables(c).isoVarCount = 6;
   if (!c.openStationLists()) return;
   // Only the settings are written out.
   static_cast<void>(setDefaultMap(viewModel(), c, c.currentStation().picked(), kViewStation, 1, work));

@@ -31,6 +31,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::fuzz {
 
@@ -111,16 +112,16 @@ class ImportCollection {
     c.paths.setBasePath(folder + "/" + kFolder);
     c.type = "HYD";
     int count = 0;
-    setVariables(c.vars.data(), &count);
-    c.storedVarCount = c.varCount = count;
+    setVariables(writableVariables(c).vars.data(), &count);
+    writableVariables(c).storedVarCount = writableVariables(c).varCount = count;
     c.writable = 1;
     if (c.writeVarFile(c.paths.basePath) != 0 || c.openStationFiles("", 1) != 0) {
       collection_.reset();
       return;
     }
     setVariables_ = setVariables;
-    varCount_ = c.varCount;
-    storedVarCount_ = c.storedVarCount;
+    varCount_ = c.variables().varCount;
+    storedVarCount_ = c.variables().storedVarCount;
     files_ = folderEntries(folder);
     varFile_ = fileBytes(c.paths.basePath + ".var");
   }
@@ -133,7 +134,9 @@ class ImportCollection {
     c.close(true);
     emptyScratchFolder(kFolder);
     writeScratchFile(std::string(kFolder) + "/" + kFolder + ".var", varFile_);
-    if (c.openStationFiles("", 1) != 0 || c.varCount != varCount_ || c.storedVarCount != storedVarCount_) return false;
+    if (c.openStationFiles("", 1) != 0 || c.variables().varCount != varCount_ ||
+        c.variables().storedVarCount != storedVarCount_)
+      return false;
     files_ = folderEntries(scratchDir() + kFolder);
     resetHost();
     return true;
@@ -142,8 +145,8 @@ class ImportCollection {
   bool asMade() const {
     const RCollection& c = *collection_;
     return c.isOpen == 1 && c.dataSource == 1 && c.writable == 1 && !c.changeOpen() && c.stationCount == 0 &&
-           c.cruises.empty() && c.cruiseCount == 0 && c.varCount == varCount_ &&
-           c.storedVarCount == storedVarCount_ && folderEntries(scratchDir() + kFolder) == files_;
+           c.cruises.empty() && c.cruiseCount == 0 && c.variables().varCount == varCount_ &&
+           c.variables().storedVarCount == storedVarCount_ && folderEntries(scratchDir() + kFolder) == files_;
   }
 
   // The host as a new one is, but for its temporary directory and the

@@ -11,6 +11,7 @@
 #include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/view_model.h"
+#include "tests/support/variable_set_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessCollectionHost host(fuzz::scratchDir());
   RCollection c(host, host.currentStation());
   c.paths.name = "Atlantic";
-  c.storedVarCount = c.varCount = 6;
-  c.isoVarCount = 6;
+  writableVariables(c).storedVarCount = writableVariables(c).varCount = 6;
+  writableVariables(c).isoVarCount = 6;
   if (!c.openStationLists()) return 0;
   ViewFlags flags;
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -9,6 +9,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
+#include "tests/support/variable_set_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RCollection c(host, host.currentStation());
   c.paths.setBasePath(fuzz::scratchDir() + "inv");
   c.stationCount = in.u8();
-  c.storedVarCount = c.varCount = in.u8() % (kMaxVariables + 1);
+  writableVariables(c).storedVarCount = writableVariables(c).varCount = in.u8() % (kMaxVariables + 1);
   fuzz::writeScratchFile("inv.inv", in.rest());
   if (!c.readInventory()) return 0;
   std::string line;

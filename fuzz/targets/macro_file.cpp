@@ -15,6 +15,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace {
 
@@ -46,15 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RCollection c(host, host.currentStation());
   c.paths.setBasePath(fuzz::scratchDir() + "coll");
   c.writable = 1;
-  c.storedVarCount = c.varCount = 4;
+  writableVariables(c).storedVarCount = writableVariables(c).varCount = 4;
   const char* labels[] = {"", "Depth [m]", "Temperature [\260C]", "Salinity [psu]", "Oxygen [umol/kg]"};
-  for (int v = 1; v <= 4; ++v) setVariableLabel(c.vars[v], labels[v], 8, 3);
+  for (int v = 1; v <= 4; ++v) setVariableLabel(writableVariables(c).vars[v], labels[v], 8, 3);
   fuzz::writeScratchFile("coll.idv", files[1]);
   const std::string path = fuzz::writeScratchFile("m.mac", files[0]);
   resetDerivedVarChoices();
   VariableDef def;
   if (loadMacroFile(c, path, def, 20) != 0) return 0;
-  const PostfixFormula formula(c.derived.macroTexts[static_cast<size_t>(def.param)].data());
+  const PostfixFormula formula(c.variables().derived.macroTexts[static_cast<size_t>(def.param)].data());
   const float inputs[PostfixFormula::kMaxInputs] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   float result = 0.0f;
   formula.evaluate(inputs, 0x3ff, FormulaOperands{90.5f, 120.0f, 330.0f, -45.0f}, result);

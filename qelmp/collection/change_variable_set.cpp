@@ -36,7 +36,7 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
     return 0;
   }
   // The first variable carries the samples: a new one leaves every station empty.
-  if (stationCount > 0 && (newVars[1].param < 1 || newVars[1].param > storedVarCount) &&
+  if (stationCount > 0 && (newVars[1].param < 1 || newVars[1].param > variables_.storedVarCount) &&
       !platform::askYesNo(platform::MessageIcon::Question, kCaption,
                           "The first variable of the new set holds no values, so every station would lose all its "
                           "samples and leave the collection.\n\nChange the variable set anyway?"))
@@ -113,8 +113,8 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
   appendLog("CHANGEVARSET");
   const bool reopened = openStationFiles("Opening " + paths.basePath + " ...", 0) == 0;
   // The variables read anew are those of the new list, each the one it was.
-  for (int v = 1; v <= std::min(newCount, storedVarCount); ++v)
-    vars[static_cast<size_t>(v)].identity = newVars[v].identity;
+  for (int v = 1; v <= std::min(newCount, variables_.storedVarCount); ++v)
+    variables_.vars[static_cast<size_t>(v)].identity = newVars[v].identity;
   reinstallDerivedVariables(carried);
   followStoredVariableChange(carried);
   return reopened ? 1 : 0;

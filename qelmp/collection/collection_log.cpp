@@ -49,13 +49,13 @@ void RCollection::logEdit(RStation* station, DataEditRecord edit) {
   const StationHeader& h = station->header;
   std::string text = platform::cformat("%s  <%s %s %s>\t", keyword, h.cruise, h.station, h.type);
   const int v = (edit.variable >= 0 && edit.variable < kVariableSlots) ? edit.variable : 0;
-  const char* label = vars[v].plainLabel;
+  const char* label = variables().vars[v].plainLabel;
   if (edit.sample == -1) {
     text += platform::cformat("(multiple)\t%s:\t..\t-> ", label);
     text += edit.kind == 1 ? platform::cformat("%g", edit.newValue) : platform::cformat("%d", edit.newFlag);
   } else {
     const float depth = station->getValue(1, edit.sample, bromlet::xmiss);
-    text += platform::cformat("(%g)\t%s:\t", bromlet::roundf(depth, vars[1].decimals), label);
+    text += platform::cformat("(%g)\t%s:\t", bromlet::roundf(depth, variables().vars[1].decimals), label);
     text += edit.kind == 1 ? platform::cformat("%g\t-> %g", edit.oldValue, edit.newValue)
                            : platform::cformat("%d\t-> %d", edit.oldFlag, edit.newFlag);
   }

@@ -64,8 +64,8 @@ void RCollection::prepareRebuildTarget(RCollection& target, const std::string& r
   target.writable = 1;
   target.type = type;
   target.stationCount = 0;
-  target.storedVarCount = target.varCount = variables;
-  for (int v = 1; v <= variables; ++v) target.vars[v] = list[v];
+  target.variables_.storedVarCount = target.variables_.varCount = variables;
+  for (int v = 1; v <= variables; ++v) target.variables_.vars[v] = list[v];
 }
 
 std::unique_ptr<RCollection> RCollection::startRebuild(const std::string& caption, const std::string& spaceNote,

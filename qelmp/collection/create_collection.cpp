@@ -80,8 +80,8 @@ int RCollection::initNewCollection() {
 int RCollection::createCollectionFromDefaults(int code) {
   type = "HYD";
   stationCount = 0;
-  if (!defaultVariables(code, vars.data(), storedVarCount)) return 1;
-  varCount = storedVarCount;
+  if (!defaultVariables(code, variables_.vars.data(), variables_.storedVarCount)) return 1;
+  variables_.varCount = variables_.storedVarCount;
   return finishCreation();
 }
 
@@ -89,8 +89,8 @@ int RCollection::createCollectionWithVariables(const VariableDef* list, int coun
   if (count < 0 || count > kMaxVariables) return 1;
   type = "HYD";
   stationCount = 0;
-  for (int v = 1; v <= count; ++v) vars[v] = list[v];
-  storedVarCount = varCount = count;
+  for (int v = 1; v <= count; ++v) variables_.vars[v] = list[v];
+  variables_.storedVarCount = variables_.varCount = count;
   return finishCreation();
 }
 
@@ -105,15 +105,15 @@ int RCollection::variablesFromTemplate(const std::string& path) {
     char base[bromlet::kPathCapacity] = {};
     std::snprintf(base, sizeof base, "%s", path.c_str());
     bromlet::rmext(base);
-    if (importer_ && importer_->readQ3xVarFile(base, vars.data(), count, type) == 0) {
-      storedVarCount = varCount = count;
+    if (importer_ && importer_->readQ3xVarFile(base, variables_.vars.data(), count, type) == 0) {
+      variables_.storedVarCount = variables_.varCount = count;
       return kTemplateRead;
     }
     // A current variable file: only its variables and type are taken.
     RCollection source(host_, current_);
     if (source.parseVarFile(path, kCreateCaption) != 0) return kTemplateFailed;
-    for (int v = 1; v <= source.storedVarCount; ++v) vars[v] = source.vars[v];
-    storedVarCount = varCount = source.storedVarCount;
+    for (int v = 1; v <= source.variables().storedVarCount; ++v) variables_.vars[v] = source.variables().vars[v];
+    variables_.storedVarCount = variables_.varCount = source.variables().storedVarCount;
     type = source.type;
     return kTemplateRead;
   }
@@ -126,8 +126,8 @@ int RCollection::variablesFromTemplate(const std::string& path) {
     std::FILE* probe = platform::openRegularStream(path, "r");
     if (!probe) return kTemplateFailed;
     std::fclose(probe);
-    if (importer_->readQ4xHeader(path, vars.data(), count, type) != 0) return kTemplateFailed;
-    storedVarCount = varCount = count;
+    if (importer_->readQ4xHeader(path, variables_.vars.data(), count, type) != 0) return kTemplateFailed;
+    variables_.storedVarCount = variables_.varCount = count;
     return kTemplateRead;
   }
   // A spreadsheet: its set-up leaves the column variables in the list of the
@@ -150,7 +150,7 @@ int RCollection::createCollectionFromTemplate(const std::string& templatePath) {
   }
   // A file of another kind reads no template, and a template may name no
   // variable: neither makes a collection that can hold anything.
-  if (storedVarCount < 1) {
+  if (variables_.storedVarCount < 1) {
     platform::showMessage(platform::MessageIcon::Warning, "Template usage failed ...",
                           "The template\n\n" + templatePath +
                               "\n\ngives no variables, and a collection needs at least one.\n\nChoose a collection "
@@ -172,10 +172,13 @@ int RCollection::createCollection() {
   const std::string path = paths.basePath;
   const int code = dialogs_->chooseVariableSource("Create " + paths.basePath);
   if (code == kSourceManual) {
-    setVariableLabel(vars[1], "Depth [m]", 8, 2);
-    setVariableLabel(vars[2], "Temperature [\xB0" "C]", 8, 2);
-    setVariableLabel(vars[3], "Salinity [psu]", 8, 3);
-    storedVarCount = varCount = 3;
+    setVariableLabel(variables_.vars[1], "Depth [m]", 8, 2);
+    setVariableLabel(variables_.vars[2],
+                     "Temperature [\xB0"
+                     "C]",
+                     8, 2);
+    setVariableLabel(variables_.vars[3], "Salinity [psu]", 8, 3);
+    variables_.storedVarCount = variables_.varCount = 3;
     RunStatus& status = host_.runStatus();
     // A list given up leaves the status bar saying what it said.
     const std::string shown = status.statusText();
@@ -185,13 +188,13 @@ int RCollection::createCollection() {
       status.setStatusText(shown);
       return 1;
     }
-    if (storedVarCount < 1) {
+    if (variables_.storedVarCount < 1) {
       platform::showMessage(platform::MessageIcon::Warning, "Create " + paths.basePath,
                             "A collection needs at least one variable!\n\nThe collection is not created.");
       status.setStatusText(shown);
       return 1;
     }
-    varCount = storedVarCount;
+    variables_.varCount = variables_.storedVarCount;
     return finishCreation();
   }
   if (code == kSourceTemplate) {

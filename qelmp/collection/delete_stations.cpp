@@ -67,7 +67,8 @@ int RCollection::deleteEmptyStations() {
   StationHeaderScan headers(*this);
   for (int n = 1; n <= stationCount; ++n) {
     if (headers.read(n, h, counts) != 0) continue;
-    const bool empty = std::all_of(counts + 2, counts + storedVarCount + 1, [](int16_t c) { return c == 0; });
+    const bool empty =
+        std::all_of(counts + 2, counts + variables().storedVarCount + 1, [](int16_t c) { return c == 0; });
     if (empty) {
       marks[n] = 1;
       ++found;

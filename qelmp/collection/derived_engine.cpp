@@ -50,8 +50,8 @@ std::string_view fieldText(const char* field, size_t size) { return {field, strn
 void RStation::computeDerivedVariables(float missing) {
   if (!collection) return;
   RCollection& c = *collection;
-  const int first = std::max(c.storedVarCount, 0) + 1;
-  const int last = std::min(c.varCount, kStationVarSlots - 1);
+  const int first = std::max(c.variables().storedVarCount, 0) + 1;
+  const int last = std::min(c.variables().varCount, kStationVarSlots - 1);
   // Every derived variable is absent until its calculator places it, so a
   // variable never reads a later one left over from an earlier pass.
   for (int v = first; v <= last; ++v) {
@@ -61,11 +61,11 @@ void RStation::computeDerivedVariables(float missing) {
   const uint32_t room = static_cast<uint32_t>(std::min<int64_t>(capacity, static_cast<int64_t>(values.size())));
   DerivedCalculator calculator(*this, c, missing);
   for (int v = first; v <= last; ++v) {
-    if (!c.loadFlags[v]) continue;
+    if (!c.variables().loadFlags[v]) continue;
     // A further block must fit: samples plus the used length below the
     // capacity, compared as unsigned so that damaged counts never pass.
     if (static_cast<uint32_t>(count[1]) + static_cast<uint32_t>(header.valueCount) >= room) continue;
-    if (static_cast<uint32_t>(c.vars[v].kind) > static_cast<uint32_t>(kLastDerivedKind)) continue;
+    if (static_cast<uint32_t>(c.variables().vars[v].kind) > static_cast<uint32_t>(kLastDerivedKind)) continue;
     calculator.compute(v);
   }
 }
@@ -75,11 +75,11 @@ DerivedCalculator::DerivedCalculator(RStation& station, RCollection& collection,
       c_(collection),
       miss_(missing),
       samples_(std::max<int>(station.count[1], 0)),
-      varLimit_(std::min(collection.varCount, kStationVarSlots - 1)) {}
+      varLimit_(std::min(collection.variables().varCount, kStationVarSlots - 1)) {}
 
 void DerivedCalculator::compute(int v) {
   using K = DerivedKind;
-  const K kind = static_cast<K>(c_.vars[v].kind);
+  const K kind = static_cast<K>(c_.variables().vars[v].kind);
   switch (kind) {
     case K::PressureFromDepth: return depthOrPressure(v, true);
     case K::DepthFromPressure: return depthOrPressure(v, false);
@@ -131,7 +131,7 @@ void DerivedCalculator::compute(int v) {
 // --- shared helpers ---------------------------------------------------------
 
 int DerivedCalculator::input(int v, int k) const {
-  const VariableDef& def = c_.vars[v];
+  const VariableDef& def = c_.variables().vars[v];
   return k >= 1 && k <= std::min(def.depCount, kVariableDeps) ? def.deps[k - 1] : 0;
 }
 
@@ -177,7 +177,8 @@ void DerivedCalculator::seawater(int v, DerivedKind kind) {
                           ? present(z) && present(t) && present(s)
                           : present(z) && hasValues(s) && (!usesTemperature || hasValues(t));
   if (!inputs) return;
-  const float reference = kind == K::InSituTemperature ? c_.vars[t].refValue : c_.vars[v].refValue;
+  const float reference =
+      kind == K::InSituTemperature ? c_.variables().vars[t].refValue : c_.variables().vars[v].refValue;
   const int counted = pointwise(v, [&](int i, float& value, uint8_t& flag) {
     const float zi = valueAt(z, i), si = valueAt(s, i);
     const float ti = usesTemperature ? valueAt(t, i) : 0.0f;
@@ -222,7 +223,7 @@ void DerivedCalculator::oxygenSaturation(int v) {
 void DerivedCalculator::ratio(int v) {
   const int a = input(v, 1), b = input(v, 2);
   if (!hasValues(a) || !hasValues(b)) return;
-  const float limit = std::max(c_.vars[v].refValue, 0.0f);
+  const float limit = std::max(c_.variables().vars[v].refValue, 0.0f);
   const int counted = pointwise(v, [&](int i, float& value, uint8_t& flag) {
     const float ai = valueAt(a, i), bi = valueAt(b, i);
     if (ai == miss_ || bi == miss_ || !(std::fabs(bi) > limit)) return false;
@@ -234,7 +235,7 @@ void DerivedCalculator::ratio(int v) {
 }
 
 void DerivedCalculator::neutralDensity(int v) {
-  bromlet::NeutralDensityTables* tables = c_.derived.neutralDensity;
+  bromlet::NeutralDensityTables* tables = c_.variables().derived.neutralDensity;
   const int z = input(v, 1), t = input(v, 2), s = input(v, 3);
   if (!tables || !tables->loaded || !present(z) || !present(t) || !present(s) || samples_ < 1) return;
   std::vector<float> p(static_cast<size_t>(samples_)), errorLow(p.size()), errorHigh(p.size());
@@ -256,7 +257,7 @@ void DerivedCalculator::neutralDensity(int v) {
 void DerivedCalculator::carbonate(int v, DerivedKind kind) {
   const int z = input(v, 1), t = input(v, 2), s = input(v, 3), tco2 = input(v, 4), talk = input(v, 5);
   if (!present(z) || !present(t) || !present(s) || !present(tco2) || !present(talk)) return;
-  const int constants = c_.vars[v].param;
+  const int constants = c_.variables().vars[v].param;
   // Every sample in range counts, also where the speciation does not
   // converge and answers the missing marker.
   const int counted = pointwise(v, [&](int i, float& value, uint8_t& flag) {
@@ -285,7 +286,7 @@ void DerivedCalculator::carbonate(int v, DerivedKind kind) {
 void DerivedCalculator::tracer(int v, int tracer, bool partialPressure) {
   const int z = input(v, 1), t = input(v, 2), s = input(v, 3), x = input(v, 4);
   if (!present(z) || !hasValues(t) || !hasValues(s) || !hasValues(x)) return;
-  const AtmHistory& history = c_.derived.atmHistories[static_cast<size_t>(tracer)];
+  const AtmHistory& history = c_.variables().derived.atmHistories[static_cast<size_t>(tracer)];
   const int rows = std::clamp<int>(history.count, 0, kAtmHistoryRows);
   if (rows < 1) return;
   const StationHeader& h = st_.header;
@@ -361,8 +362,8 @@ void DerivedCalculator::headerValue(int v, DerivedKind kind) {
 void DerivedCalculator::timeVariable(int v, bool dayOfYear) {
   const int x = input(v, 1);
   if (!hasValues(x)) return;
-  const int code = c_.vars[v].param;
-  const ReferenceDate& reference = c_.derived.timeReferences[static_cast<size_t>(v)];
+  const int code = c_.variables().vars[v].param;
+  const ReferenceDate& reference = c_.variables().derived.timeReferences[static_cast<size_t>(v)];
   const StationHeader& h = st_.header;
   pointwise(v, [&](int i, float& value, uint8_t& flag) {
     const float x0 = valueAt(x, i);
@@ -384,7 +385,7 @@ void DerivedCalculator::patches(int v) {
   uint8_t* flags = outFlags(v);
   std::fill(values, values + samples_, miss_);
   std::fill(flags, flags + samples_, uint8_t{kFlagBad});
-  const int n = std::clamp<int>(c_.vars[v].param, 0, kPatchSlots);
+  const int n = std::clamp<int>(c_.variables().vars[v].param, 0, kPatchSlots);
   for (int j = 0; j < n; ++j) {
     const PatchDefinition& patch = c_.patches.entries[static_cast<size_t>(j)];
     if (!patch.valid || !present(patch.xVar) || !present(patch.yVar)) continue;
@@ -404,9 +405,9 @@ void DerivedCalculator::patches(int v) {
 void DerivedCalculator::differenceFromReference(int v) {
   if (c_.host().runStatus().viewMode() == kViewSurface) return;
   const int x = input(v, 1), y = input(v, 2), z = input(v, 3);
-  const int slot = c_.vars[v].param;
+  const int slot = c_.variables().vars[v].param;
   if (slot < 0 || slot >= kReferenceSlots || !present(x) || !present(y) || !present(z)) return;
-  ReferenceField* field = c_.derived.referenceFields[static_cast<size_t>(slot)].get();
+  ReferenceField* field = c_.variables().derived.referenceFields[static_cast<size_t>(slot)].get();
   if (!field) return;
   float x0, x1, y0, y1;
   field->extents(x0, x1, y0, y1);

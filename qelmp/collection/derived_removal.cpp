@@ -22,17 +22,18 @@ bool usesFormulaSlot(int kind) {
 }
 
 bool hasOtherNeutralDensity(const RCollection& c, int except) {
-  for (int v = c.storedVarCount + 1; v <= std::min(c.varCount, kMaxVariables); ++v)
-    if (v != except && c.vars[static_cast<size_t>(v)].kind == static_cast<int>(DerivedKind::NeutralDensity)) return true;
+  for (int v = c.variables().storedVarCount + 1; v <= std::min(c.variables().varCount, kMaxVariables); ++v)
+    if (v != except && c.variables().vars[static_cast<size_t>(v)].kind == static_cast<int>(DerivedKind::NeutralDensity))
+      return true;
   return false;
 }
 
 }  // namespace
 
 void RCollection::findDependants(std::vector<char>& keepDerived, std::vector<char>& keepIso, int index) const {
-  const int s = storedVarCount;
-  const int derivedCount = std::max(0, std::min(varCount, kMaxVariables) - s);
-  const int isoCount = std::clamp(isoVarCount, 0, kIsoSurfaceSlots);
+  const int s = variables_.storedVarCount;
+  const int derivedCount = std::max(0, std::min(variables_.varCount, kMaxVariables) - s);
+  const int isoCount = std::clamp(variables_.isoVarCount, 0, kIsoSurfaceSlots);
   keepDerived.assign(static_cast<size_t>(derivedCount) + 1, 1);
   keepIso.assign(static_cast<size_t>(isoCount) + 1, 1);
   if (index < 1 || index > derivedCount) return;
@@ -43,7 +44,7 @@ void RCollection::findDependants(std::vector<char>& keepDerived, std::vector<cha
     work.pop_back();
     for (int d = 1; d <= derivedCount; ++d) {
       if (!keepDerived[static_cast<size_t>(d)]) continue;
-      const VariableDef& def = vars[static_cast<size_t>(s + d)];
+      const VariableDef& def = variables_.vars[static_cast<size_t>(s + d)];
       const int inputs = std::clamp(def.depCount, 0, kVariableDeps);
       if (std::find(def.deps, def.deps + inputs, x) == def.deps + inputs) continue;
       keepDerived[static_cast<size_t>(d)] = 0;
@@ -52,7 +53,7 @@ void RCollection::findDependants(std::vector<char>& keepDerived, std::vector<cha
   }
   const auto goes = [&](int v) { return v > s && v <= s + derivedCount && !keepDerived[static_cast<size_t>(v - s)]; };
   for (int i = kBuiltInIsoVars; i < isoCount; ++i) {
-    const ISOSURVAR& iso = isoVars[static_cast<size_t>(i)];
+    const ISOSURVAR& iso = variables_.isoVars[static_cast<size_t>(i)];
     if (goes(iso.variable) || goes(iso.surfaceVariable)) keepIso[static_cast<size_t>(i) + 1] = 0;
   }
 }
@@ -70,86 +71,87 @@ int RCollection::deleteDerivedVariable(int index) {
   const int isoCount = static_cast<int>(keepIso.size()) - 1;
   for (int i = kBuiltInIsoVars; i < isoCount; ++i) {
     if (!keepIso[static_cast<size_t>(i) + 1]) continue;
-    isoVars[static_cast<size_t>(kBuiltInIsoVars + kept)] = isoVars[static_cast<size_t>(i)];
+    variables_.isoVars[static_cast<size_t>(kBuiltInIsoVars + kept)] = variables_.isoVars[static_cast<size_t>(i)];
     ++kept;
   }
-  if (isoCount > kBuiltInIsoVars) isoVarCount = kBuiltInIsoVars + kept;
+  if (isoCount > kBuiltInIsoVars) variables_.isoVarCount = kBuiltInIsoVars + kept;
   if (kept == 0) initIsoSurfaceVariables();
   // Patch polygons name derived variables by number; find them again.
-  for (int v = storedVarCount + 1; v <= std::min(varCount, kMaxVariables); ++v) {
-    const VariableDef& def = vars[static_cast<size_t>(v)];
+  for (int v = variables_.storedVarCount + 1; v <= std::min(variables_.varCount, kMaxVariables); ++v) {
+    const VariableDef& def = variables_.vars[static_cast<size_t>(v)];
     if (def.kind == static_cast<int>(DerivedKind::Patches)) relinkPatchVariables(*this, def.param);
   }
   return removed;
 }
 
 void RCollection::removeDerivedVariable(int index) {
-  const int t = std::min(varCount, kMaxVariables);
-  const int v = storedVarCount + index;
+  const int t = std::min(variables_.varCount, kMaxVariables);
+  const int v = variables_.storedVarCount + index;
   if (index < 1 || v > t) return;
-  const VariableDef removed = vars[static_cast<size_t>(v)];
+  const VariableDef removed = variables_.vars[static_cast<size_t>(v)];
   // Expression and Macro File variables both hold a formula slot: the slot
   // is freed and every later slot, of either kind, moves down by one.
-  if (usesFormulaSlot(removed.kind) && removed.param >= 0 && removed.param < macroVarCount) {
+  if (usesFormulaSlot(removed.kind) && removed.param >= 0 && removed.param < variables_.macroVarCount) {
     const int k = removed.param;
-    auto& texts = derived.macroTexts;
-    for (int slot = k; slot + 1 < std::min(macroVarCount, kMacroSlots); ++slot)
+    auto& texts = variables_.derived.macroTexts;
+    for (int slot = k; slot + 1 < std::min(variables_.macroVarCount, kMacroSlots); ++slot)
       texts[static_cast<size_t>(slot)] = texts[static_cast<size_t>(slot) + 1];
-    texts[static_cast<size_t>(std::min(macroVarCount, kMacroSlots)) - 1].fill('\0');
-    for (int w = storedVarCount + 1; w <= t; ++w) {
-      VariableDef& def = vars[static_cast<size_t>(w)];
+    texts[static_cast<size_t>(std::min(variables_.macroVarCount, kMacroSlots)) - 1].fill('\0');
+    for (int w = variables_.storedVarCount + 1; w <= t; ++w) {
+      VariableDef& def = variables_.vars[static_cast<size_t>(w)];
       if (w != v && usesFormulaSlot(def.kind) && def.param > k) --def.param;
     }
-    --macroVarCount;
+    --variables_.macroVarCount;
   }
   if (removed.kind == static_cast<int>(DerivedKind::NeutralDensity) && !hasOtherNeutralDensity(*this, v))
-    checkGammaNPackage(derived.neutralDensity, {}, 0);  // the 2 MB of tables go with the last user
+    checkGammaNPackage(variables_.derived.neutralDensity, {}, 0);  // the 2 MB of tables go with the last user
   if (removed.kind == static_cast<int>(DerivedKind::DifferenceFromReference)) {
     if (removed.param >= 0 && removed.param < kReferenceSlots) {
-      derived.referenceFields[static_cast<size_t>(removed.param)].reset();
-      derived.referenceProjections[static_cast<size_t>(removed.param)] = {};
+      variables_.derived.referenceFields[static_cast<size_t>(removed.param)].reset();
+      variables_.derived.referenceProjections[static_cast<size_t>(removed.param)] = {};
     }
-    differenceVarCount = std::max(0, differenceVarCount - 1);
+    variables_.differenceVarCount = std::max(0, variables_.differenceVarCount - 1);
   }
   for (int w = v; w < t; ++w) {
-    VariableDef& def = vars[static_cast<size_t>(w)];
-    def = vars[static_cast<size_t>(w) + 1];
+    VariableDef& def = variables_.vars[static_cast<size_t>(w)];
+    def = variables_.vars[static_cast<size_t>(w) + 1];
     for (int d = 0; d < std::clamp(def.depCount, 0, kVariableDeps); ++d)
       if (def.deps[d] > v) --def.deps[d];
-    derived.timeReferences[static_cast<size_t>(w)] = derived.timeReferences[static_cast<size_t>(w) + 1];
-    loadFlags[static_cast<size_t>(w)] = loadFlags[static_cast<size_t>(w) + 1];
+    variables_.derived.timeReferences[static_cast<size_t>(w)] =
+        variables_.derived.timeReferences[static_cast<size_t>(w) + 1];
+    variables_.loadFlags[static_cast<size_t>(w)] = variables_.loadFlags[static_cast<size_t>(w) + 1];
   }
-  vars[static_cast<size_t>(t)] = VariableDef{};
-  derived.timeReferences[static_cast<size_t>(t)] = ReferenceDate{};
-  loadFlags[static_cast<size_t>(t)] = 0;
-  varCount = t - 1;
-  for (int w = 1; w <= varCount; ++w) {
-    VariableDef& def = vars[static_cast<size_t>(w)];
+  variables_.vars[static_cast<size_t>(t)] = VariableDef{};
+  variables_.derived.timeReferences[static_cast<size_t>(t)] = ReferenceDate{};
+  variables_.loadFlags[static_cast<size_t>(t)] = 0;
+  variables_.varCount = t - 1;
+  for (int w = 1; w <= variables_.varCount; ++w) {
+    VariableDef& def = variables_.vars[static_cast<size_t>(w)];
     if (def.position > removed.position) --def.position;
   }
-  for (int i = kBuiltInIsoVars; i < std::min(isoVarCount, kIsoSurfaceSlots); ++i) {
-    ISOSURVAR& iso = isoVars[static_cast<size_t>(i)];
+  for (int i = kBuiltInIsoVars; i < std::min(variables_.isoVarCount, kIsoSurfaceSlots); ++i) {
+    ISOSURVAR& iso = variables_.isoVars[static_cast<size_t>(i)];
     if (iso.variable > v && iso.variable <= kMaxVariables) --iso.variable;
     if (iso.surfaceVariable > v && iso.surfaceVariable <= kMaxVariables) --iso.surfaceVariable;
   }
 }
 
 void RCollection::removeReferenceDifferences() {
-  int v = storedVarCount + 1;
-  while (v <= std::min(varCount, kMaxVariables)) {
-    if (vars[static_cast<size_t>(v)].kind == static_cast<int>(DerivedKind::DifferenceFromReference))
-      deleteDerivedVariable(v - storedVarCount);
+  int v = variables_.storedVarCount + 1;
+  while (v <= std::min(variables_.varCount, kMaxVariables)) {
+    if (variables_.vars[static_cast<size_t>(v)].kind == static_cast<int>(DerivedKind::DifferenceFromReference))
+      deleteDerivedVariable(v - variables_.storedVarCount);
     else
       ++v;
   }
 }
 
 void RCollection::freeReferenceDatasets() {
-  for (int v = storedVarCount + 1; v <= std::min(varCount, kMaxVariables); ++v) {
-    const VariableDef& def = vars[static_cast<size_t>(v)];
+  for (int v = variables_.storedVarCount + 1; v <= std::min(variables_.varCount, kMaxVariables); ++v) {
+    const VariableDef& def = variables_.vars[static_cast<size_t>(v)];
     if (def.kind == static_cast<int>(DerivedKind::DifferenceFromReference) && def.param >= 0 &&
         def.param < kReferenceSlots)
-      derived.referenceFields[static_cast<size_t>(def.param)].reset();
+      variables_.derived.referenceFields[static_cast<size_t>(def.param)].reset();
   }
 }
 

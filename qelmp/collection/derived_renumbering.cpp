@@ -56,16 +56,16 @@ bool usesGoneInput(const RCollection& c, const VariableDef& def, const Renumberi
 
 RCollection::CarriedDerived RCollection::carryDerivedVariables(const VariableDef* newVars, int newCount) {
   CarriedDerived carried;
-  const int s = storedVarCount;
+  const int s = variables_.storedVarCount;
   const Renumbering renumber(s, newVars, newCount);
   for (bool dropping = true; dropping;) {
     dropping = false;
-    for (int d = 1; s + d <= std::min(varCount, kMaxVariables); ++d) {
-      if (!usesGoneInput(*this, vars[static_cast<size_t>(s + d)], renumber)) continue;
+    for (int d = 1; s + d <= std::min(variables_.varCount, kMaxVariables); ++d) {
+      if (!usesGoneInput(*this, variables_.vars[static_cast<size_t>(s + d)], renumber)) continue;
       std::vector<char> keepDerived, keepIso;
       findDependants(keepDerived, keepIso, d);
       for (size_t k = 1; k < keepDerived.size(); ++k)
-        if (!keepDerived[k]) carried.dropped.emplace_back(vars[static_cast<size_t>(s) + k].plainLabel);
+        if (!keepDerived[k]) carried.dropped.emplace_back(variables_.vars[static_cast<size_t>(s) + k].plainLabel);
       deleteDerivedVariable(d);
       dropping = true;
       break;
@@ -73,40 +73,40 @@ RCollection::CarriedDerived RCollection::carryDerivedVariables(const VariableDef
   }
   // Iso-surface variables on a stored variable that is gone go as well.
   int kept = kBuiltInIsoVars;
-  const int isoCount = std::clamp(isoVarCount, 0, kIsoSurfaceSlots);
+  const int isoCount = std::clamp(variables_.isoVarCount, 0, kIsoSurfaceSlots);
   for (int i = kBuiltInIsoVars; i < isoCount; ++i) {
-    ISOSURVAR iso = isoVars[static_cast<size_t>(i)];
+    ISOSURVAR iso = variables_.isoVars[static_cast<size_t>(i)];
     if (renumber.gone(iso.variable) || renumber.gone(iso.surfaceVariable)) continue;
     iso.variable = renumber(iso.variable);
     iso.surfaceVariable = renumber(iso.surfaceVariable);
-    isoVars[static_cast<size_t>(kept++)] = iso;
+    variables_.isoVars[static_cast<size_t>(kept++)] = iso;
   }
-  if (isoCount > kBuiltInIsoVars) isoVarCount = kept;
+  if (isoCount > kBuiltInIsoVars) variables_.isoVarCount = kept;
   for (PatchDefinition& patch : patches.entries) {
     patch.xVar = renumber(patch.xVar);
     patch.yVar = renumber(patch.yVar);
   }
-  for (int v = s + 1; v <= std::min(varCount, kMaxVariables); ++v) {
-    VariableDef def = vars[static_cast<size_t>(v)];
+  for (int v = s + 1; v <= std::min(variables_.varCount, kMaxVariables); ++v) {
+    VariableDef def = variables_.vars[static_cast<size_t>(v)];
     for (int k = 0; k < std::clamp(def.depCount, 0, kVariableDeps); ++k) def.deps[k] = renumber(def.deps[k]);
     def.position = newCount + (v - s);
     carried.defs.push_back(def);
-    carried.dates.push_back(derived.timeReferences[static_cast<size_t>(v)]);
+    carried.dates.push_back(variables_.derived.timeReferences[static_cast<size_t>(v)]);
   }
   return carried;
 }
 
 void RCollection::reinstallDerivedVariables(const CarriedDerived& carried) {
-  const int s = storedVarCount;
+  const int s = variables_.storedVarCount;
   const int n = std::min(static_cast<int>(carried.defs.size()), kMaxVariables - s);
   for (int k = 0; k < n; ++k) {
-    vars[static_cast<size_t>(s + 1 + k)] = carried.defs[static_cast<size_t>(k)];
-    derived.timeReferences[static_cast<size_t>(s + 1 + k)] = carried.dates[static_cast<size_t>(k)];
+    variables_.vars[static_cast<size_t>(s + 1 + k)] = carried.defs[static_cast<size_t>(k)];
+    variables_.derived.timeReferences[static_cast<size_t>(s + 1 + k)] = carried.dates[static_cast<size_t>(k)];
   }
-  varCount = s + n;
-  for (int v = s + 1; v <= varCount; ++v)
-    if (vars[static_cast<size_t>(v)].kind == static_cast<int>(DerivedKind::Patches))
-      relinkPatchVariables(*this, vars[static_cast<size_t>(v)].param);
+  variables_.varCount = s + n;
+  for (int v = s + 1; v <= variables_.varCount; ++v)
+    if (variables_.vars[static_cast<size_t>(v)].kind == static_cast<int>(DerivedKind::Patches))
+      relinkPatchVariables(*this, variables_.vars[static_cast<size_t>(v)].param);
   setVariablesToLoad(0, nullptr, nullptr);
 }
 

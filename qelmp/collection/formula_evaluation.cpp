@@ -15,7 +15,7 @@
 namespace qel {
 
 void DerivedCalculator::formula(int v) {
-  const VariableDef& def = c_.vars[v];
+  const VariableDef& def = c_.variables().vars[v];
   const int slot = def.param;
   if (slot < 0 || slot >= kMacroSlots) return;
   // Inputs that were never set (number 0, as "#2" alone leaves input 1) are
@@ -28,7 +28,7 @@ void DerivedCalculator::formula(int v) {
     if (!present(var)) return;
     available |= 1u << k;
   }
-  const auto& text = c_.derived.macroTexts[static_cast<size_t>(slot)];
+  const auto& text = c_.variables().derived.macroTexts[static_cast<size_t>(slot)];
   const PostfixFormula formula(std::string_view(text.data(), strnlen(text.data(), text.size())));
 
   const StationHeader& h = st_.header;

@@ -99,7 +99,7 @@ int RCollection::makeCruiseTable(int whole, std::vector<int32_t>* cruiseIds) {
 
 std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count, std::vector<int32_t>* cruiseIds) {
   *count = 0;
-  const int nvar = std::min<int>(storedVarCount, kMaxVariables);
+  const int nvar = std::min<int>(variables().storedVarCount, kMaxVariables);
   InventoryBuilder built(nvar, whole ? stationCount : 0);
   // Stations left out for their value counts alone, which still get the id
   // of their cruise record.
@@ -175,7 +175,7 @@ std::vector<CRUISEINFO> RCollection::makeSingleCruiseInfo(int whole, int* count)
   r.firstStation = 1;
   r.lastStation = stationCount;
   r.stationCount = whole ? stationCount : selection.validCount;
-  for (int v = 1; v <= std::min<int>(storedVarCount, kMaxVariables); ++v) r.valueCounts[v] = counts[v];
+  for (int v = 1; v <= std::min<int>(variables().storedVarCount, kMaxVariables); ++v) r.valueCounts[v] = counts[v];
   *count = 1;
   return {r};
 }
@@ -205,7 +205,7 @@ int RCollection::checkInventory(int force) {
 std::string RCollection::inventoryText(const std::vector<CRUISEINFO>& table, int32_t samples) const {
   std::string text = platform::cformat("%s\n%d cruises %d stations %d samples\n", kInventoryMagic,
                                        static_cast<int>(table.size()), stationCount, samples);
-  for (const CRUISEINFO& r : table) text += formatCruiseInfoLine(r, storedVarCount) + "\n";
+  for (const CRUISEINFO& r : table) text += formatCruiseInfoLine(r, variables().storedVarCount) + "\n";
   return text;
 }
 
@@ -265,7 +265,7 @@ bool RCollection::readInventory() {
       records < 0 || records > stationCount || stations != stationCount || samples < 0)
     return false;
   std::vector<CRUISEINFO> table(static_cast<size_t>(records));
-  const int nvar = std::min<int>(storedVarCount, kMaxVariables);
+  const int nvar = std::min<int>(variables().storedVarCount, kMaxVariables);
   std::string line;
   for (CRUISEINFO& r : table) {
     if (!reader.next(line)) return false;
@@ -304,7 +304,7 @@ bool RCollection::readInventory() {
 bool RCollection::findCruiseInfoLine(const char* cruiseLabel, std::string& line) const {
   for (const CRUISEINFO& r : cruises) {
     if (std::strcmp(r.label, cruiseLabel) == 0) {
-      line = formatCruiseInfoLine(r, storedVarCount);
+      line = formatCruiseInfoLine(r, variables().storedVarCount);
       return true;
     }
   }

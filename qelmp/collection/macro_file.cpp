@@ -64,7 +64,7 @@ int loadMacroFile(RCollection& collection, const std::string& path, VariableDef&
   int width = 0, decimals = 0;
   const std::string format = columnsFrom(line, kFormatColumn);
   if (platform::csscanf(format.c_str(), "%d.%d", &width, &decimals) != 2) return 1;
-  const int slot = collection.macroVarCount;
+  const int slot = collection.variables().macroVarCount;
   if (choice < 0 || choice >= kDerivedVarChoiceCount || slot < 0 || slot >= kMacroSlots) return 1;
   copyField(def.label, sizeof def.label, trimmed(columnsFrom(line, kLabelColumn, kLabelWidth)));
 
@@ -91,7 +91,7 @@ int loadMacroFile(RCollection& collection, const std::string& path, VariableDef&
   DerivedVarChoices[static_cast<size_t>(choice)].width = width;
   DerivedVarChoices[static_cast<size_t>(choice)].decimals = decimals;
   def.depCount = inputCount;
-  auto& text = collection.derived.macroTexts[static_cast<size_t>(slot)];
+  auto& text = collection.variablesToWrite({}).derived.macroTexts[static_cast<size_t>(slot)];
   text.fill('\0');
   size_t length = 0;
   while (reader.next(line)) {
@@ -103,7 +103,7 @@ int loadMacroFile(RCollection& collection, const std::string& path, VariableDef&
     length += token.size();
     text[length++] = ' ';
   }
-  collection.macroVarCount = slot + 1;
+  collection.variablesToWrite({}).macroVarCount = slot + 1;
   def.param = slot;
   return 0;
 }

@@ -24,6 +24,8 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/time_conversions.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
+#include "qelmp/collection/variable_set_key.h"
 
 namespace qel {
 
@@ -101,7 +103,7 @@ void setStoredVariable(VariableDef& def, const std::string& label, int number, i
 
 // The collection's variables, stations and station dimensions from the
 // finished description; 0 when the user declines or they cannot be made.
-int makeEmulatedCollection(RCollection& c, NetCdfEmulation& e) {
+int makeEmulatedCollection(RCollection& c, NetCdfEmulation& e, VariableSetKey key) {
   if (e.primaryCoordinate == kPrimaryDummy) e.samplesPerStation = 1;
   if (e.primaryCoordinate >= e.nvars() || e.primaryCoordinate < kPrimaryDecimalTime ||
       (e.primaryCoordinate >= 0 && !hasKnownDimensions(e, e.primaryCoordinate))) {
@@ -153,10 +155,11 @@ int makeEmulatedCollection(RCollection& c, NetCdfEmulation& e) {
   const std::string primaryLabel = e.primaryCoordinate == kPrimaryDummy         ? e.dummyLabel
                                    : e.primaryCoordinate == kPrimaryDecimalTime ? std::string("Time [yrs]")
                                                                                 : e.variables[e.primaryCoordinate].label;
-  setStoredVariable(c.vars[1], primaryLabel, 1, e.primaryCoordinate);
+  VariableSet& set = c.variablesToWrite(key);
+  setStoredVariable(set.vars[1], primaryLabel, 1, e.primaryCoordinate);
   for (int i = 0; i < static_cast<int>(order.size()); ++i)
-    setStoredVariable(c.vars[i + 2], e.variables[order[i]].label, i + 2, order[i]);
-  c.storedVarCount = c.varCount = count;
+    setStoredVariable(set.vars[i + 2], e.variables[order[i]].label, i + 2, order[i]);
+  set.storedVarCount = set.varCount = count;
   c.stationCount = static_cast<int32_t>(stations);
   c.type = "HYD";
   c.setVariablesToLoad(0, nullptr, nullptr);
@@ -193,7 +196,7 @@ int openNetCdfEmulation(RCollection& c, NetCdfCollection& source, NetCdfEmulatio
     fs::remove(c.paths.basePath + ".cfg", ec);
   }
   e.isNewEmulation = previous ? 0 : 1;
-  return makeEmulatedCollection(c, e);
+  return makeEmulatedCollection(c, e, {});
 }
 
 int openNetCdf(RCollection& collection, const std::string& fileName, const NetCdfOpenResult& opened,
@@ -309,7 +312,7 @@ void NetCdfCollection::loadHeaderValues() {
 int NetCdfCollection::readStationHeader(int n, StationHeader& header, int16_t* counts) {
   const bool inRow = headerRow_.holds(n) || findRow(n);
   const int samples = emulation_.samplesPerStation;
-  const int stored = collection_->storedVarCount;
+  const int stored = collection_->variables().storedVarCount;
   if (counts)
     for (int v = 1; v <= stored; ++v) counts[v] = static_cast<int16_t>(samples);
   // Filled in place: a copy of a header just built from narrow stores
@@ -362,7 +365,7 @@ void NetCdfCollection::fillFieldsAlone(int n, StationHeader& h) {
 int NetCdfCollection::readStationValues(int n, RStation& station) {
   NetCdfEmulation& e = emulation_;
   const int samples = e.samplesPerStation;
-  const int stored = collection_->storedVarCount;
+  const int stored = collection_->variables().storedVarCount;
   if (int64_t{stored} * samples > station.capacity) return 5;
   setStationIndices(e, n);
   stationBlocks_.moveTo(e, n, samples, stored);
@@ -407,8 +410,8 @@ int NetCdfCollection::readStationValues(int n, RStation& station) {
   for (int v = 2; v <= stored; ++v) {
     station.count[v] = 0;
     station.start[v] = -1;
-    if (!collection_->loadFlags[v]) continue;
-    const int present = readSlab(collection_->vars[v].ncVarId, work_);
+    if (!collection_->variables().loadFlags[v]) continue;
+    const int present = readSlab(collection_->variables().vars[v].ncVarId, work_);
     station.count[v] = static_cast<int16_t>(present);
     if (present == 0) continue;
     std::transform(work_.begin(), work_.end(), station.values.begin() + next,

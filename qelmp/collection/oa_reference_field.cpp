@@ -59,8 +59,8 @@ std::unique_ptr<ReferenceField> loadReferenceField(const std::string& base) {
 int firstFreeReferenceSlot(const RCollection& c, const VariableDef* except) {
   for (int slot = 0; slot < kReferenceSlots; ++slot) {
     bool used = false;
-    for (int v = c.storedVarCount + 1; v <= std::min(c.varCount, kMaxVariables) && !used; ++v) {
-      const VariableDef& def = c.vars[static_cast<size_t>(v)];
+    for (int v = c.variables().storedVarCount + 1; v <= std::min(c.variables().varCount, kMaxVariables) && !used; ++v) {
+      const VariableDef& def = c.variables().vars[static_cast<size_t>(v)];
       used = &def != except && def.kind == static_cast<int>(DerivedKind::DifferenceFromReference) && def.param == slot;
     }
     if (!used) return slot;

@@ -128,9 +128,9 @@ void RCollection::setOpenedNames(const std::string& fileName, bool url, bool imp
 }
 
 void RCollection::adoptEmulation(RCollection& staged) {
-  vars = staged.vars;
-  storedVarCount = staged.storedVarCount;
-  varCount = staged.varCount;
+  variables_.vars = staged.variables().vars;
+  variables_.storedVarCount = staged.variables().storedVarCount;
+  variables_.varCount = staged.variables().varCount;
   stationCount = staged.stationCount;
   type = staged.type;
   netCdfIsTempCopy_ = staged.netCdfIsTempCopy_;
@@ -277,15 +277,15 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
       case kFileQ4x:
         if (std::FILE* probe = platform::openRegularStream(fileName, "r")) {
           std::fclose(probe);
-          prepared = importer_->readQ4xHeader(fileName, vars.data(), count, type) == 0;
-          storedVarCount = varCount = count;
+          prepared = importer_->readQ4xHeader(fileName, variables_.vars.data(), count, type) == 0;
+          variables_.storedVarCount = variables_.varCount = count;
           prepared = prepared && initNewCollection() == 0;
         }
         break;
       case kFileWoa94:
       case kFileWhpSummary:
-        (kind == kFileWoa94 ? setHydrographicVariables : setWhpBottleVariables)(vars.data(), &count);
-        storedVarCount = varCount = count;
+        (kind == kFileWoa94 ? setHydrographicVariables : setWhpBottleVariables)(variables_.vars.data(), &count);
+        variables_.storedVarCount = variables_.varCount = count;
         type = "HYD";
         prepared = initNewCollection() == 0;
         break;
@@ -357,7 +357,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
 }
 
 int RCollection::confirmSampleSelection(const std::string& detail) {
-  if (selection.criteria.validateVar < 1 || selection.criteria.validateVar > varCount) return 0;
+  if (selection.criteria.validateVar < 1 || selection.criteria.validateVar > variables_.varCount) return 0;
   return platform::prompter().ask(platform::MessageIcon::Information, "Sample selection warning ...",
                                   "Sample selection criteria are currently in effect.\n" + detail + "\n\nContinue?",
                                   {"&Yes", "&No", "&Cancel"}, 0, 2);

@@ -67,7 +67,7 @@ int writePatchFile(const RCollection& collection, const std::string& path, int x
                    const float* x, const float* y) {
   const auto label = [&](int v) {
     const int n = std::abs(v);
-    return n >= 0 && n < kVariableSlots ? collection.vars[static_cast<size_t>(n)].label : "";
+    return n >= 0 && n < kVariableSlots ? collection.variables().vars[static_cast<size_t>(n)].label : "";
   };
   std::string text = platform::cformat("%2d %-20s\n", std::abs(xVar), label(xVar));
   text += platform::cformat("%2d %-20s\n", std::abs(yVar), label(yVar));
@@ -77,14 +77,14 @@ int writePatchFile(const RCollection& collection, const std::string& path, int x
 }
 
 void relinkPatchVariables(RCollection& collection, int count) {
-  const int s = collection.storedVarCount;
-  const int t = std::min(collection.varCount, kMaxVariables);
+  const int s = collection.variables().storedVarCount;
+  const int t = std::min(collection.variables().varCount, kMaxVariables);
   const auto find = [&](int& number, const char* label) {
     if (number <= s) return;
     const std::string wanted = trimBlanks(label);
     number = 0;
     for (int v = s + 1; v <= t && number == 0; ++v)
-      if (wanted == collection.vars[static_cast<size_t>(v)].label) number = v;
+      if (wanted == collection.variables().vars[static_cast<size_t>(v)].label) number = v;
   };
   for (int p = 0; p < std::clamp(count, 0, kPatchSlots); ++p) {
     PatchDefinition& patch = collection.patches.entries[static_cast<size_t>(p)];

@@ -13,6 +13,7 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/paths.h"
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/station_change.h"
 #include "platform/folder_entries.h"
 #include "platform/prompter.h"
@@ -37,9 +38,9 @@ bool confirmAbort(CollectionHost& host, const std::string& caption, const std::s
 }
 
 RCollection::RCollection(CollectionHost& host, CurrentStation& current) : host_(host), current_(current) {
-  setVariableLabel(vars[0], "Distance [km]", 0, 0);
-  setVariableLabel(vars[kLongitudeVar], "Longitude", 0, 0);
-  setVariableLabel(vars[kLatitudeVar], "Latitude", 0, 0);
+  setVariableLabel(variables_.vars[0], "Distance [km]", 0, 0);
+  setVariableLabel(variables_.vars[kLongitudeVar], "Longitude", 0, 0);
+  setVariableLabel(variables_.vars[kLatitudeVar], "Latitude", 0, 0);
   setDerivedVariableEngine([](RStation& station, float missing) { station.computeDerivedVariables(missing); });
 }
 
@@ -70,9 +71,9 @@ int RCollection::close(bool force) {
   closeStationLists();
   deleteTemporaryFiles();
   freeReferenceDatasets();
-  for (int i = 0; i < std::min<int>(isoVarCount, kIsoSurfaceSlots); ++i) {
-    isoVars[i].valid = 0;
-    isoVars[i].dirty = 1;
+  for (int i = 0; i < std::min<int>(variables_.isoVarCount, kIsoSurfaceSlots); ++i) {
+    variables_.isoVars[i].valid = 0;
+    variables_.isoVars[i].dirty = 1;
   }
   cruises.clear();
   selection.validCruises.clear();
@@ -143,20 +144,20 @@ void RCollection::deleteTemporaryFiles() {
 }
 
 int RCollection::setVariablesToLoad(int mode, const WindowAxes* window, const int* wanted) {
-  const int n = isOpen ? std::min<int>(varCount, kMaxVariables) : kMaxVariables;
-  for (int v = 1; v <= n; ++v) loadFlags[v] = 1;
+  const int n = isOpen ? std::min<int>(variables_.varCount, kMaxVariables) : kMaxVariables;
+  for (int v = 1; v <= n; ++v) variables_.loadFlags[v] = 1;
   int count = n;
   if (!isOpen) return n;
   if (mode == 1) {
     if (!window || host_.runStatus().viewMode() >= kViewSurface) return n;
-    for (int v = 1; v <= n; ++v) loadFlags[v] = 0;
-    if (selection.criteria.validateVar >= 1 && selection.criteria.validateVar <= varCount)
-      loadFlags[selection.criteria.validateVar] = 1;
+    for (int v = 1; v <= n; ++v) variables_.loadFlags[v] = 0;
+    if (selection.criteria.validateVar >= 1 && selection.criteria.validateVar <= variables_.varCount)
+      variables_.loadFlags[selection.criteria.validateVar] = 1;
     count = 0;
     auto flag = [&](int32_t var) {
       const int v = std::abs(var);
       if (v >= 1 && v < kVariableSlots) {
-        loadFlags[v] = 1;
+        variables_.loadFlags[v] = 1;
         ++count;
       }
     };
@@ -168,7 +169,7 @@ int RCollection::setVariablesToLoad(int mode, const WindowAxes* window, const in
   if (mode == 2 && wanted) {
     for (int v = 1; v <= n; ++v) {
       if (wanted[v] == 0) {
-        loadFlags[v] = 0;
+        variables_.loadFlags[v] = 0;
         --count;
         count += addDerivedDependencies();
       }
@@ -178,13 +179,15 @@ int RCollection::setVariablesToLoad(int mode, const WindowAxes* window, const in
 }
 
 int RCollection::addDerivedDependencies() {
-  const int n = std::min<int>(varCount, kMaxVariables);
+  const int n = std::min<int>(variables_.varCount, kMaxVariables);
   if (!isOpen || n < 1) return 0;
-  if (std::none_of(loadFlags.begin() + 1, loadFlags.begin() + n + 1, [](int32_t f) { return f != 0; })) return 0;
+  if (std::none_of(variables_.loadFlags.begin() + 1, variables_.loadFlags.begin() + n + 1,
+                   [](int32_t f) { return f != 0; }))
+    return 0;
   int added = 0;
   auto flag = [&](int v, bool& grew) {
-    if (v >= 1 && v < kVariableSlots && !loadFlags[v]) {
-      loadFlags[v] = 1;
+    if (v >= 1 && v < kVariableSlots && !variables_.loadFlags[v]) {
+      variables_.loadFlags[v] = 1;
       ++added;
       grew = true;
     }
@@ -192,8 +195,8 @@ int RCollection::addDerivedDependencies() {
   for (bool grew = true; grew;) {
     grew = false;
     for (int v = 1; v <= n; ++v) {
-      if (!loadFlags[v]) continue;
-      const VariableDef& def = vars[v];
+      if (!variables_.loadFlags[v]) continue;
+      const VariableDef& def = variables_.vars[v];
       if (def.kind != kKindPatches) {
         for (int i = 0; i < std::min(def.depCount, kVariableDeps); ++i)
           if (def.deps[i] >= 0) flag(def.deps[i], grew);
@@ -234,9 +237,9 @@ int RCollection::setMapDomain(float lonMin, float latMin, float lonMax, float la
 }
 
 void RCollection::initIsoSurfaceVariables() {
-  isoVarCount = std::min<int>(varCount + 3, 8);
-  for (int i = 0; i < isoVarCount; ++i) {
-    ISOSURVAR& iso = isoVars[i];
+  variables_.isoVarCount = std::min<int>(variables_.varCount + 3, 8);
+  for (int i = 0; i < variables_.isoVarCount; ++i) {
+    ISOSURVAR& iso = variables_.isoVars[i];
     iso = ISOSURVAR{};
     iso.kind = i;
     iso.variable = i == 0 ? kLongitudeVar : i == 1 ? kLatitudeVar : i < 4 ? 0 : i - 2;
@@ -245,24 +248,25 @@ void RCollection::initIsoSurfaceVariables() {
     iso.surfaceVariable = 1;
     iso.isoValue = kIsoTop;
     iso.rangeMin = bromlet::xmiss;
-    if (views_) views_->makeIsoSurfaceVarLabel(iso, vars.data());
+    if (views_) views_->makeIsoSurfaceVarLabel(iso, variables_.vars.data());
   }
 }
 
 void RCollection::resetSelectionCriteria(SelectionCriteria& c) const {
   const MapDomain domain = views_ ? views_->mapDomain() : MapDomain{};
-  setDefaultCriteria(c, storedVarCount, domain.lonMin, domain.lonMax, domain.latMin, domain.latMax);
+  setDefaultCriteria(c, variables_.storedVarCount, domain.lonMin, domain.lonMax, domain.latMin, domain.latMax);
 }
 
 bool RCollection::readListedStation(int k, RStation& station) {
   if (k < 1 || k > selection.validCount) return false;
-  const auto saved = loadFlags;
-  const int n = std::min<int>(varCount, kMaxVariables);
-  for (int v = 1; v <= n; ++v) loadFlags[v] = 1;
+  const auto saved = variables_.loadFlags;
+  const int n = std::min<int>(variables_.varCount, kMaxVariables);
+  for (int v = 1; v <= n; ++v) variables_.loadFlags[v] = 1;
   StationListEntry entry;
   const bool read = readValidStation(k, entry) && readStation(entry.station, &station, 0) == 0;
-  if (read && varCount > storedVarCount && derivedEngine_) derivedEngine_(station, bromlet::xmiss);
-  loadFlags = saved;
+  if (read && variables_.varCount > variables_.storedVarCount && derivedEngine_)
+    derivedEngine_(station, bromlet::xmiss);
+  variables_.loadFlags = saved;
   return read;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The in-memory form of one collection: the names and paths of its family of
 // files (CollectionPaths), its counters, its open station files and their
-// format, the variable definitions with their load flags, the selection with
-// its two temporary station lists (StationSelection) and the inventory.
+// format, its variable set (VariableSet), the selection with its two
+// temporary station lists (StationSelection) and the inventory.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -24,8 +24,6 @@
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/coverage_rule.h"
 #include "qelmp/collection/cruise_info.h"
-#include "qelmp/collection/derived_data.h"
-#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/netcdf_open.h"
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/replace_file.h"
@@ -38,6 +36,8 @@
 #include "qelmp/collection/station_write_result.h"
 #include "qelmp/collection/time_conversions.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
+#include "qelmp/collection/variable_set_key.h"
 
 namespace qel {
 
@@ -130,24 +130,10 @@ class RCollection {
   int32_t stationCount = 0;
   int32_t cruiseCount = 0;
   int32_t sampleCount = 0;
-  int32_t storedVarCount = 0;
-  int32_t varCount = 0;
-  int32_t isoVarCount = 0;
-  int32_t macroVarCount = 0;
-  int32_t differenceVarCount = 0;
-  int32_t lonVar = kLongitudeVar;
-  int32_t latVar = kLatitudeVar;
-
-  std::array<VariableDef, kVariableSlots> vars{};
-  std::array<int32_t, kVariableSlots> loadFlags{};
-  std::array<ISOSURVAR, kIsoSurfaceSlots> isoVars{};
   std::vector<CRUISEINFO> cruises;  // inventory of the whole collection
   StationSelection selection;
   PatchTable patches;
   CoverageRule coverage;
-
-  // Formula texts, reference fields and outside tables of derived variables.
-  DerivedVariableData derived;
 
   // --- life cycle ----------------------------------------------------------
   // 1 closed (or nothing was open), 0 the user cancelled a save question.
@@ -155,8 +141,13 @@ class RCollection {
   void closeStationFiles();
 
   // --- variables -----------------------------------------------------------
+  const VariableSet& variables() const { return variables_; }
+  // For the writers VariableSetKey names.
+  VariableSet& variablesToWrite(VariableSetKey) { return variables_; }
   // mode 0 all, 1 the variables of one window, 2 the list wanted[1..n].
   int setVariablesToLoad(int mode, const WindowAxes* window, const int* wanted);
+  // Load flags as variables().loadFlags held them before, put back.
+  void setLoadFlags(const std::array<int32_t, kVariableSlots>& flags) { variables_.loadFlags = flags; }
   int addDerivedDependencies();
   int setMapDomain(float lonMin, float latMin, float lonMax, float latMax, const MapDomain& limits);
   void initIsoSurfaceVariables();
@@ -609,6 +600,7 @@ class RCollection {
 
   CollectionHost& host_;
   CurrentStation& current_;
+  VariableSet variables_;
   CollectionViews* views_ = nullptr;
   CollectionImporter* importer_ = nullptr;
   CollectionDialogs* dialogs_ = nullptr;

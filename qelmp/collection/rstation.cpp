@@ -14,6 +14,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/subsampling.h"
+#include "qelmp/collection/variable_set.h"
 
 namespace qel {
 namespace {
@@ -76,7 +77,7 @@ void RStation::clear() {
 }
 
 int RStation::variableLimit() const {
-  return collection ? std::min(collection->varCount, kStationVarSlots - 1) : kStationVarSlots - 1;
+  return collection ? std::min(collection->variables().varCount, kStationVarSlots - 1) : kStationVarSlots - 1;
 }
 
 float RStation::getValue(int v, int i, float dflt) const {
@@ -160,7 +161,7 @@ int RStation::hasGoodCoverage(int z, int x, float missing, int ends) const {
 }
 
 void RStation::subsample(const RCollection* c, const SubsamplingSettings& settings) {
-  const int stored = std::min(c ? c->storedVarCount : kStationVarSlots - 1, kStationVarSlots - 1);
+  const int stored = std::min(c ? c->variables().storedVarCount : kStationVarSlots - 1, kStationVarSlots - 1);
   const int var = settings.variable;
   if (!settings.enabled || var < 1 || var > stored || start[var] < 0) return;
   const int samples = count[1];
@@ -232,8 +233,8 @@ int RStation::keepSamplesInRange(const SelectionCriteria& criteria) {
   return count[1];
 }
 
-void RStation::applyImportConversions(const RCollection* c, ImportConversions& conv) {
-  const int stored = std::min(c ? c->storedVarCount : 0, kStationVarSlots - 1);
+void RStation::applyImportConversions(const VariableSet* variables, ImportConversions& conv) {
+  const int stored = std::min(variables ? variables->storedVarCount : 0, kStationVarSlots - 1);
   const int samples = count[1];
   auto conversion = [&](int v) -> int {
     const int k = conv.association[v];

@@ -13,6 +13,7 @@ class RCollection;
 struct ImportConversions;
 struct SelectionCriteria;
 struct SubsamplingSettings;
+struct VariableSet;
 
 // Quality flags stored with each value.
 enum QualityFlag : uint8_t { kFlagGood = 0, kFlagUnknown = 1, kFlagQuestionable = 4, kFlagBad = 8 };
@@ -65,7 +66,7 @@ class RStation {
   // validation range; returns the number of samples left.
   int keepSamplesInRange(const SelectionCriteria& criteria);
   // Converts the stored variables' values as the import associated them.
-  void applyImportConversions(const RCollection* collection, ImportConversions& conversions);
+  void applyImportConversions(const VariableSet* variables, ImportConversions& conversions);
 
   // Empties the station: no samples, every variable absent.
   void clear();

@@ -108,8 +108,9 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   if (cruises.empty() || !isOpen || dataSource != 1 || !station) return 0;
   SelectionCriteria savedCriteria;
   std::string rebuilt;
-  const std::unique_ptr<RCollection> target = startRebuild(
-      kCaption, "\n\nNo sorting and condensing is performed.", storedVarCount, vars.data(), rebuilt, savedCriteria);
+  const std::unique_ptr<RCollection> target =
+      startRebuild(kCaption, "\n\nNo sorting and condensing is performed.", variables().storedVarCount,
+                   variables().vars.data(), rebuilt, savedCriteria);
   if (!target) return 0;
   bool failed = false;
 
@@ -126,7 +127,7 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
 
   // The new inventory from the stations as they are written: the new files
   // need not be read back for it.
-  InventoryBuilder inventory(storedVarCount, static_cast<int>(members));
+  InventoryBuilder inventory(variables().storedVarCount, static_cast<int>(members));
   RStation& st = *station;
   bool readFailed = false;
   EventPacer events(host_, static_cast<int64_t>(members));

@@ -253,13 +253,13 @@ int RCollection::openStationFiles(const std::string& caption, int quiet) {
 
 // Empty when the record can be used; otherwise why not.
 std::string RCollection::checkStationRecord(const StationHeader& h, const int16_t* counts) const {
-  return describeFault(findRecordFault(h, counts, storedVarCount));
+  return describeFault(findRecordFault(h, counts, variables().storedVarCount));
 }
 
 void RCollection::decodeHeaderRecord(const unsigned char* record, ByteOrder order, StationHeader& header,
                                       int16_t* counts) const {
   decodeStationHeader(record, order, fileFormat.solDateOrder, header);
-  if (counts) decodeValueCounts(record, order, fileFormat.hobRecordSize, storedVarCount, counts);
+  if (counts) decodeValueCounts(record, order, fileFormat.hobRecordSize, variables().storedVarCount, counts);
 }
 
 bool RCollection::readHeaderRecords(int first, int n, unsigned char* out) {
@@ -278,7 +278,7 @@ bool RCollection::readHeaderRecords(int first, int n, unsigned char* out) {
 int RCollection::headerFromRecord(const unsigned char* record, ByteOrder order, StationHeader& header,
                                   int16_t* counts) const {
   decodeHeaderRecord(record, order, header, counts);
-  return findRecordFault(header, counts, storedVarCount).kind == RecordFault::None ? 0 : 1;
+  return findRecordFault(header, counts, variables().storedVarCount).kind == RecordFault::None ? 0 : 1;
 }
 
 int RCollection::readStationHeaderOutOfLine(int n, StationHeader* header, int16_t* counts) {
@@ -344,7 +344,7 @@ int RCollection::takeStoredHeader(int n, const unsigned char* record, RStation& 
   }
   const int samples = station.count[1];
   int running = samples;
-  for (int v = 2; v <= storedVarCount; ++v) {
+  for (int v = 2; v <= variables().storedVarCount; ++v) {
     if (station.count[v] > 0) {
       station.start[v] = running;
       running += samples;
@@ -368,9 +368,8 @@ void RCollection::finishStationRead(int n, RStation& station, int mode) {
   station.number = n;
   station.collection = this;
   if (mode == 1) {
-    if (selection.criteria.qualityLimit < 8)
-      station.applyQualityFilter(static_cast<uint8_t>(selection.criteria.qualityLimit), bromlet::xmiss);
-    if (varCount > storedVarCount && derivedEngine_) derivedEngine_(station, bromlet::xmiss);
+    if (selection.criteria.qualityLimit < 8) station.applyQualityFilter(static_cast<uint8_t>(selection.criteria.qualityLimit), bromlet::xmiss);
+    if (variables().varCount > variables().storedVarCount && derivedEngine_) derivedEngine_(station, bromlet::xmiss);
     if (selection.criteria.validateVar >= 1) station.applySampleValidation(selection.criteria, bromlet::xmiss);
   }
 }
@@ -391,7 +390,7 @@ void RCollection::encodeHeaderRecord(const StationHeader& header, const int16_t*
   const ByteOrder order = fileByteOrder();
   encodeStationHeader(storedForm(header), record, order, fileFormat.solDateOrder);
   bromlet::RecordWriter w(record, static_cast<size_t>(fileFormat.hobRecordSize), order);
-  for (int v = 1; v <= storedVarCount; ++v) w.i16(kStationHeaderSize + 2 * (v - 1), counts ? counts[v] : 0);
+  for (int v = 1; v <= variables().storedVarCount; ++v) w.i16(kStationHeaderSize + 2 * (v - 1), counts ? counts[v] : 0);
 }
 
 StationWriteResult RCollection::writeStation(int n, RStation* station, int sortSamples) {
@@ -400,14 +399,14 @@ StationWriteResult RCollection::writeStation(int n, RStation* station, int sortS
   const int samples = st.count[1];
   if (samples < 1 || st.header.valueCount < 1) return kStationWithoutValues;
   // Every stored block must lie inside the buffers.
-  for (int v = 1; v <= storedVarCount; ++v)
+  for (int v = 1; v <= variables().storedVarCount; ++v)
     if (st.start[v] >= 0 && int64_t{st.start[v]} + samples > st.capacity) return kStationWithoutValues;
   if (st.start[1] < 0) return kStationWithoutValues;
   if (!change_) return beginChange() ? finishOwnChange(writeStation(n, station, sortSamples)) : kNoStationFiles;
   if (n < 1 || n > stationCount + 1) n = stationCount + 1;
 
   // Variables that hold nothing but missing values lose their block.
-  for (int v = 2; v <= storedVarCount; ++v) {
+  for (int v = 2; v <= variables().storedVarCount; ++v) {
     if (st.start[v] < 0) continue;
     const float* block = st.values.data() + st.start[v];
     const int present = static_cast<int>(std::count_if(block, block + samples, [](float x) { return x != bromlet::xmiss; }));
@@ -423,20 +422,20 @@ StationWriteResult RCollection::writeStation(int n, RStation* station, int sortS
     st.header.valueCount = used - samples;
   }
   int blocks = 1;
-  for (int v = 2; v <= storedVarCount; ++v)
+  for (int v = 2; v <= variables().storedVarCount; ++v)
     if (st.start[v] >= 0) ++blocks;
   const int valueCount = samples * blocks;
   st.header.valueCount = valueCount;
 
   if (sortSamples && !strictlyAscending(st.values.data() + st.start[1], samples)) {
     std::vector<int> order;
-    if (!missingDepthsFirst(st, samples, storedVarCount, order)) {
+    if (!missingDepthsFirst(st, samples, variables().storedVarCount, order)) {
       order.resize(static_cast<size_t>(samples));
       bromlet::indexx(samples, st.values.data() + st.start[1], order.data());
     }
     std::vector<float> v(static_cast<size_t>(samples));
     std::vector<uint8_t> f(static_cast<size_t>(samples));
-    for (int var = 1; var <= storedVarCount; ++var) {
+    for (int var = 1; var <= variables().storedVarCount; ++var) {
       if (st.start[var] < 0) continue;
       float* values = st.values.data() + st.start[var];
       uint8_t* flags = st.flags.data() + st.start[var];
@@ -459,7 +458,7 @@ StationWriteResult RCollection::writeStation(int n, RStation* station, int sortS
   unsigned char* valuesOut = blockBuffer_.data();
   unsigned char* flagsOut = valuesOut + 4 * int64_t{valueCount};
   int at = 0;
-  for (int v = 1; v <= storedVarCount; ++v) {
+  for (int v = 1; v <= variables().storedVarCount; ++v) {
     if (st.start[v] < 0) continue;
     std::memcpy(valuesOut + 4 * int64_t{at}, st.values.data() + st.start[v], 4u * samples);
     // No stored flag lies above the worst defined one, so that a reader can
@@ -496,7 +495,7 @@ void RCollection::settleStoredHeader(StationHeader& h, int samples,
     setHeaderText(h.type, sizeof h.type, samples <= kTypeSplitSamples ? "B" : "C");
   // A time series keeps the instrument depth its reader gave: its first
   // variable is the time, no depth.
-  if (type != "HYD" || countsTime(vars[1]) || samples < 1) return;
+  if (type != "HYD" || countsTime(variables().vars[1]) || samples < 1) return;
   // The samples lie in the order of variable 1: its last value is its largest.
   const int column = depthColumn();
   float deepest = valueAt(column, samples - 1);
@@ -508,9 +507,9 @@ void RCollection::settleStoredHeader(StationHeader& h, int samples,
 }
 
 int RCollection::depthColumn() const {
-  if (countsDepth(vars[1])) return 1;
-  for (int v = 2; v <= std::min(storedVarCount, kMaxVariables); ++v)
-    if (countsDepth(vars[static_cast<size_t>(v)])) return v;
+  if (countsDepth(variables().vars[1])) return 1;
+  for (int v = 2; v <= std::min(variables().storedVarCount, kMaxVariables); ++v)
+    if (countsDepth(variables().vars[static_cast<size_t>(v)])) return v;
   return 1;
 }
 

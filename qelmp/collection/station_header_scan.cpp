@@ -20,7 +20,7 @@ constexpr size_t kCacheLine = 64;
 // The value counts a record holds: those of the stored variables that fit
 // its size.
 int countsStored(const RCollection& c) {
-  return std::max(0, std::min((c.fileFormat.hobRecordSize - kStationHeaderSize) / 2, c.storedVarCount));
+  return std::max(0, std::min((c.fileFormat.hobRecordSize - kStationHeaderSize) / 2, c.variables().storedVarCount));
 }
 }  // namespace
 
@@ -30,8 +30,9 @@ StationHeaderScan::StationHeaderScan(RCollection& collection, int last)
       recordSize_(static_cast<size_t>(std::max(collection.fileFormat.hobRecordSize, kStationHeaderSize))),
       countLanes_(countsStored(collection)),
       lean_(order_ == bromlet::hostByteOrder() && !collection.fileFormat.solDateOrder &&
-            countsStored(collection) == collection.storedVarCount && collection.storedVarCount >= 1 &&
-            collection.storedVarCount <= ValueCountLanes::kMaxStored),
+            countsStored(collection) == collection.variables().storedVarCount &&
+            collection.variables().storedVarCount >= 1 &&
+            collection.variables().storedVarCount <= ValueCountLanes::kMaxStored),
       last_(last > 0 ? std::min(last, collection.stationCount) : collection.stationCount) {}
 
 bool StationHeaderScan::loadBlock(int first, int records) {

@@ -105,8 +105,8 @@ StoredStationCopier::Result StoredStationCopier::copyNext(RStation& work) {
   const int values = h.valueCount;
   // A record that no longer names the block the order was made with (the
   // files changed since) is read on its own.
-  if (findRecordFault(h, counts, source_.storedVarCount).kind != RecordFault::None || h.dataOffset != s.dataOffset ||
-      values != s.valueCount)
+  if (findRecordFault(h, counts, source_.variables().storedVarCount).kind != RecordFault::None ||
+      h.dataOffset != s.dataOffset || values != s.valueCount)
     return copyThroughStation(s, work);
   const unsigned char* block = stored.block;
   const int samples = counts[1];
@@ -117,7 +117,7 @@ StoredStationCopier::Result StoredStationCopier::copyNext(RStation& work) {
   // Each variable's count made anew from its values; a variable without
   // any loses its block, which a copy cannot do.
   int blocks = 1;
-  for (int v = 2; v <= source_.storedVarCount; ++v) {
+  for (int v = 2; v <= source_.variables().storedVarCount; ++v) {
     if (counts[v] <= 0) continue;
     const int present = presentValues(block + 4 * static_cast<size_t>(blocks) * samples, samples);
     if (present == 0) return copyThroughStation(s, work);

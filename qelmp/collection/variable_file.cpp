@@ -124,11 +124,11 @@ int RCollection::parseVarFile(const std::string& file, const std::string& captio
   paths.name = storedName;
   type = trimmed(valueText(lines[1]));
   stationCount = stations;
-  storedVarCount = variables;
-  varCount = variables;
+  variables_.storedVarCount = variables;
+  variables_.varCount = variables;
   paths.basePath = paths.directory + paths.name;
-  for (int v = 1; v <= variables; ++v) vars[v] = read[v];
-  fileFormat.hobRecordSize = kStationHeaderSize + 2 * storedVarCount;
+  for (int v = 1; v <= variables; ++v) variables_.vars[v] = read[v];
+  fileFormat.hobRecordSize = kStationHeaderSize + 2 * variables_.storedVarCount;
   return 0;
 }
 
@@ -137,9 +137,10 @@ std::string RCollection::varFileText(int stations) const {
   text += "Collection: " + paths.name + "\n";
   text += "      Type: " + type + "\n";
   text += platform::cformat("     Nstat: %d\n", stations);
-  text += platform::cformat(" Variables: %d\n\n", storedVarCount);
-  for (int v = 1; v <= storedVarCount; ++v)
-    text += platform::cformat("%-60s%2i.%1i\n", vars[v].label, vars[v].width, vars[v].decimals);
+  text += platform::cformat(" Variables: %d\n\n", variables_.storedVarCount);
+  for (int v = 1; v <= variables_.storedVarCount; ++v)
+    text += platform::cformat("%-60s%2i.%1i\n", variables_.vars[v].label, variables_.vars[v].width,
+                              variables_.vars[v].decimals);
   return text;
 }
 

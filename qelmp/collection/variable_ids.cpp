@@ -13,6 +13,7 @@
 #include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 
 namespace qel {
 
@@ -139,9 +140,9 @@ int identifyVariable(RCollection& collection, int kind, std::string_view caption
                       : platform::cformat("%s - Identify %s", std::string(caption).c_str(), std::string(role).c_str());
   int chosen = -1;
   if (!gQuestions->identify(collection, dialogCaption, std::string(key), chosen)) return 0;
-  if (chosen < 1 || chosen > collection.varCount) return 0;
+  if (chosen < 1 || chosen > collection.variables().varCount) return 0;
   variable = chosen;
-  if (remembered && chosen <= collection.storedVarCount) writeIdFileKey(collection.paths, path, key, chosen);
+  if (remembered && chosen <= collection.variables().storedVarCount) writeIdFileKey(collection.paths, path, key, chosen);
   return 1;
 }
 
@@ -178,12 +179,13 @@ int parseTimeUnits(std::string_view label, const std::string_view* names, int co
 
 int resetForForeignConfig(RCollection& collection, std::string_view storedName, int storedVarCount) {
   if (lowered(withoutLineEnd(collection.paths.name)) == lowered(withoutLineEnd(storedName)) &&
-      storedVarCount == collection.storedVarCount)
+      storedVarCount == collection.variables().storedVarCount)
     return 0;
-  collection.varCount = collection.storedVarCount;
-  collection.macroVarCount = 0;
-  for (int v = 1; v <= std::min(collection.storedVarCount, kMaxVariables); ++v) {
-    VariableDef& def = collection.vars[static_cast<size_t>(v)];
+  VariableSet& set = collection.variablesToWrite({});
+  set.varCount = set.storedVarCount;
+  set.macroVarCount = 0;
+  for (int v = 1; v <= std::min(set.storedVarCount, kMaxVariables); ++v) {
+    VariableDef& def = set.vars[static_cast<size_t>(v)];
     def.position = v;
     def.rangeMin = 1.0e10f;
     def.rangeMax = -1.0e10f;

@@ -95,13 +95,14 @@ bool isopycnalsAvailable(const Facts& f, int ctx) {
   if (ctx <= 0 || !f.collection) return false;
   const DataWindowState w = f.window(ctx);
   const int x = std::abs(w.xVar), y = std::abs(w.yVar);
-  if (y >= kVariableSlots || !std::strstr(f.collection->vars[static_cast<size_t>(y)].label, "Tpot-")) return false;
+  if (y >= kVariableSlots || !std::strstr(f.collection->variables().vars[static_cast<size_t>(y)].label, "Tpot-"))
+    return false;
   const int salinity = readIdFileKey(collectionFile(f.collection->paths, ".idv"), "Salinity [psu]");
   return salinity != 0 && salinity == x;
 }
 
 bool editDataAvailable(const Facts& f, int ctx) {
-  if (!f.native || ctx <= 0 || ctx > f.collection->storedVarCount || ctx >= kStationVarSlots) return false;
+  if (!f.native || ctx <= 0 || ctx > f.collection->variables().storedVarCount || ctx >= kStationVarSlots) return false;
   return f.state.station && f.state.station->count[ctx] > 0 && f.mode != kViewSurface;
 }
 

@@ -131,16 +131,17 @@ QString RAppWindow::windowPosition(int w, int x, int y) const {
   if (w == 0) {
     if (!idle) return "Map";
     return "Map:  " + mapPosition(model, session_.runStatus.viewMode(), 0,
-                                  session_.collection.vars[session_.collection.lonVar].decimals, x, y);
+                                  session_.collection.variables().vars[session_.collection.variables().lonVar].decimals,
+                                  x, y);
   }
   if (w < 1 || w > kMaxWindows || session_.runStatus.viewMode() < kViewStation) return {};
   // A window not drawn (a SECTION window without a section, say) has no
   // ranges that a position could be read in.
   if (!idle || !model.window(session_.runStatus.viewMode(), w).painted) return QString("Window %1").arg(w);
   if (isMapWindow(model, session_.runStatus.viewMode(), w))
-    return QString("Win %1:  ").arg(w) + mapPosition(model, session_.runStatus.viewMode(), w,
-                                                     session_.collection.vars[session_.collection.lonVar].decimals, x,
-                                                     y);
+    return QString("Win %1:  ").arg(w) +
+           mapPosition(model, session_.runStatus.viewMode(), w,
+                       session_.collection.variables().vars[session_.collection.variables().lonVar].decimals, x, y);
   float u = 0.0f, v = 0.0f;
   pixelToWindowCoords(model, session_.runStatus.viewMode(), w, currentDrawingArea(), x, y, u, v);
   const WindowSettings& window = model.window(session_.runStatus.viewMode(), w);

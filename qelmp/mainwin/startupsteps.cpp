@@ -16,12 +16,12 @@ void startupInitDrawingState(int canvasWidth, int canvasHeight, float pageWidth,
 }
 
 void startupReadAtmosphericHistories(const AppPaths& paths, RCollection& collection) {
-  readAtmHistories(paths.includeDir, collection.derived.atmHistories);
+  readAtmHistories(paths.includeDir, collection.variablesToWrite({}).derived.atmHistories);
 }
 
 void startupInitNeutralDensity(bromlet::NeutralDensityTables& tables, RCollection& collection) {
   bromlet::NDinitialize(&tables);
-  collection.derived.neutralDensity = &tables;
+  collection.variablesToWrite({}).derived.neutralDensity = &tables;
 }
 
 void startupOpenFile(RCollection& collection, const std::string& path, const std::string& unpackedFrom) {

@@ -64,7 +64,7 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
                                false, owed) == kConfigLoaded) {
     views_.runStatus().setViewMode(flags.viewMode);
     host_.setGazetteerShown(flags.showGazetteer);
-    owed |= validateWindowVariables(model, c);
+    owed |= validateWindowVariables(model, c.variables());
   } else {
     setDefaultViewAndLayout(c);
     c.paths.configDir = c.paths.directory;

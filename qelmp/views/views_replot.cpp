@@ -11,6 +11,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_cursor.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -72,7 +73,8 @@ void Views::replot(int addPickedStation) {
 void Views::fullMapPass(QPainter* p) {
   RCollection& c = collection_;
   model_.isoSurfaces.clear();
-  for (ISOSURVAR& iso : c.isoVars) {
+  VariableSet& variables = c.variablesToWrite({});
+  for (ISOSURVAR& iso : variables.isoVars) {
     iso.valid = 0;
     iso.dirty = 1;
   }
@@ -82,9 +84,9 @@ void Views::fullMapPass(QPainter* p) {
   const StationMapView::Findings found = stationMap_->fullMapPass(p);
   const MapSettings& m = model_.map;
   const int decimals = bromlet::dfltNDecimals(m.projXMax - m.projXMin, 0.5f, 2.5f, 30.0f, 400.0f);
-  for (int v : {c.lonVar, c.latVar}) {
-    c.vars[v].width = 8;
-    c.vars[v].decimals = decimals;
+  for (int v : {variables.lonVar, variables.latVar}) {
+    variables.vars[v].width = 8;
+    variables.vars[v].decimals = decimals;
   }
   c.selection.validCruiseCount = c.makeCruiseTable(0);
   if (found.validCount == 0) current_.picked().clear();

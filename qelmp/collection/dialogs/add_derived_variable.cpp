@@ -23,6 +23,8 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/collection/variable_set.h"
+#include "qelmp/collection/variable_set_key.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/selconversion.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
@@ -102,8 +104,8 @@ int tracerHistory(int kind) {
 }
 
 bool hasPatchesVariable(const RCollection& c) {
-  for (int v = c.storedVarCount + 1; v <= c.varCount; ++v)
-    if (c.vars[static_cast<size_t>(v)].kind == static_cast<int>(DerivedKind::Patches)) return true;
+  for (int v = c.variables().storedVarCount + 1; v <= c.variables().varCount; ++v)
+    if (c.variables().vars[static_cast<size_t>(v)].kind == static_cast<int>(DerivedKind::Patches)) return true;
   return false;
 }
 
@@ -120,7 +122,7 @@ std::vector<std::string> patchFiles(const std::string& folder) {
   return names;
 }
 
-void addPatches(RCollection& c, int choice) {
+void addPatches(RCollection& c, int choice, VariableSetKey key) {
   const DerivedVarChoice& row = DerivedVarChoices[static_cast<size_t>(choice)];
   if (hasPatchesVariable(c)) {
     about("Patches already defined!", "Delete and try again..");
@@ -131,8 +133,9 @@ void addPatches(RCollection& c, int choice) {
     about("Compose Patches", cformat("No %s*.ptc File(s) Found!", c.paths.directory.c_str()));
     return;
   }
-  const int n = c.varCount;
-  VariableDef& slot = c.vars[static_cast<size_t>(n + 1)];
+  VariableSet& variables = c.variablesToWrite(key);
+  const int n = variables.varCount;
+  VariableDef& slot = variables.vars[static_cast<size_t>(n + 1)];
   slot = VariableDef{};
   slot.kind = row.kind;
   slot.param = 0;
@@ -144,7 +147,7 @@ void addPatches(RCollection& c, int choice) {
   slot.choiceFraction = row.fraction;
   setText(slot.source, sizeof slot.source, "built-in");
   setVariableLabel(slot, "Patches", row.width, row.decimals);
-  c.varCount = n + 1;
+  variables.varCount = n + 1;
   DlgParamBlock.ptr1 = &c;
   DlgParamBlock.ptr2 = &slot;
   DlgParamBlock.ptr3 = &files;
@@ -156,16 +159,16 @@ void addPatches(RCollection& c, int choice) {
     slot.rangeMax = -1.0e10f;
     slot.depCount = 0;
   } else {
-    c.varCount = n;
+    variables.varCount = n;
   }
 }
 
 // The time conversion of kind 48 or 49: its code and the reference date.
-bool askTimeConversion(RCollection& c, const DerivedVarChoice& row, VariableDef& slot, int time) {
+bool askTimeConversion(RCollection& c, const DerivedVarChoice& row, VariableDef& slot, int time, VariableSetKey key) {
   const auto& table = timeConversionTable(row.kind == static_cast<int>(DerivedKind::TimeDayOfYear));
   std::string_view names[kTimeConversionRows];
   for (int i = 0; i < kTimeConversionRows; ++i) names[i] = table[static_cast<size_t>(i)].name;
-  const VariableDef& timeVar = c.vars[static_cast<size_t>(time)];
+  const VariableDef& timeVar = c.variables().vars[static_cast<size_t>(time)];
   int found = parseTimeUnits(timeVar.plainLabel, names, kTimeConversionRows);
   if (found < 0) {
     DlgParamBlock.setCaption(cformat("Conversion %s -> %s", timeVar.plainLabel, row.label));
@@ -179,7 +182,8 @@ bool askTimeConversion(RCollection& c, const DerivedVarChoice& row, VariableDef&
     found = DlgParamBlock.index;
   }
   slot.param = table[static_cast<size_t>(found)].code;
-  c.derived.timeReferences[static_cast<size_t>(slot.position)] = referenceDateFromLabel(timeVar.label, slot.param);
+  c.variablesToWrite(key).derived.timeReferences[static_cast<size_t>(slot.position)] =
+      referenceDateFromLabel(timeVar.label, slot.param);
   return true;
 }
 
@@ -226,17 +230,20 @@ ReferenceDate referenceDateFromLabel(const std::string& label, int code) {
 }
 
 void addDerivedVariable(RCollection& c, int choice) {
-  if (choice < 0 || choice >= kDerivedVarChoiceCount || c.varCount < 0 || c.varCount >= kMaxVariables) return;
+  if (choice < 0 || choice >= kDerivedVarChoiceCount || c.variables().varCount < 0 ||
+      c.variables().varCount >= kMaxVariables)
+    return;
   const DerivedVarChoice& row = DerivedVarChoices[static_cast<size_t>(choice)];
   const int k = row.kind;
-  const int n = c.varCount;
+  const int n = c.variables().varCount;
   const std::string caption = row.label;
-  if (k == static_cast<int>(DerivedKind::Patches)) return addPatches(c, choice);
+  if (k == static_cast<int>(DerivedKind::Patches)) return addPatches(c, choice, {});
 
   // 1. The kind's own input quantity.
   int first = 0;
   if (const char* name = firstQuestion(k)) {
-    if (const int h = tracerHistory(k); h >= 0 && c.derived.atmHistories[static_cast<size_t>(h)].count < 1) {
+    if (const int h = tracerHistory(k);
+        h >= 0 && c.variables().derived.atmHistories[static_cast<size_t>(h)].count < 1) {
       const std::string folder = cformat("ERROR. File:\n%satmhist/", folders().include.c_str());
       about(caption, folder + kAtmHistoryFiles[static_cast<size_t>(h)] + " missing.");
       return;
@@ -260,7 +267,7 @@ void addDerivedVariable(RCollection& c, int choice) {
     return;
 
   // 4. The slot with the standard inputs and the default label.
-  VariableDef& slot = c.vars[static_cast<size_t>(n + 1)];
+  VariableDef& slot = c.variablesToWrite({}).vars[static_cast<size_t>(n + 1)];
   slot = VariableDef{};
   slot.position = n + 1;
   slot.depCount = 3;
@@ -274,7 +281,7 @@ void addDerivedVariable(RCollection& c, int choice) {
     int i = 0;
     for (int input : inputs) slot.deps[i++] = input;
   };
-  const std::string firstLabel = first > 0 ? c.vars[static_cast<size_t>(first)].label : "";
+  const std::string firstLabel = first > 0 ? c.variables().vars[static_cast<size_t>(first)].label : "";
 
   // 5. Per kind.
   switch (k) {
@@ -289,14 +296,14 @@ void addDerivedVariable(RCollection& c, int choice) {
       setInputs({depth, temperature, salinity, first});
       break;
     case 9: {
-      const VariableDef& numerator = c.vars[static_cast<size_t>(first)];
+      const VariableDef& numerator = c.variables().vars[static_cast<size_t>(first)];
       int denominator = 0;
       if (!identifyVariable(c, k, cformat("%s %s/..", row.label, numerator.name), "Denominator", numerator.plainLabel,
                             denominator))
         return;
       if (!askNumber("Denominator absolute-value limit:", parameter)) return;
       setInputs({first, denominator});
-      label = cut(cformat("Ratio %s/%s", numerator.name, c.vars[static_cast<size_t>(denominator)].name));
+      label = cut(cformat("Ratio %s/%s", numerator.name, c.variables().vars[static_cast<size_t>(denominator)].name));
       break;
     }
     case 10:
@@ -331,18 +338,18 @@ void addDerivedVariable(RCollection& c, int choice) {
       break;
     }
     case 44:
-      if (!checkGammaNPackage(c.derived.neutralDensity, folders().include, 1)) return;
+      if (!checkGammaNPackage(c.variables().derived.neutralDensity, folders().include, 1)) return;
       label = cformat("%s ~$g~#~^n %s", row.label, row.unit);
       break;
     case 48: case 49: {
       int time = 0;
       if (!identifyVariable(c, k, caption, "Time variable...", "Time variable...", time)) return;
       setInputs({time});
-      if (!askTimeConversion(c, row, slot, time)) return;
+      if (!askTimeConversion(c, row, slot, time, {})) return;
       break;
     }
     case 12: {
-      if (c.macroVarCount >= kFormulaVariables) {
+      if (c.variables().macroVarCount >= kFormulaVariables) {
         about(kCannotAdd, "Maximum number of 'Macro' variables reached.");
         return;
       }
@@ -358,7 +365,7 @@ void addDerivedVariable(RCollection& c, int choice) {
       break;
     }
     case 45: {
-      if (c.macroVarCount >= kFormulaVariables) {
+      if (c.variables().macroVarCount >= kFormulaVariables) {
         about(kCannotAdd, "Maximum number of 'Macro' variables reached.");
         return;
       }
@@ -372,7 +379,7 @@ void addDerivedVariable(RCollection& c, int choice) {
       break;
     }
     case 18: {
-      if (c.differenceVarCount >= kDifferenceVariables) {
+      if (c.variables().differenceVarCount >= kDifferenceVariables) {
         about(kCannotAdd, "Maximum number of 'Difference from Reference' variables reached.");
         return;
       }
@@ -412,7 +419,7 @@ void addDerivedVariable(RCollection& c, int choice) {
   slot.choiceFlag = row.flag;
   slot.choiceStep = row.step;
   slot.choiceFraction = row.fraction;
-  c.varCount = n + 1;
+  c.variablesToWrite({}).varCount = n + 1;
 }
 
 }  // namespace qel

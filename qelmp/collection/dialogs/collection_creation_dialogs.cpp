@@ -7,6 +7,7 @@
 #include "qelmp/collection/dialogs/colvardefdlg.h"
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
@@ -25,11 +26,12 @@ bool CollectionCreationWindows::defineVariables(RCollection& collection) {
   platform::prompter().runDialog(dialog);
   if (!DlgParamBlock.result) return false;
   const int n = dialog.count();
+  VariableSet& variables = collection.variablesToWrite({});
   for (int v = 1; v <= n; ++v) {
-    collection.vars[static_cast<size_t>(v)] = dialog.variables()[static_cast<size_t>(v)];
-    collection.vars[static_cast<size_t>(v)].param = 0;  // a new collection has no earlier positions
+    variables.vars[static_cast<size_t>(v)] = dialog.variables()[static_cast<size_t>(v)];
+    variables.vars[static_cast<size_t>(v)].param = 0;  // a new collection has no earlier positions
   }
-  collection.storedVarCount = n;
+  variables.storedVarCount = n;
   return true;
 }
 

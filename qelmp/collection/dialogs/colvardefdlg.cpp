@@ -22,8 +22,8 @@ colvardefDlg::colvardefDlg(QWidget* parent, const char* name, bool modal, Qt::Wi
   const auto* collection = static_cast<const RCollection*>(DlgParamBlock.ptr1);
   vars_.resize(1);
   if (collection) {
-    const int n = std::clamp(collection->storedVarCount, 0, kMaxVariables);
-    vars_.assign(collection->vars.begin(), collection->vars.begin() + n + 1);
+    const int n = std::clamp(collection->variables().storedVarCount, 0, kMaxVariables);
+    vars_.assign(collection->variables().vars.begin(), collection->variables().vars.begin() + n + 1);
     for (int v = 1; v <= n; ++v) vars_[static_cast<size_t>(v)].param = v;
     const std::string caption = platform::cformat("Define Variables for %s", collection->paths.name.c_str());
     setWindowTitle(platform::toQString(caption));

@@ -34,9 +34,9 @@ void defdrvvarDlg::updateControls() {
   Choices->clearSelection();
   Choices->setCurrentRow(-1);
   Defined->clear();
-  for (int v = collection_ ? collection_->storedVarCount + 1 : 1;
-       collection_ && v <= std::min(collection_->varCount, kMaxVariables); ++v)
-    Defined->addItem(platform::toQString(collection_->vars[static_cast<size_t>(v)].plainLabel));
+  for (int v = collection_ ? collection_->variables().storedVarCount + 1 : 1;
+       collection_ && v <= std::min(collection_->variables().varCount, kMaxVariables); ++v)
+    Defined->addItem(platform::toQString(collection_->variables().vars[static_cast<size_t>(v)].plainLabel));
   Defined->setCurrentRow(-1);
   AddButton->setEnabled(false);
   DeleteButton->setEnabled(false);
@@ -49,7 +49,7 @@ void defdrvvarDlg::processLBDefined() { DeleteButton->setEnabled(chosenRow(*Defi
 void defdrvvarDlg::processAdd() {
   index_ = chosenRow(*Choices);
   if (index_ < 0 || !collection_) return;
-  if (collection_->varCount < kMaxVariables) {
+  if (collection_->variables().varCount < kMaxVariables) {
     addDerivedVariable(*collection_, index_);
     changed_ = true;
     updateControls();

@@ -56,8 +56,8 @@ defexpressionDlg::defexpressionDlg(QWidget* parent)
     DerivedVarChoices[static_cast<size_t>(choice_)].width = 8;
     DerivedVarChoices[static_cast<size_t>(choice_)].decimals = 3;
   }
-  for (int v = 1; collection_ && v <= std::min(collection_->varCount, kMaxVariables); ++v)
-    Choices->addItem(platform::toQString(collection_->vars[static_cast<size_t>(v)].plainLabel));
+  for (int v = 1; collection_ && v <= std::min(collection_->variables().varCount, kMaxVariables); ++v)
+    Choices->addItem(platform::toQString(collection_->variables().vars[static_cast<size_t>(v)].plainLabel));
   AddButton->setEnabled(false);
   if (def_) def_->depCount = 0;
   updateControls();
@@ -69,7 +69,8 @@ void defexpressionDlg::updateControls() {
   if (!def_ || !collection_) return;
   for (int i = 0; i < def_->depCount; ++i) {
     const int v = def_->deps[i];
-    const char* label = v >= 0 && v < kVariableSlots ? collection_->vars[static_cast<size_t>(v)].plainLabel : "";
+    const char* label =
+        v >= 0 && v < kVariableSlots ? collection_->variables().vars[static_cast<size_t>(v)].plainLabel : "";
     Defined->addItem(platform::toQString(platform::cformat("#%1d %s", i + 1, label)));
   }
 }
@@ -137,16 +138,16 @@ void defexpressionDlg::processOK() {
     DlgParamBlock.result = 0;
     return;
   }
-  const int slot = collection_ ? collection_->macroVarCount : -1;
+  const int slot = collection_ ? collection_->variables().macroVarCount : -1;
   if (slot < 0 || slot >= kMacroSlots || !def_) {
     DlgParamBlock.result = 0;
     return;
   }
-  auto& text = collection_->derived.macroTexts[static_cast<size_t>(slot)];
+  auto& text = collection_->variablesToWrite({}).derived.macroTexts[static_cast<size_t>(slot)];
   text.fill('\0');
   std::memcpy(text.data(), formula.data(), formula.size());
   def_->param = slot;
-  ++collection_->macroVarCount;
+  ++collection_->variablesToWrite({}).macroVarCount;
 }
 
 }  // namespace qel

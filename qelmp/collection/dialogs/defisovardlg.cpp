@@ -46,12 +46,13 @@ defisovarDlg::defisovarDlg(QWidget* parent)
     : defisovar(parent), collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)) {
   DlgParamBlock.result = 0;
   if (!collection_) return;
-  for (int v = 1; v <= collection_->varCount && v < kVariableSlots; ++v) {
-    const QString label = platform::toQString(collection_->vars[static_cast<size_t>(v)].plainLabel);
+  for (int v = 1; v <= collection_->variables().varCount && v < kVariableSlots; ++v) {
+    const QString label = platform::toQString(collection_->variables().vars[static_cast<size_t>(v)].plainLabel);
     ComboBox1->addItem(label);
     ComboBox2->addItem(label);
   }
-  if (collection_->isoVarCount > kFixedIsoVars) setNew(&collection_->isoVars[kFixedIsoVars]);
+  if (collection_->variablesToWrite({}).isoVarCount > kFixedIsoVars)
+    setNew(&collection_->variablesToWrite({}).isoVars[kFixedIsoVars]);
   updateControls();
   processAlready();
 }
@@ -67,8 +68,8 @@ void defisovarDlg::updateControls() {
   {
     const QSignalBlocker block(ListBox1);
     ListBox1->clear();
-    for (int i = kFixedIsoVars; collection_ && i < collection_->isoVarCount; ++i)
-      ListBox1->addItem(platform::toQString(collection_->isoVars[static_cast<size_t>(i)].plainLabel));
+    for (int i = kFixedIsoVars; collection_ && i < collection_->variables().isoVarCount; ++i)
+      ListBox1->addItem(platform::toQString(collection_->variables().isoVars[static_cast<size_t>(i)].plainLabel));
   }
   if (topLine_ < ListBox1->count())
     ListBox1->scrollToItem(ListBox1->item(topLine_), QAbstractItemView::PositionAtTop);
@@ -99,8 +100,8 @@ void defisovarDlg::processAlready() {
 void defisovarDlg::processSurVar(int position) {
   if (!collection_) return;
   const int surface = position + 1;
-  for (int i = kFixedIsoVars; i < collection_->isoVarCount; ++i) {
-    const ISOSURVAR& iso = collection_->isoVars[static_cast<size_t>(i)];
+  for (int i = kFixedIsoVars; i < collection_->variables().isoVarCount; ++i) {
+    const ISOSURVAR& iso = collection_->variables().isoVars[static_cast<size_t>(i)];
     if (iso.surfaceVariable != surface) continue;
     LineEdit1->setText(platform::toQString(isoValueText(iso, "%g")));
     return;
@@ -110,7 +111,7 @@ void defisovarDlg::processSurVar(int position) {
 void defisovarDlg::processEdit() {
   if (!collection_ || selected_ < 0) return;
   editIndex_ = selected_;
-  setNew(&collection_->isoVars[static_cast<size_t>(selected_ + kFixedIsoVars)]);
+  setNew(&collection_->variablesToWrite({}).isoVars[static_cast<size_t>(selected_ + kFixedIsoVars)]);
   PushButton8->setText("Update");
 }
 
@@ -118,7 +119,8 @@ void defisovarDlg::redefined(ISOSURVAR& iso) {
   iso.valid = 0;
   iso.dirty = 1;
   iso.rangeMin = bromlet::xmiss;
-  if (CollectionViews* views = collection_->views()) views->makeIsoSurfaceVarLabel(iso, collection_->vars.data());
+  if (CollectionViews* views = collection_->views())
+    views->makeIsoSurfaceVarLabel(iso, collection_->variables().vars.data());
   changed_ = true;
 }
 
@@ -137,14 +139,14 @@ void defisovarDlg::processAdd() {
   }
   const bool adding = editIndex_ < 0;
   if (variable < 1 || surface < 1 || value == bromlet::xmiss ||
-      (adding && collection_->isoVarCount >= kMaxIsoVarsInUse)) {
+      (adding && collection_->variables().isoVarCount >= kMaxIsoVarsInUse)) {
     platform::showMessage(platform::MessageIcon::Warning, "Could not add iso-surface variable ...",
                           "Invalid definition or too many iso-variables.");
     endEditing();
     return;
   }
-  const int position = adding ? collection_->isoVarCount++ : editIndex_ + kFixedIsoVars;
-  ISOSURVAR& iso = collection_->isoVars[static_cast<size_t>(position)];
+  const int position = adding ? collection_->variablesToWrite({}).isoVarCount++ : editIndex_ + kFixedIsoVars;
+  ISOSURVAR& iso = collection_->variablesToWrite({}).isoVars[static_cast<size_t>(position)];
   iso.kind = position;
   iso.variable = variable;
   iso.surfaceVariable = surface;
@@ -160,15 +162,17 @@ void defisovarDlg::processDelete() {
   bool removed = false;
   for (int line = ListBox1->count() - 1; line >= 0; --line) {
     if (!ListBox1->item(line)->isSelected()) continue;
-    auto& table = collection_->isoVars;
+    auto& table = collection_->variablesToWrite({}).isoVars;
     const int position = line + kFixedIsoVars;
-    std::move(table.begin() + position + 1, table.begin() + collection_->isoVarCount, table.begin() + position);
-    --collection_->isoVarCount;
+    std::move(table.begin() + position + 1, table.begin() + collection_->variables().isoVarCount,
+              table.begin() + position);
+    --collection_->variablesToWrite({}).isoVarCount;
     removed = true;
   }
   if (!removed) return;
   // Records that moved down keep their position as their kind.
-  for (int i = kFixedIsoVars; i < collection_->isoVarCount; ++i) collection_->isoVars[static_cast<size_t>(i)].kind = i;
+  for (int i = kFixedIsoVars; i < collection_->variables().isoVarCount; ++i)
+    collection_->variablesToWrite({}).isoVars[static_cast<size_t>(i)].kind = i;
   changed_ = true;
   topLine_ = 0;
   updateControls();
@@ -177,8 +181,8 @@ void defisovarDlg::processDelete() {
 template <class Differs, class Set>
 bool defisovarDlg::synchronise(Differs differs, Set set) {
   bool any = false;
-  for (int i = kFixedIsoVars; i < collection_->isoVarCount; ++i) {
-    ISOSURVAR& iso = collection_->isoVars[static_cast<size_t>(i)];
+  for (int i = kFixedIsoVars; i < collection_->variables().isoVarCount; ++i) {
+    ISOSURVAR& iso = collection_->variablesToWrite({}).isoVars[static_cast<size_t>(i)];
     if (!differs(iso)) continue;
     set(iso);
     redefined(iso);
@@ -189,7 +193,7 @@ bool defisovarDlg::synchronise(Differs differs, Set set) {
 
 void defisovarDlg::processVSync() {
   if (!collection_ || selected_ < 0) return;
-  const int variable = collection_->isoVars[static_cast<size_t>(selected_ + kFixedIsoVars)].variable;
+  const int variable = collection_->variables().isoVars[static_cast<size_t>(selected_ + kFixedIsoVars)].variable;
   synchronise([&](const ISOSURVAR& iso) { return iso.variable != variable; },
               [&](ISOSURVAR& iso) { iso.variable = variable; });
   topLine_ = selected_;
@@ -198,7 +202,7 @@ void defisovarDlg::processVSync() {
 
 void defisovarDlg::processSSync() {
   if (!collection_ || selected_ < 0) return;
-  const ISOSURVAR& model = collection_->isoVars[static_cast<size_t>(selected_ + kFixedIsoVars)];
+  const ISOSURVAR& model = collection_->variables().isoVars[static_cast<size_t>(selected_ + kFixedIsoVars)];
   const int surface = model.surfaceVariable;
   const float value = model.isoValue;
   synchronise([&](const ISOSURVAR& iso) { return iso.surfaceVariable != surface || iso.isoValue != value; },

@@ -34,20 +34,22 @@ defvarsettingsDlg::defvarsettingsDlg(QWidget* parent)
   DlgParamBlock.result = 0;
   if (!collection_ || total() < 1) return;
   variable_ = std::clamp(variable_, 1, total());
-  backup_.assign(collection_->vars.begin() + 1, collection_->vars.begin() + 1 + total());
+  backup_.assign(collection_->variables().vars.begin() + 1, collection_->variables().vars.begin() + 1 + total());
   for (int v = 1; v <= total(); ++v)
     ComboBox1->addItem(platform::toQString(
-        platform::cformat("%2d: %s", v, collection_->vars[static_cast<size_t>(v)].plainLabel)));
+        platform::cformat("%2d: %s", v, collection_->variables().vars[static_cast<size_t>(v)].plainLabel)));
   LineEdit2->setEnabled(ranges_ != nullptr);
   LineEdit3->setEnabled(ranges_ != nullptr);
   updateControls();
 }
 
 int defvarsettingsDlg::total() const {
-  return collection_ ? std::min<int>(collection_->varCount, kVariableSlots - 1) : 0;
+  return collection_ ? std::min<int>(collection_->variables().varCount, kVariableSlots - 1) : 0;
 }
 
-VariableDef& defvarsettingsDlg::edited() { return collection_->vars[static_cast<size_t>(variable_)]; }
+VariableDef& defvarsettingsDlg::edited() {
+  return collection_->variablesToWrite({}).vars[static_cast<size_t>(variable_)];
+}
 
 void defvarsettingsDlg::updateControls() {
   if (!collection_) return;
@@ -70,14 +72,14 @@ void defvarsettingsDlg::updateCB2() {
   if (!collection_) return;
   atPosition_.assign(static_cast<size_t>(total() + 1), 0);
   for (int v = 1; v <= total(); ++v) {
-    const int p = collection_->vars[static_cast<size_t>(v)].position;
+    const int p = collection_->variables().vars[static_cast<size_t>(v)].position;
     if (p >= 1 && p <= total()) atPosition_[static_cast<size_t>(p)] = v;
   }
   ComboBox2->clear();
   for (int p = 1; p <= total(); ++p) {
     const int v = atPosition_[static_cast<size_t>(p)];
     ComboBox2->addItem(platform::toQString(
-        platform::cformat("%2d: %s", p, v ? collection_->vars[static_cast<size_t>(v)].plainLabel : "")));
+        platform::cformat("%2d: %s", p, v ? collection_->variables().vars[static_cast<size_t>(v)].plainLabel : "")));
   }
   ComboBox2->setCurrentIndex(edited().position - 1);
 }
@@ -95,7 +97,7 @@ void defvarsettingsDlg::newPosition(int position) {
   const int from = edited().position;
   if (to == from || to < 1 || to > total()) return;
   for (int v = 1; v <= total(); ++v) {
-    int& p = collection_->vars[static_cast<size_t>(v)].position;
+    int& p = collection_->variablesToWrite({}).vars[static_cast<size_t>(v)].position;
     if (to < from && p >= to && p < from) ++p;
     if (to > from && p > from && p <= to) --p;
   }
@@ -159,7 +161,7 @@ void defvarsettingsDlg::processOK() {
 
 void defvarsettingsDlg::processCancel() {
   if (!collection_) return;
-  std::copy(backup_.begin(), backup_.end(), collection_->vars.begin() + 1);
+  std::copy(backup_.begin(), backup_.end(), collection_->variablesToWrite({}).vars.begin() + 1);
 }
 
 void defvarsettingsDlg::processHelp() { showDialogHelp("IDH_QEL_MANSCALE"); }

@@ -43,8 +43,8 @@ editdataDlg::editdataDlg(QWidget* parent)
   if (!collection_ || !station_ || variable_ < 1 || variable_ >= kStationVarSlots) return;
   samples_ = station_->count[1];
   first_ = station_->count[variable_] > 0 ? station_->start[variable_] : -1;
-  decimals1_ = collection_->vars[1].decimals;
-  decimalsV_ = collection_->vars[static_cast<size_t>(variable_)].decimals + 1;
+  decimals1_ = collection_->variables().vars[1].decimals;
+  decimalsV_ = collection_->variables().vars[static_cast<size_t>(variable_)].decimals + 1;
   selected_.assign(static_cast<size_t>(samples_), 0);
   for (int i = 0; i < samples_; ++i) {
     std::string line =

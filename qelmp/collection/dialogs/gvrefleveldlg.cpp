@@ -16,8 +16,9 @@ gvreflevelDlg::gvreflevelDlg(QWidget* parent)
     : gvreflevel(parent), collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)) {
   DlgParamBlock.result = 0;
   if (!collection_) return;
-  for (int v = 1; v <= collection_->varCount && v < static_cast<int>(collection_->vars.size()); ++v)
-    ComboBox1->addItem(platform::toQString(collection_->vars[static_cast<size_t>(v)].plainLabel));
+  for (int v = 1; v <= collection_->variables().varCount && v < static_cast<int>(collection_->variables().vars.size());
+       ++v)
+    ComboBox1->addItem(platform::toQString(collection_->variables().vars[static_cast<size_t>(v)].plainLabel));
   ComboBox1->setCurrentIndex(0);
   processCB(0);
 }
@@ -25,7 +26,7 @@ gvreflevelDlg::gvreflevelDlg(QWidget* parent)
 void gvreflevelDlg::processCB(int position) {
   if (!collection_ || position < 0 || position >= ComboBox1->count()) return;
   DlgParamBlock.index = position + 1;
-  DlgParamBlock.fval1 = collection_->vars[static_cast<size_t>(position + 1)].rangeMax;
+  DlgParamBlock.fval1 = collection_->variables().vars[static_cast<size_t>(position + 1)].rangeMax;
   LineEdit1->setText(platform::toQString(platform::cformat("%g", DlgParamBlock.fval1)));
 }
 

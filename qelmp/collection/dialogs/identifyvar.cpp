@@ -60,9 +60,9 @@ identifyvarDlg::identifyvarDlg(QWidget* parent, const char* name, bool modal, Qt
   const std::string key = lowerCase(DlgParamBlock.text);
   DlgParamBlock.setText(key);
   int preselected = -1;
-  const int count = collection ? std::clamp(collection->varCount, 0, kMaxVariables) : 0;
+  const int count = collection ? std::clamp(collection->variables().varCount, 0, kMaxVariables) : 0;
   for (int v = 1; v <= count; ++v) {
-    const std::string label = collection->vars[v].plainLabel;
+    const std::string label = collection->variables().vars[v].plainLabel;
     ListBox1->addItem(platform::toQString(label));
     if (preselected < 0 && !key.empty() && lowerCase(label).find(key) != std::string::npos) preselected = v - 1;
   }

@@ -20,6 +20,7 @@
 #include "qelmp/collection/reference_field.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -51,8 +52,8 @@ int identifyRole(RCollection& c, const std::string& title, bool compared, int& v
   selectavarDlg dialog;
   platform::prompter().runDialog(dialog);
   const int picked = DlgParamBlock.index;
-  if (DlgParamBlock.result != 1 || picked < 0 || picked >= c.isoVarCount) return 0;
-  variable = compared ? c.isoVars[static_cast<size_t>(picked)].variable : picked;
+  if (DlgParamBlock.result != 1 || picked < 0 || picked >= c.variables().isoVarCount) return 0;
+  variable = compared ? c.variables().isoVars[static_cast<size_t>(picked)].variable : picked;
   return 1;
 }
 
@@ -130,9 +131,10 @@ int setupDifferenceVariable(RCollection& c, const std::string& referenceFolder, 
     def.deps[2] = z;
   }
   def.param = slot;
-  c.derived.referenceFields[static_cast<size_t>(slot)] = std::move(field);
-  c.derived.referenceProjections[static_cast<size_t>(slot)] = readReferenceProjection(folder + "map.prj");
-  ++c.differenceVarCount;
+  VariableSet& variables = c.variablesToWrite({});
+  variables.derived.referenceFields[static_cast<size_t>(slot)] = std::move(field);
+  variables.derived.referenceProjections[static_cast<size_t>(slot)] = readReferenceProjection(folder + "map.prj");
+  ++variables.differenceVarCount;
   return 0;
 }
 

@@ -54,7 +54,7 @@ void copyLabel(char (&field)[21], const QString& text) {
   std::memcpy(field, s.data(), s.size());
 }
 
-int storedCount(const RCollection& c) { return std::clamp<int>(c.storedVarCount, 0, 50); }
+int storedCount(const RCollection& c) { return std::clamp<int>(c.variables().storedVarCount, 0, 50); }
 
 }  // namespace
 
@@ -68,9 +68,9 @@ selcriteriaDlg::selcriteriaDlg(QWidget* parent)
   work_ = c.selection.criteria;
   for (const CRUISEINFO& cruise : c.cruises) cruiseCombo->addItem(platform::toQString(cruise.label));
   for (int v = 1; v <= storedCount(c); ++v)
-    requiredList->addItem(platform::toQString(c.vars[static_cast<size_t>(v)].plainLabel));
-  for (int v = 1; v <= c.varCount && v < kVariableSlots; ++v)
-    validateList->addItem(platform::toQString(c.vars[static_cast<size_t>(v)].plainLabel));
+    requiredList->addItem(platform::toQString(c.variables().vars[static_cast<size_t>(v)].plainLabel));
+  for (int v = 1; v <= c.variables().varCount && v < kVariableSlots; ++v)
+    validateList->addItem(platform::toQString(c.variables().vars[static_cast<size_t>(v)].plainLabel));
   validateFromEdit->clear();
   validateToEdit->clear();
   zoomButton->setEnabled(mapPicking_);

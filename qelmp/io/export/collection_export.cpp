@@ -18,6 +18,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/station_write_result.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/io/export/export_support.h"
 #include "qelmp/io/export/exports.h"
 
@@ -94,8 +95,9 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
   target.type = c.type;
   target.writable = 1;
   target.stationCount = 0;
-  target.storedVarCount = target.varCount = static_cast<int>(chosen.size());
-  for (size_t k = 0; k < chosen.size(); ++k) target.vars[k + 1] = c.vars[chosen[k]];
+  VariableSet& targetVariables = target.variablesToWrite({});
+  targetVariables.storedVarCount = targetVariables.varCount = static_cast<int>(chosen.size());
+  for (size_t k = 0; k < chosen.size(); ++k) targetVariables.vars[k + 1] = c.variables().vars[chosen[k]];
   if (target.writeVarFile(base) != 0) return 0;
   if (target.openStationFiles("Opening " + base + " ...", 0) != 0 || !target.beginChange(false)) {
     target.isOpen = 0;

@@ -150,7 +150,7 @@ std::vector<RetrievalStation> readRetrievalStations(RCollection& c) {
     s.lat = h.lat;
     s.month = h.month;
     s.day = h.day;
-    for (int v = 1; v <= std::min<int>(c.storedVarCount, kMaxVariables); ++v)
+    for (int v = 1; v <= std::min<int>(c.variables().storedVarCount, kMaxVariables); ++v)
       s.variables |= uint64_t{counts[v] > 0} << v;
     stations.push_back(s);
   }
@@ -161,7 +161,7 @@ int retrievePointValue(RCollection& c, RStation& station, const std::vector<Retr
                        RetrievalPoint& t, float factor, int number) {
   const int v = t.variable;
   // Derived variables have no counts in the headers: their stations are tested by their values.
-  const bool stored = v >= 1 && v <= c.storedVarCount;
+  const bool stored = v >= 1 && v <= c.variables().storedVarCount;
   std::vector<RetrievalSample> samples;
   for (const RetrievalStation& s : stations) {
     const float lon = t.lon < 0.0f ? s.lon - 360.0f : s.lon;

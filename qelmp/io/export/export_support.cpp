@@ -43,11 +43,11 @@ int chooseExportVariables(RCollection& collection, int32_t* flags) {
 }
 
 ExportScope::ExportScope(RCollection& collection)
-    : collection_(collection), loadFlags_(collection.loadFlags), criteria_(collection.selection.criteria) {}
+    : collection_(collection), loadFlags_(collection.variables().loadFlags), criteria_(collection.selection.criteria) {}
 
 ExportScope::~ExportScope() {
   collection_.selection.criteria = criteria_;
-  collection_.loadFlags = loadFlags_;
+  collection_.setLoadFlags(loadFlags_);
   CurrentStation& current = collection_.currentStation();
   if (reload_ && current.cursor().index > 0) current.reload(collection_);
 }
@@ -155,7 +155,7 @@ std::string unreadStationText(RCollection::DamagePass& damage, const StationList
 
 std::vector<int> chosenVariables(const RCollection& collection, const int32_t* flags) {
   std::vector<int> chosen;
-  const int n = std::clamp(collection.varCount, 0, kMaxVariables);
+  const int n = std::clamp(collection.variables().varCount, 0, kMaxVariables);
   for (int v = 1; v <= n; ++v)
     if (flags[v] == 1) chosen.push_back(v);
   return chosen;
@@ -166,8 +166,11 @@ bool mayExportStation(RCollection& collection, const RStation* station) {
 }
 
 std::optional<std::vector<int>> chooseLoadedVariables(RCollection& collection) {
-  if (chooseExportVariables(collection, collection.loadFlags.data()) == 0) return std::nullopt;
-  std::vector<int> chosen = chosenVariables(collection, collection.loadFlags.data());
+  auto flags = collection.variables().loadFlags;
+  const int choice = chooseExportVariables(collection, flags.data());
+  collection.setLoadFlags(flags);
+  if (choice == 0) return std::nullopt;
+  std::vector<int> chosen = chosenVariables(collection, flags.data());
   collection.addDerivedDependencies();
   return chosen;
 }

@@ -50,14 +50,14 @@ bool identifyPairVariables(RCollection& c, PairVariables& v) {
       !identifyVariable(c, 0, kContext, "Temperature [C]", "Temperature [C]", v.temperature) ||
       !identifyVariable(c, 0, kContext, "Salinity [psu]", "Salinity [psu]", v.salinity))
     return false;
-  v.columns = std::min(std::max(c.storedVarCount, v.depth), kMaxPairVariables);
+  v.columns = std::min(std::max(c.variables().storedVarCount, v.depth), kMaxPairVariables);
   return true;
 }
 
 std::string sheetHeader(const RCollection& c, int columns) {
   std::string line;
   for (const char* label : MetaVariableLabels) line += std::string(label) + "\t";
-  for (int v = 1; v <= columns; ++v) line += cformat("%s\tQF\t", c.vars[static_cast<size_t>(v)].label);
+  for (int v = 1; v <= columns; ++v) line += cformat("%s\tQF\t", c.variables().vars[static_cast<size_t>(v)].label);
   return line + kResultLabels;
 }
 

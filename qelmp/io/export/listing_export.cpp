@@ -43,7 +43,8 @@ std::string q4xHeader(const RCollection& c, const std::string& file, const std::
   text += platform::cformat("     Nstat: %-8d\n", c.selection.validCount);
   text += platform::cformat(" Variables: %-2d\n\n", static_cast<int>(chosen.size()));
   for (int v : chosen)
-    text += platform::cformat("%-60s%2d.%1d\n", c.vars[v].label, c.vars[v].width, c.vars[v].decimals);
+    text += platform::cformat("%-60s%2d.%1d\n", c.variables().vars[v].label, c.variables().vars[v].width,
+                              c.variables().vars[v].decimals);
   text += "\n";
   return text;
 }
@@ -57,8 +58,8 @@ std::string q3xVariableFile(const RCollection& c, const std::string& file, const
   text += ".+---.-----------------------+.------+.------+.------+.------+.------+-.+-+\n";
   int k = 0;
   for (int v : chosen)
-    text += platform::cformat("%2d   %-25.24s%8.1f%8.1f%8.1f%8.2f%8.2f%3d.%1i\n", ++k, c.vars[v].label, 0.0, 1.0, 0.0,
-                              1.0, 1.0, c.vars[v].width, c.vars[v].decimals);
+    text += platform::cformat("%2d   %-25.24s%8.1f%8.1f%8.1f%8.2f%8.2f%3d.%1i\n", ++k, c.variables().vars[v].label, 0.0,
+                              1.0, 0.0, 1.0, 1.0, c.variables().vars[v].width, c.variables().vars[v].decimals);
   return text;
 }
 

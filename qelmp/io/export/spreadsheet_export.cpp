@@ -42,7 +42,7 @@ std::string headerLine(const RCollection& c, const std::vector<int>& chosen) {
   line += "N)\tBot. Depth [m]";
   for (int v : chosen) {
     line += '\t';
-    line += c.vars[v].label;
+    line += c.variables().vars[v].label;
     line += "\tQF";
   }
   line += '\n';
@@ -90,9 +90,11 @@ void appendStationLines(std::string& out, const RStation& st, const std::vector<
 int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station) {
   if (!station) return 0;
   exporting::ExportScope scope(c);
-  const int n = std::clamp(c.varCount, 0, kMaxVariables);
+  const int n = std::clamp(c.variables().varCount, 0, kMaxVariables);
   // Every derived variable is computed, so that a chosen one finds its inputs.
-  for (int v = 1; v <= n; ++v) c.loadFlags[v] = 1;
+  auto flags = c.variables().loadFlags;
+  for (int v = 1; v <= n; ++v) flags[v] = 1;
+  c.setLoadFlags(flags);
 
   const bool interactive = c.host().runStatus().batchMode() != 2;
   std::array<int32_t, kVariableSlots> output{};
@@ -103,7 +105,7 @@ int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station
     const std::string missing = askMissingValueString();
     if (!missing.empty()) missingText = "\t" + missing + "\t8";
   } else {
-    for (int v = 1; v <= std::min(c.storedVarCount, n); ++v) output[v] = 1;
+    for (int v = 1; v <= std::min(c.variables().storedVarCount, n); ++v) output[v] = 1;
   }
   const std::vector<int> chosen = exporting::chosenVariables(c, output.data());
 

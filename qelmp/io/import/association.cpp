@@ -10,6 +10,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 
@@ -53,13 +54,13 @@ void CollectionImport::convertImportedStation(RStation& st, int storedVariables)
   conversions.identify = [this](const std::string& caption, const std::string& role, int& variable) {
     return identifyVariable(collection_, 1, caption, role, role, variable) == 1;
   };
-  st.applyImportConversions(&collection_, conversions);
+  st.applyImportConversions(&collection_.variables(), conversions);
 }
 
 int CollectionImport::assocWhpVariables() {
   auto& src = state.sourceVariables;
   const int nsrc = std::clamp(state.sourceVariableCount, 0, kVariableSlots - 1);
-  const int nvar = std::clamp(collection_.varCount, 0, kMaxVariables);
+  const int nvar = std::clamp(collection_.variables().varCount, 0, kMaxVariables);
   for (int v = 1; v < kVariableSlots; ++v) assocSource(src[v]) = 0;
   state.ctdSalinitySource() = 0;
   state.ctdOxygenSource() = 0;
@@ -86,7 +87,7 @@ int CollectionImport::assocWhpVariables() {
     // Compared in place: lower-case copies of the labels cost more than
     // the comparisons.
     for (int v = 1; v <= nvar; ++v) {
-      if (::strcasecmp(collection_.vars[v].label, r.label) == 0) {
+      if (::strcasecmp(collection_.variables().vars[v].label, r.label) == 0) {
         associate(s, v);
         ++matches;
         break;

@@ -23,6 +23,7 @@ namespace qel {
 
 class RCollection;
 class RStation;
+struct VariableSet;
 
 // What the options step of a format asks besides the import options.
 struct ImportOptionsStep {
@@ -46,6 +47,8 @@ class CollectionImport {
   explicit CollectionImport(RCollection& collection);
 
   RCollection& collection() { return collection_; }
+  // The variables of the collection imported into.
+  const VariableSet& variables() const;
   ImportState state;
   // A run that is not interactive ends with its summary too (an open that
   // imports into the open collection).

@@ -13,6 +13,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
@@ -38,6 +39,8 @@ std::string problemText(const std::string& line) {
 }  // namespace
 
 CollectionImport::CollectionImport(RCollection& collection) : collection_(collection), events_(collection.host(), 100) {}
+
+const VariableSet& CollectionImport::variables() const { return collection_.variables(); }
 
 int64_t importFileSize(const std::string& path, const std::string& shownName) {
   if (const std::string cause = platform::unreadableFileCause(path); !cause.empty()) {
@@ -104,7 +107,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
 
 bool CollectionImport::collectionTakesStations() {
   if (!collection_.acceptsChanges()) return false;
-  if (collection_.storedVarCount >= 1) return true;
+  if (collection_.variables().storedVarCount >= 1) return true;
   platform::showMessage(MessageIcon::Warning, "Importing Station-Data ...",
                         "Collection\n\n" + collection_.paths.basePath +
                             "\n\nhas no variables: nothing can be imported into it.\n\nGive it its variables first "

@@ -16,6 +16,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
@@ -133,7 +134,7 @@ std::string joaCruisePrefix(const std::string& path) {
 
 int readJoaStation(platform::LineReader& in, const std::string& cruisePrefix, CollectionImport& run, RStation& st) {
   ImportState& s = run.state;
-  const int nvar = std::clamp(run.collection().storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(run.variables().storedVarCount, 0, kMaxVariables);
   int64_t bytes = 0;
   startRowStation(st);
   auto nextLine = [&]() {

@@ -21,6 +21,7 @@
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
@@ -162,7 +163,7 @@ int readStationLine(const ListingLayout& layout, const std::string& line, Statio
 int readListingStation(const ListingLayout& layout, platform::LineReader& in, CollectionImport& run, RStation& st) {
   ImportState& s = run.state;
   RCollection& c = run.collection();
-  const int nvar = std::clamp(c.storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
   auto& src = s.sourceVariables;
   st.clear();
   st.header = StationHeader{};

@@ -9,6 +9,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 
@@ -52,7 +53,7 @@ float wrapLongitude(CollectionImport& run, float lon) {
 void fillFromRows(CollectionImport& run, RStation& st, const SourceRows& rows) {
   ImportState& s = run.state;
   const RCollection& c = run.collection();
-  const int nvar = std::clamp(c.storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
   const int n = rows.levels;
   int32_t at = 0;
   for (int v = 1; v <= nvar; ++v) {
@@ -71,7 +72,7 @@ void fillFromRows(CollectionImport& run, RStation& st, const SourceRows& rows) {
   }
   st.header.valueCount = at;
   ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&c, conversions);
+  st.applyImportConversions(&c.variables(), conversions);
 }
 
 }  // namespace qel::nodc

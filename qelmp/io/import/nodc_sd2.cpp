@@ -14,7 +14,7 @@
 #include "platform/cnumeric.h"
 #include "platform/number_scan.h"
 #include "qelmp/collection/import_conversions.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
@@ -192,7 +192,7 @@ int readSd2Station(std::FILE* in, CollectionImport& run, RStation& st) {
   // One block per associated collection variable 1..8, the levels in order.
   slotCount[0] = rows;
   const int nsrc = std::min(s.sourceVariableCount, kSd2Slots);
-  const int nvar = std::clamp(run.collection().storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(run.variables().storedVarCount, 0, kMaxVariables);
   int32_t at = 0;
   for (int v = 1; v <= std::min(nvar, kSd2Slots); ++v) {
     const int src = assocSource(s.sourceVariables[v]);
@@ -208,7 +208,7 @@ int readSd2Station(std::FILE* in, CollectionImport& run, RStation& st) {
   }
   h.valueCount = at;
   ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&run.collection(), conversions);
+  st.applyImportConversions(&run.variables(), conversions);
   std::fill(st.flags.begin(), st.flags.begin() + h.valueCount, uint8_t{kFlagUnknown});
   s.bytesRead += bytes;
   ++s.stationsRead;

@@ -4,10 +4,10 @@
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/whp_fields.h"
 
@@ -26,7 +26,7 @@ void finishRowStation(whp::LevelGrid& grid, RStation& st, CollectionImport& run)
     grid.dropFrom(v);
   }
   grid.fillStation(st);
-  run.convertImportedStation(st, std::clamp(run.collection().storedVarCount, 0, kMaxVariables));
+  run.convertImportedStation(st, std::clamp(run.variables().storedVarCount, 0, kMaxVariables));
 }
 
 }  // namespace qel

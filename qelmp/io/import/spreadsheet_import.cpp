@@ -17,6 +17,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
@@ -65,7 +66,7 @@ bool sameStation(const StationHeader& a, const StationHeader& b) {
 int readSpreadsheetStation(platform::LineReader& in, CollectionImport& run, RStation& st) {
   ImportState& s = run.state;
   const SpreadsheetImportSettings& settings = run.spreadsheet;
-  const int nvar = std::clamp(run.collection().storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(run.variables().storedVarCount, 0, kMaxVariables);
   int64_t bytes = 0;
   startRowStation(st);
   if (s.stationsRead == 0) {
@@ -159,8 +160,9 @@ int CollectionImport::prepareSpreadsheetImport(const std::string& path, int inte
   }
   const int n = makeSpreadsheetSources(state, settings, labels);
   if (!collection_.isOpen) {
-    collection_.storedVarCount = collection_.varCount = n;
-    for (int k = 1; k <= n; ++k) collection_.vars[k] = state.sourceVariables[k];
+    VariableSet& variables = collection_.variablesToWrite({});
+    variables.storedVarCount = variables.varCount = n;
+    for (int k = 1; k <= n; ++k) variables.vars[k] = state.sourceVariables[k];
   }
   if (n < 1) {
     platform::showMessage(platform::MessageIcon::Warning, "Importing Station-Data ...",

@@ -19,6 +19,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_write_result.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
@@ -171,7 +172,7 @@ void CollectionImport::indexCruiseRecord(size_t record) {
 }
 
 int CollectionImport::mergeImportedStation(RStation& st, int found, int mode) {
-  const int nvar = std::min(collection_.storedVarCount, kStationVarSlots - 1);
+  const int nvar = std::min(collection_.variables().storedVarCount, kStationVarSlots - 1);
   const float miss = bromlet::xmiss;
   // The incoming station as it is.
   const int nNew = st.count[1];

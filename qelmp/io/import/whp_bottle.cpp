@@ -17,6 +17,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
@@ -132,7 +133,7 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
                          CollectionImport& run, RStation& st, std::string& sectionId) {
   ImportState& s = run.state;
   const RCollection& c = run.collection();
-  const int nvar = std::clamp(c.storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
   const float miss = bromlet::xmiss;
   int64_t bytes = 0;
 

@@ -17,6 +17,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
@@ -120,7 +121,7 @@ int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenV
                       RStation& st) {
   ImportState& s = run.state;
   const RCollection& c = run.collection();
-  const int nvar = std::clamp(c.storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
   st.clear();
   st.header = StationHeader{};
   platform::LineReader in(path);

@@ -13,7 +13,7 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/import_conversions.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/common/menucommand.h"
@@ -113,7 +113,7 @@ void readAdcpNetCdf(const std::string& path, const std::string& shownName, AdcpR
 
 int buildAdcpStation(int i, const AdcpRecords& r, CollectionImport& run, RStation& st) {
   ImportState& s = run.state;
-  const RCollection& c = run.collection();
+  const VariableSet& variables = run.variables();
   woce::resetStation(st);
   StationHeader& h = st.header;
   const size_t p = static_cast<size_t>(i);
@@ -124,7 +124,7 @@ int buildAdcpStation(int i, const AdcpRecords& r, CollectionImport& run, RStatio
   h.lat = r.latitudes[p];
   h.lon = r.longitudes[p] < 0.0f ? r.longitudes[p] + 360.0f : r.longitudes[p];
   const int bins = r.depthCount;
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(variables.storedVarCount, 0, kStationVarSlots - 1);
   for (int v = 1; v <= nvar; ++v) {
     const int src = assocSource(s.sourceVariables[v]);
     const bool depth = src == kAdcpDepth && !r.depths.empty();
@@ -150,7 +150,7 @@ int buildAdcpStation(int i, const AdcpRecords& r, CollectionImport& run, RStatio
     st.count[v] = static_cast<int16_t>(v == 1 ? bins : valid);
   }
   ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&c, conversions);
+  st.applyImportConversions(&variables, conversions);
   return 1;
 }
 

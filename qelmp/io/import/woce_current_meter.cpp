@@ -16,6 +16,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
@@ -118,7 +119,7 @@ int readCurrentMeterNetCdf(const std::string& path, std::string& info, Collectio
   for (size_t i = 0; i < std::size(kCmVariables); ++i) nc.readFloats(kCmVariables[i], records, sources[i]);
   nc.closeOrReport();
 
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kStationVarSlots - 1);
   auto sourceOf = [&](int v) { return assocSource(s.sourceVariables[v]); };
   auto hasData = [&](int src) {
     return src == kCmTime || (src > kCmTime && src <= kCmSalinity && !sources[src - kCmSpeed].empty());
@@ -162,7 +163,7 @@ int readCurrentMeterNetCdf(const std::string& path, std::string& info, Collectio
   ++s.stationsRead;
   st.subsample(&c, s.subsampling());
   ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&c, conversions);
+  st.applyImportConversions(&c.variables(), conversions);
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/woce_netcdf.h"
@@ -64,7 +65,7 @@ int finishProfileStation(NetCdfInput& nc, size_t levels, const std::vector<float
 
   ImportState& s = run.state;
   const RCollection& c = run.collection();
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kStationVarSlots - 1);
   for (int v = 1; v <= nvar; ++v) {
     switch (assocSource(s.sourceVariables[static_cast<size_t>(v)])) {
       case kDepth: putColumn(depth, nullptr, v, st); break;
@@ -75,7 +76,7 @@ int finishProfileStation(NetCdfInput& nc, size_t levels, const std::vector<float
   }
   if (subsample) st.subsample(&c, s.subsampling());
   ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&c, conversions);
+  st.applyImportConversions(&c.variables(), conversions);
   s.bytesRead += fileSize(path);
   ++s.stationsRead;
   return 1;

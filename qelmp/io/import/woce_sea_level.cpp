@@ -9,7 +9,7 @@
 #include "bromlet/constants.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/import_conversions.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/common/menucommand.h"
@@ -48,7 +48,7 @@ bool isQuestionable(char q) { return q == 'K' || q == 'L' || q == 'M' || q == 'O
 
 int readSeaLevelNetCdf(const std::string& path, CollectionImport& run, RStation& st, const SeaLevelProduct& product) {
   ImportState& s = run.state;
-  const RCollection& c = run.collection();
+  const VariableSet& variables = run.variables();
   st.header = StationHeader{};
   woce::NetCdfInput nc(path, run.shownInput(path));
   if (!nc.isOpen()) {
@@ -94,7 +94,7 @@ int readSeaLevelNetCdf(const std::string& path, CollectionImport& run, RStation&
   if (nc.readFloats("longitude", 1, lon)) position.lon = lon[0] < 0.0f ? lon[0] + 360.0f : lon[0];
   nc.closeOrReport();
 
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(variables.storedVarCount, 0, kStationVarSlots - 1);
   for (size_t offset = 0, chunk = 1; offset < records; offset += kChunkRecords, ++chunk) {
     const size_t m = std::min(records - offset, kChunkRecords);
     woce::resetStation(st);
@@ -130,7 +130,7 @@ int readSeaLevelNetCdf(const std::string& path, CollectionImport& run, RStation&
       st.count[v] = static_cast<int16_t>(v == 1 ? static_cast<int>(m) : valid);
     }
     ImportConversions conversions = s.conversions(nvar);
-    st.applyImportConversions(&c, conversions);
+    st.applyImportConversions(&variables, conversions);
     ++s.stationsRead;
     if (run.storeImportedStation(st) != 0) break;
   }

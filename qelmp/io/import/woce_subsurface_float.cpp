@@ -19,6 +19,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
@@ -55,7 +56,7 @@ int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RSt
   ImportState& s = run.state;
   const RCollection& c = run.collection();
   const int day1900 = bromlet::GregorianDay(1, 1, 1900);
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(c.variables().storedVarCount, 0, kStationVarSlots - 1);
   float tLast = bromlet::xmiss;
   int firstDay = 0;
   int lineNumber = 0;
@@ -140,7 +141,7 @@ int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RSt
       st.count[k] = 1;
     }
     ImportConversions conversions = s.conversions(nvar);
-    st.applyImportConversions(&c, conversions);
+    st.applyImportConversions(&c.variables(), conversions);
     run.letEventsThrough();
     if (!keep) continue;
     ++s.stationsRead;

@@ -11,7 +11,7 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/import_conversions.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/common/menucommand.h"
@@ -109,7 +109,7 @@ void readSvpNetCdf(const std::string& path, const std::string& shownName, Drifte
 int makeDrifterRecordStation(size_t k, const DrifterRecords& r, CollectionImport& run, RStation& st) {
   if (r.platforms[k] == 0) return 0;
   ImportState& s = run.state;
-  const RCollection& c = run.collection();
+  const VariableSet& variables = run.variables();
   woce::resetStation(st);
   StationHeader& h = st.header;
   const std::string cruise = std::to_string(r.platforms[k]) + "_" + std::to_string(r.experiments[k]);
@@ -122,7 +122,7 @@ int makeDrifterRecordStation(size_t k, const DrifterRecords& r, CollectionImport
   woce::setHeaderDate(h, day);
   h.lat = r.latitudes[k];
   h.lon = r.longitudes[k] < 0.0f ? r.longitudes[k] + 360.0f : r.longitudes[k];
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(variables.storedVarCount, 0, kStationVarSlots - 1);
   for (int v = 1; v <= nvar; ++v) {
     const int src = assocSource(s.sourceVariables[v]);
     float value = bromlet::xmiss;
@@ -142,7 +142,7 @@ int makeDrifterRecordStation(size_t k, const DrifterRecords& r, CollectionImport
     st.count[v] = static_cast<int16_t>(stored || v == 1 ? 1 : 0);
   }
   ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&c, conversions);
+  st.applyImportConversions(&variables, conversions);
   return 1;
 }
 

@@ -80,7 +80,8 @@ std::optional<RedrawRequest> CollectionCommands::editStationData() {
   collection.resetSelectionCriteria(collection.selection.criteria);
   collection.selection.criteria.qualityLimit = 8;
   collection.readStation(session_.currentStation.station().number, &session_.currentStation.station(), 0);
-  DlgParamBlock.setCaption(platform::cformat("Edit Data - %s", collection.vars[static_cast<size_t>(v)].plainLabel));
+  DlgParamBlock.setCaption(
+      platform::cformat("Edit Data - %s", collection.variables().vars[static_cast<size_t>(v)].plainLabel));
   DlgParamBlock.index = v;
   DlgParamBlock.ptr1 = &collection;
   DlgParamBlock.ptr2 = &session_.currentStation.station();
@@ -108,14 +109,14 @@ std::optional<RedrawRequest> CollectionCommands::editStationData() {
 // taken back over them.
 std::optional<RedrawRequest> CollectionCommands::editIsoSurfaceVariables() {
   views_.viewUndo().push();
-  const WindowVariablesShown shown(model_, session_.collection);
+  const WindowVariablesShown shown(model_, session_.collection.variables());
   DlgParamBlock.ptr1 = &session_.collection;
   defisovarDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
   const int changed = DlgParamBlock.result || dialog.changed() ? 1 : 0;
   RedrawRequest what{.layout = true};
   if (changed) {
-    what |= shown.follow(model_, session_.collection);
+    what |= shown.follow(model_, session_.collection.variables());
     if (session_.runStatus.viewMode() == kViewSurface && model_.isoSurfaces.valid) {
       model_.isoSurfaces.clear();
       what = windowsUpTo(kViewSurface, kMaxWindows, what);
@@ -131,10 +132,10 @@ int CollectionCommands::stripFieldVariable() const {
   const RCollection& collection = session_.collection;
   int v = ui_.stripVariable();
   if (session_.runStatus.viewMode() == kViewSurface) {
-    const bool iso = v >= 0 && v < std::min(collection.isoVarCount, kIsoSurfaceSlots);
-    v = iso ? collection.isoVars[static_cast<size_t>(v)].variable : 0;
+    const bool iso = v >= 0 && v < std::min(collection.variables().isoVarCount, kIsoSurfaceSlots);
+    v = iso ? collection.variables().isoVars[static_cast<size_t>(v)].variable : 0;
   }
-  return v >= 1 && v <= collection.varCount ? v : 1;
+  return v >= 1 && v <= collection.variables().varCount ? v : 1;
 }
 
 // The display ranges the dialog shows and changes are those of the windows
@@ -161,7 +162,7 @@ std::optional<RedrawRequest> CollectionCommands::editVariableSettings() {
 // the stations left: the station lists, the surface values and every window
 // are made anew.
 std::optional<RedrawRequest> CollectionCommands::addDeleteVariables() {
-  const WindowVariablesShown shown(model_, session_.collection);
+  const WindowVariablesShown shown(model_, session_.collection.variables());
   DlgParamBlock.setText3("IDH_QELADDVARS");
   DlgParamBlock.ptr1 = &session_.collection;
   colvardefDlg dialog(ui_.dialogParent());
@@ -171,7 +172,7 @@ std::optional<RedrawRequest> CollectionCommands::addDeleteVariables() {
                                                                     dialog.variables().data(), dialog.count());
   session_.currentStation.reload(session_.collection);
   if (!changed) return std::nullopt;
-  RedrawRequest what = shown.follow(model_, session_.collection);
+  RedrawRequest what = shown.follow(model_, session_.collection.variables());
   what |= {.map = true, .allWindows = true, .layout = true};
   model_.isoSurfaces.clear();
   for (int mode = kViewStation; mode <= kViewSurface; ++mode) what.windows.markAll(mode);
@@ -187,14 +188,14 @@ std::optional<RedrawRequest> CollectionCommands::addDeleteVariables() {
 // configuration, which closing then offers to save.
 std::optional<RedrawRequest> CollectionCommands::defineDerivedVariables() {
   views_.viewUndo().push();
-  const WindowVariablesShown shown(model_, session_.collection);
+  const WindowVariablesShown shown(model_, session_.collection.variables());
   DlgParamBlock.ptr1 = &session_.collection;
   defdrvvarDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
   const int changed = DlgParamBlock.result == 1 || dialog.changed() ? 1 : 0;
   RedrawRequest what{.layout = true};
   if (changed) {
-    what |= shown.follow(model_, session_.collection);
+    what |= shown.follow(model_, session_.collection.variables());
     if (session_.runStatus.viewMode() == kViewSurface)
       what |= calcIsoSurfaceVars(session_.collection, model_, session_.currentStation, session_.runStatus,
                                  session_.currentStation.station());

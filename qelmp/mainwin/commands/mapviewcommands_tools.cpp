@@ -56,8 +56,8 @@ void MapViewCommands::definePatch() {
   const WindowSettings& w = model_.window(session_.runStatus.viewMode(), hitWindow);
   int xVar = w.xVar, yVar = w.yVar;
   if (session_.runStatus.viewMode() == kViewSurface) {
-    xVar = session_.collection.isoVars[static_cast<size_t>(std::abs(xVar))].variable;
-    yVar = session_.collection.isoVars[static_cast<size_t>(std::abs(yVar))].variable;
+    xVar = session_.collection.variables().isoVars[static_cast<size_t>(std::abs(xVar))].variable;
+    yVar = session_.collection.variables().isoVars[static_cast<size_t>(std::abs(yVar))].variable;
   }
   setWindowCoordinates(model_, session_.runStatus.viewMode(), hitWindow);
   // A definition holds kPatchPoints points, the closing one included.

@@ -94,7 +94,7 @@ std::optional<RedrawRequest> MapViewCommands::colourMapping() {
       zVar == 0)
     return std::nullopt;
   const WindowSettings& window = model.window(session_.runStatus.viewMode(), hitWindow);
-  std::string label = windowZVariable(session_.collection, session_.runStatus.viewMode(), zVar).label;
+  std::string label = windowZVariable(session_.collection.variables(), session_.runStatus.viewMode(), zVar).label;
   label = label.substr(0, label.find('['));
   DlgParamBlock.index = session_.runStatus.viewMode();
   DlgParamBlock.window = hitWindow - 1;

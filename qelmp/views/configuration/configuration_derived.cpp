@@ -10,6 +10,8 @@
 #include "qelmp/collection/gamma_n_package.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
+#include "qelmp/collection/variable_set_key.h"
 #include "qelmp/views/model/configuration_context.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/geometry/window_geometry.h"
@@ -26,12 +28,13 @@ constexpr int kNeutralDensityKind = static_cast<int>(DerivedKind::NeutralDensity
 // Binds every Difference variable to its reference set again; a variable
 // whose set cannot be loaded goes with its dependants. True when a Neutral
 // Density variable is left.
-bool reinstallDerivedVariables(ViewModel& model, RCollection& c, const std::string& referenceDir) {
-  c.differenceVarCount = 0;
+bool reinstallDerivedVariables(ViewModel& model, RCollection& c, const std::string& referenceDir, VariableSetKey key) {
+  VariableSet& set = c.variablesToWrite(key);
+  set.differenceVarCount = 0;
   bool neutralDensity = false;
-  int v = c.storedVarCount + 1;
-  while (v <= std::min(c.varCount, kMaxVariables)) {
-    VariableDef& def = c.vars[static_cast<size_t>(v)];
+  int v = c.variables().storedVarCount + 1;
+  while (v <= std::min(c.variables().varCount, kMaxVariables)) {
+    VariableDef& def = set.vars[static_cast<size_t>(v)];
     if (def.kind == kNeutralDensityKind) neutralDensity = true;
     const std::string source = def.source, label = def.plainLabel;
     if (def.kind != kDifferenceKind || setupDifferenceVariable(c, referenceDir, source, def, 0) == 0) {
@@ -43,7 +46,7 @@ bool reinstallDerivedVariables(ViewModel& model, RCollection& c, const std::stri
                                             "installed!",
                                             source.c_str(), label.c_str()));
     // The scan goes on at the first variable after the removed ones before v.
-    v -= c.deleteDerivedVariable(v - c.storedVarCount);
+    v -= c.deleteDerivedVariable(v - c.variables().storedVarCount);
     ++v;
     model.configChange = ConfigChange::Unsaved;
   }
@@ -62,12 +65,12 @@ int loadConfigurationWithDerived(const std::string& base, ViewModel& model, RCol
 
   changed.map = true;
   setupWindowProjection(model, c, flags.viewMode, 0, true);
-  const bool neutralDensity = reinstallDerivedVariables(model, c, context.referenceDir);
-  checkGammaNPackage(c.derived.neutralDensity, context.includeDir, neutralDensity ? 1 : 0);
+  const bool neutralDensity = reinstallDerivedVariables(model, c, context.referenceDir, {});
+  checkGammaNPackage(c.variables().derived.neutralDensity, context.includeDir, neutralDensity ? 1 : 0);
 
   c.setVariablesToLoad(0, nullptr, nullptr);
   for (WindowSettings& w : model.windows) w.painted = 0;
-  changed |= validateWindowVariables(model, c);
+  changed |= validateWindowVariables(model, c.variables());
   return kConfigLoaded;
 }
 

@@ -24,6 +24,8 @@
 #include "qelmp/collection/user_file.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/collection/variable_set.h"
+#include "qelmp/collection/variable_set_key.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/configuration/configuration_derived.h"
 #include "qelmp/views/configuration/gobject_block.h"
@@ -126,28 +128,29 @@ void writeCriteria(ByteSink& out, StationSelection& selection) {
 
 int patchCountOf(const RCollection& c) {
   int count = 0;
-  for (int i = c.storedVarCount + 1; i <= c.varCount && i < kVariableSlots; ++i)
-    if (c.vars[i].kind == kPatchesKind) count = c.vars[i].param;
+  for (int i = c.variables().storedVarCount + 1; i <= c.variables().varCount && i < kVariableSlots; ++i)
+    if (c.variables().vars[i].kind == kPatchesKind) count = c.variables().vars[i].param;
   return std::clamp(count, 0, kPatchSlots);
 }
 
 void writeVariables(ByteSink& out, const RCollection& c) {
-  out.i32(c.storedVarCount);
-  for (int i = 0; i <= c.storedVarCount; ++i) {
-    out.i32(c.vars[i].position);
-    out.f32(c.vars[i].rangeMin);
-    out.f32(c.vars[i].rangeMax);
+  out.i32(c.variables().storedVarCount);
+  for (int i = 0; i <= c.variables().storedVarCount; ++i) {
+    out.i32(c.variables().vars[i].position);
+    out.f32(c.variables().vars[i].rangeMin);
+    out.f32(c.variables().vars[i].rangeMax);
   }
-  const int derived = std::max(0, c.varCount - c.storedVarCount);
+  const int derived = std::max(0, c.variables().varCount - c.variables().storedVarCount);
   out.i32(derived);
-  for (int i = c.storedVarCount + 1; i <= c.varCount; ++i)
-    encodeVariableDef(c.vars[i], out.reserve(kVariableDefSize), out.order());
-  const int expressions = std::clamp(c.macroVarCount, 0, kMacroSlots);
+  for (int i = c.variables().storedVarCount + 1; i <= c.variables().varCount; ++i)
+    encodeVariableDef(c.variables().vars[i], out.reserve(kVariableDefSize), out.order());
+  const int expressions = std::clamp(c.variables().macroVarCount, 0, kMacroSlots);
   out.i32(expressions);
-  for (int i = 0; i < expressions; ++i) out.bytes(c.derived.macroTexts[i].data(), kMacroTextSize);
-  const int iso = std::clamp(c.isoVarCount, 0, kIsoSurfaceSlots);
+  for (int i = 0; i < expressions; ++i) out.bytes(c.variables().derived.macroTexts[i].data(), kMacroTextSize);
+  const int iso = std::clamp(c.variables().isoVarCount, 0, kIsoSurfaceSlots);
   out.i32(iso);
-  for (int i = 0; i < iso; ++i) encodeIsoSurfaceVar(c.isoVars[i], out.reserve(kIsoSurfaceVarSize), out.order());
+  for (int i = 0; i < iso; ++i)
+    encodeIsoSurfaceVar(c.variables().isoVars[i], out.reserve(kIsoSurfaceVarSize), out.order());
   for (int i = 0; i < patchCountOf(c); ++i)
     encodePatchDefinition(c.patches.entries[i], out.reserve(kPatchDefinitionSize), out.order());
 }
@@ -187,8 +190,8 @@ int storedLabelCount(const unsigned char* p) {
 
 // The tail with the collection's stored variables.
 void writeStoredVariableLabels(ByteSink& out, const RCollection& c) {
-  const int n = std::clamp(c.storedVarCount, 0, kMaxVariables);
-  for (int v = 1; v <= n; ++v) out.text(c.vars[static_cast<size_t>(v)].label, kLabelField);
+  const int n = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
+  for (int v = 1; v <= n; ++v) out.text(c.variables().vars[static_cast<size_t>(v)].label, kLabelField);
   out.i32(n);
   out.bytes(kLabelsTag, sizeof kLabelsTag);
 }
@@ -213,11 +216,12 @@ bool storedVariableLabelsMatch(const std::string& bytes, const RCollection& c) {
   const auto* end = reinterpret_cast<const unsigned char*>(bytes.data()) + size - sizeof kLabelsTag;
   const int n = storedLabelCount(end - 4);
   if (n < 0 || static_cast<size_t>(n) * kLabelField + 4 + sizeof kLabelsTag > size) return false;
-  if (n != c.storedVarCount) return false;
+  if (n != c.variables().storedVarCount) return false;
   const char* labels = reinterpret_cast<const char*>(end) - 4 - static_cast<ptrdiff_t>(n * kLabelField);
   for (int v = 1; v <= n; ++v) {
     const char* stored = labels + (v - 1) * kLabelField;
-    if (std::string(stored, strnlen(stored, kLabelField)) != c.vars[static_cast<size_t>(v)].label) return false;
+    if (std::string(stored, strnlen(stored, kLabelField)) != c.variables().vars[static_cast<size_t>(v)].label)
+      return false;
   }
   return true;
 }
@@ -378,39 +382,40 @@ bool readCriteria(Reader& r, RCollection& c) {
   return true;
 }
 
-bool readVariables(Reader& r, RCollection& c, int& storedInFile) {
-  int32_t nBasic = c.storedVarCount;
+bool readVariables(Reader& r, RCollection& c, int& storedInFile, VariableSetKey key) {
+  VariableSet& set = c.variablesToWrite(key);
+  int32_t nBasic = set.storedVarCount;
   if (r.version >= 25 && !r.in.i32(nBasic)) return false;
   if (nBasic < 0 || nBasic > kMaxVariables) return false;
   storedInFile = nBasic;
   for (int i = 0; i <= nBasic; ++i) {
-    VariableDef& d = c.vars[i];
+    VariableDef& d = set.vars[i];
     if (!r.in.i32(d.position) || !r.in.f32(d.rangeMin) || !r.in.f32(d.rangeMax)) return false;
     if (r.version <= 24 && !r.in.skip(kDisplayEntrySize)) return false;
   }
   int32_t derived = 0;
   if (!r.in.i32(derived)) return false;
-  const int s = c.storedVarCount;
+  const int s = set.storedVarCount;
   if (derived < 0 || s + derived > kMaxVariables) return false;
   int patches = 0;
   for (int k = 1; k <= derived; ++k) {
     const unsigned char* p = r.in.take(kVariableDefSize);
     if (!p) return false;
-    VariableDef& d = c.vars[s + k];
+    VariableDef& d = set.vars[s + k];
     d = decodeVariableDef(p, r.in.order());
     if (d.kind == kPatchesKind) patches = d.param;
     if (std::find(std::begin(kTimeKinds), std::end(kTimeKinds), d.kind) != std::end(kTimeKinds)) {
       const int source = d.deps[0];
-      const char* label = source >= 0 && source < kVariableSlots ? c.vars[source].label : "";
-      parseReferenceDate(d.param, c.derived.timeReferences[s + k], label);
+      const char* label = source >= 0 && source < kVariableSlots ? set.vars[source].label : "";
+      parseReferenceDate(d.param, set.derived.timeReferences[s + k], label);
     }
   }
-  c.varCount = s + derived;
+  set.varCount = s + derived;
   if (patches < 0 || patches > kPatchSlots) return false;
 
   int32_t expressions = 0;
   if (!r.in.i32(expressions) || expressions < 0 || expressions > kMacroSlots) return false;
-  c.macroVarCount = expressions;
+  set.macroVarCount = expressions;
   for (int i = 0; i < expressions; ++i) {
     const unsigned char* p = r.in.take(kMacroTextSize);
     if (!p) return false;
@@ -418,19 +423,19 @@ bool readVariables(Reader& r, RCollection& c, int& storedInFile) {
     std::string text(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), kMacroTextSize - 1));
     text = text.substr(0, text.find('\n'));
     text = text.substr(0, text.find('\r'));
-    auto& slot = c.derived.macroTexts[i];
+    auto& slot = set.derived.macroTexts[i];
     slot.fill('\0');
     std::copy(text.begin(), text.end(), slot.begin());
   }
 
   int32_t iso = 0;
   if (!r.in.i32(iso) || iso < 0 || iso > kIsoSurfaceSlots) return false;
-  c.isoVarCount = iso;
+  set.isoVarCount = iso;
   const int isoSize = r.version <= 27 ? kOldIsoSurfaceVarSize : kIsoSurfaceVarSize;
   for (int i = 0; i < iso; ++i) {
     const unsigned char* p = r.in.take(isoSize);
     if (!p) return false;
-    c.isoVars[i] = r.version <= 27 ? decodeOldIsoSurfaceVar(p, r.in.order()) : decodeIsoSurfaceVar(p, r.in.order());
+    set.isoVars[i] = r.version <= 27 ? decodeOldIsoSurfaceVar(p, r.in.order()) : decodeIsoSurfaceVar(p, r.in.order());
   }
 
   c.patches.count = patches;
@@ -467,7 +472,7 @@ bool readSettings(Reader& r, ViewModel& v, CoverageRule& coverage) {
 }
 
 int loadConfigurationBody(Reader& r, const std::string& path, ViewModel& v, RCollection& c, PickedStations& picked,
-                          ViewFlags& flags, const std::string& storedName) {
+                          ViewFlags& flags, const std::string& storedName, VariableSetKey key) {
   if (!r.in.skip(8 + kNameField)) return 1;
   int32_t mode = 0;
   if (!r.in.i32(mode)) return 1;
@@ -480,7 +485,7 @@ int loadConfigurationBody(Reader& r, const std::string& path, ViewModel& v, RCol
   if (!readSectionPath(r, v, path)) return 1;
   if (!readCriteria(r, c)) return 1;
   int storedInFile = 0;
-  if (!readVariables(r, c, storedInFile)) return 1;
+  if (!readVariables(r, c, storedInFile, key)) return 1;
   if (r.version >= 21 && r.version <= 25) {
     readOldAnnotationBlock(r.in, gobjectTable());
   } else if (r.version >= 26) {
@@ -529,7 +534,7 @@ int loadConfigurationBytes(const std::string& bytes, const std::string& path, Vi
   // Derived variables and windows name variables by number: a file saved for
   // another list of stored variables would give them other inputs.
   if (context.checkStoredLabels && !storedVariableLabelsMatch(bytes, collection)) return kConfigOtherVariables;
-  if (loadConfigurationBody(r, path, v, collection, picked, flags, storedName) != 0) return kConfigUnreadable;
+  if (loadConfigurationBody(r, path, v, collection, picked, flags, storedName, {}) != 0) return kConfigUnreadable;
   // Behind the body: nothing, or the whole tail of the stored variables.
   if (!r.in.atEnd() && !isWholeLabelsTail(r.in.remaining(), bytes)) return kConfigUnreadable;
 
@@ -542,11 +547,12 @@ int loadConfigurationBytes(const std::string& bytes, const std::string& path, Vi
     const std::string file = context.coastDataDir + v.map.coastlineSet + v.layerSets.layers[3][0].fileName;
     if (!bromlet::IsFileExisting(file.c_str())) setCoast("GlobLR/");
   }
+  VariableSet& set = collection.variablesToWrite({});
   if (CollectionViews* views = collection.views())
-    for (int i = 0; i < std::min(4, collection.isoVarCount); ++i)
-      views->makeIsoSurfaceVarLabel(collection.isoVars[i], collection.vars.data());
-  collection.isoVars[0].variable = collection.lonVar;
-  collection.isoVars[1].variable = collection.latVar;
+    for (int i = 0; i < std::min(4, set.isoVarCount); ++i)
+      views->makeIsoSurfaceVarLabel(set.isoVars[i], set.vars.data());
+  set.isoVars[0].variable = set.lonVar;
+  set.isoVars[1].variable = set.latVar;
   return kConfigLoaded;
 }
 

@@ -38,11 +38,11 @@ constexpr int kLastLineWidth = 5;
 QStringList componentNames(const RCollection& c, int mode) {
   QStringList names;
   if (mode == kViewSurface) {
-    for (int j = 1; j < std::min<int>(c.isoVarCount, kIsoSurfaceSlots); ++j)
-      names << platform::toQString(c.isoVars[static_cast<size_t>(j)].plainLabel);
+    for (int j = 1; j < std::min<int>(c.variables().isoVarCount, kIsoSurfaceSlots); ++j)
+      names << platform::toQString(c.variables().isoVars[static_cast<size_t>(j)].plainLabel);
   } else {
-    for (int v = 1; v <= std::min<int>(c.varCount, kMaxVariables); ++v)
-      names << platform::toQString(c.vars[static_cast<size_t>(v)].plainLabel);
+    for (int v = 1; v <= std::min<int>(c.variables().varCount, kMaxVariables); ++v)
+      names << platform::toQString(c.variables().vars[static_cast<size_t>(v)].plainLabel);
   }
   return names;
 }

@@ -105,7 +105,7 @@ doptpropertiesDlg::doptpropertiesDlg(ViewModel& model, QWidget* parent)
       window_(&model_.window(viewMode_, index_ + 1)),
       gridding_(&model_.griddingOf(viewMode_, index_ + 1)) {
   setWindowTitle(QString::fromStdString(platform::cformat(
-      "Properties Window %d - %s", index_ + 1, windowZVariable(*collection_, viewMode_, window_->zVar).name)));
+      "Properties Window %d - %s", index_ + 1, windowZVariable(collection_->variables(), viewMode_, window_->zVar).name)));
   const ContourLevelDef* stored = model_.levelsOf(viewMode_, index_ + 1);
   levels_.assign(stored, stored + std::clamp(gridding_->levelCount, 0, kMaxContourLevels));
   CheckBox1->setChecked(false);

@@ -92,11 +92,11 @@ void selaxvarDlg::fillList() {
   if (none) ListBox1->addItem(QStringLiteral("none"));
   if (sectionCoordinate) ListBox1->addItem(QStringLiteral("Section Coordinate"));
   if (surface) {
-    for (int j = 0; j < std::min<int>(collection_->isoVarCount, kIsoSurfaceSlots); ++j)
-      ListBox1->addItem(platform::toQString(collection_->isoVars[static_cast<size_t>(j)].plainLabel));
+    for (int j = 0; j < std::min<int>(collection_->variables().isoVarCount, kIsoSurfaceSlots); ++j)
+      ListBox1->addItem(platform::toQString(collection_->variables().isoVars[static_cast<size_t>(j)].plainLabel));
   } else {
-    for (int v = 1; v <= std::min<int>(collection_->varCount, kMaxVariables); ++v)
-      ListBox1->addItem(platform::toQString(collection_->vars[static_cast<size_t>(v)].plainLabel));
+    for (int v = 1; v <= std::min<int>(collection_->variables().varCount, kMaxVariables); ++v)
+      ListBox1->addItem(platform::toQString(collection_->variables().vars[static_cast<size_t>(v)].plainLabel));
   }
 }
 
@@ -127,7 +127,7 @@ void selaxvarDlg::processOK() {
     if (chosen == 0) window_->plotMode = 0;
   }
   autoRangeWindow(model, *collection_, viewMode_, index_, *window_, changedWindows_);
-  changedWindows_ |= validateWindowVariables(model, *collection_);
+  changedWindows_ |= validateWindowVariables(model, collection_->variables());
 }
 
 }  // namespace qel

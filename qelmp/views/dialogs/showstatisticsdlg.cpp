@@ -35,12 +35,12 @@ AxisVariable axisVariable(const RCollection& c, int mode, int var) {
   var = std::abs(var);
   if (mode == kViewSurface) {
     if (var >= kIsoSurfaceSlots) return {};
-    const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(var)];
+    const ISOSURVAR& iso = c.variables().isoVars[static_cast<size_t>(var)];
     const int shown = iso.variable >= 0 && iso.variable < kVariableSlots ? iso.variable : 0;
-    return {iso.name, c.vars[static_cast<size_t>(shown)].decimals};
+    return {iso.name, c.variables().vars[static_cast<size_t>(shown)].decimals};
   }
   if (var >= kVariableSlots) return {};
-  return {c.vars[static_cast<size_t>(var)].name, c.vars[static_cast<size_t>(var)].decimals};
+  return {c.variables().vars[static_cast<size_t>(var)].name, c.variables().vars[static_cast<size_t>(var)].decimals};
 }
 
 // The statistics of a STATION window, from all samples of the picked stations.

@@ -58,11 +58,11 @@ int getWindowAxisRange(const ViewModel& model, const RCollection& collection, in
   if (n == 0) {
     const MapSettings& m = model.map;
     if (axis == 1) {
-      var = collection.lonVar;
+      var = collection.variables().lonVar;
       min = m.projXMin;
       max = m.projXMax;
     } else if (axis == 2) {
-      var = collection.latVar;
+      var = collection.variables().latVar;
       min = m.projYMin;
       max = m.projYMax;
     } else {
@@ -155,7 +155,7 @@ void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, 
     collection.setMapDomain(m.lonMin, m.latMin, m.lonMax, m.latMax, MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax});
 }
 
-int variableDecimals(const RCollection& c, int mode, int var) { return windowZVariable(c, mode, var).decimals; }
+int variableDecimals(const RCollection& c, int mode, int var) { return windowZVariable(c.variables(), mode, var).decimals; }
 
 bool insideWindowRanges(const WindowSettings& w, float x, float y) {
   const auto within = [](float v, float a, float b) { return std::min(a, b) <= v && v <= std::max(a, b); };
@@ -178,15 +178,16 @@ int windowShowsBaseLayers(const ViewModel& model, int mode, int n) {
 
 std::string axisVariableCaption(const RCollection& collection, int mode, int var) {
   if (mode == kViewSurface) {
-    const int count = collection.isoVarCount;
-    if (var >= 0 && var < count) return std::string(collection.isoVars[var].label) + " -->";
-    if (var < 0 && -var < count) return "<-- " + std::string(collection.isoVars[-var].label);
+    const int count = collection.variables().isoVarCount;
+    if (var >= 0 && var < count) return std::string(collection.variables().isoVars[var].label) + " -->";
+    if (var < 0 && -var < count) return "<-- " + std::string(collection.variables().isoVars[-var].label);
     return "none";
   }
-  const int nvar = collection.varCount;
+  const int nvar = collection.variables().varCount;
   const auto isPosition = [](int v) { return v == kLongitudeVar || v == kLatitudeVar; };
-  if ((var >= 0 && var <= nvar) || isPosition(var)) return std::string(collection.vars[var].label) + " -->";
-  if ((var < 0 && -var <= nvar) || isPosition(-var)) return "<-- " + std::string(collection.vars[-var].label);
+  if ((var >= 0 && var <= nvar) || isPosition(var)) return std::string(collection.variables().vars[var].label) + " -->";
+  if ((var < 0 && -var <= nvar) || isPosition(-var))
+    return "<-- " + std::string(collection.variables().vars[-var].label);
   return "none";
 }
 
@@ -200,11 +201,11 @@ void getVariableDisplayRange(const ViewModel& model, const RCollection& collecti
     return;
   }
   if (mode == kViewSurface) {
-    min = collection.isoVars[v].rangeMin;
-    max = collection.isoVars[v].rangeMax;
+    min = collection.variables().isoVars[v].rangeMin;
+    max = collection.variables().isoVars[v].rangeMax;
   } else {
-    min = collection.vars[v].rangeMin;
-    max = collection.vars[v].rangeMax;
+    min = collection.variables().vars[v].rangeMin;
+    max = collection.variables().vars[v].rangeMax;
   }
   if (mode >= kViewStation && mode <= kViewSurface) {
     const bool useZ = mode == kViewSection || mode == kViewSurface;

@@ -4,10 +4,10 @@
 // variable behind its iso-surface variable.
 namespace qel {
 
-class RCollection;
+struct VariableSet;
 struct VariableDef;
 
 // The record of variable 0 (the section distance) when there is none.
-const VariableDef& windowZVariable(const RCollection& collection, int viewMode, int zVar);
+const VariableDef& windowZVariable(const VariableSet& variables, int viewMode, int zVar);
 
 }  // namespace qel

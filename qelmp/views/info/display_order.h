@@ -5,10 +5,10 @@
 
 namespace qel {
 
-class RCollection;
+struct VariableSet;
 
 // Variables 1..varCount in display order: entry p - 1 is the variable at
 // position p (the first one claiming it), or p itself when none claims it.
-std::vector<int> variablesInDisplayOrder(const RCollection& c);
+std::vector<int> variablesInDisplayOrder(const VariableSet& variables);
 
 }  // namespace qel

@@ -112,7 +112,7 @@ std::vector<PopupRow> selectionCriteriaRows(const RCollection& c, const MapDomai
                 : platform::cformat("[%g/%g - %g/%g]", bromlet::roundf(s.lonMin, 1), bromlet::roundf(s.latMin, 1),
                                     bromlet::roundf(s.lonMax, 1), bromlet::roundf(s.latMax, 1));
   std::string required;
-  for (int v = 1; v <= c.storedVarCount && v <= kMaxVariables; ++v)
+  for (int v = 1; v <= c.variables().storedVarCount && v <= kMaxVariables; ++v)
     if (s.requiredFlags[v - 1] == '+') required += platform::cformat("%d ", v);
   const std::string validate =
       s.validateVar > 0 ? platform::cformat("%d [%g - %g]", s.validateVar, s.validateMin, s.validateMax) : "";
@@ -144,10 +144,10 @@ std::vector<AvailabilityRow> availabilityRows(const RCollection& c, const RStati
     if (!own && std::strcmp(cruise.label, s.header.cruise) == 0) own = &cruise;
   }
   std::vector<AvailabilityRow> rows;
-  for (int v = 1; v <= c.storedVarCount && v < kStationVarSlots; ++v) {
+  for (int v = 1; v <= c.variables().storedVarCount && v < kStationVarSlots; ++v) {
     AvailabilityRow row;
     row.variable = v;
-    row.label = c.vars[static_cast<size_t>(v)].plainLabel;
+    row.label = c.variables().vars[static_cast<size_t>(v)].plainLabel;
     if (c.selection.validCount > 0) {
       row.station = percent(s.count[v], s.count[1]);
       row.cruise = own ? percent(own->valueCounts[v], own->valueCounts[1]) : "-";
@@ -172,18 +172,18 @@ std::vector<PopupRow> sampleRows(const RCollection& c, const IsoSurfaceValues& s
     rows.push_back(r);
   };
   if (viewMode == kViewSurface) {
-    for (int i = 0; i < c.isoVarCount && i < kIsoSurfaceSlots; ++i) {
-      const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(i)];
+    for (int i = 0; i < c.variables().isoVarCount && i < kIsoSurfaceSlots; ++i) {
+      const ISOSURVAR& iso = c.variables().isoVars[static_cast<size_t>(i)];
       const float value = currentIsoValue(c, surfaces, cursor, i);
       const int v = std::clamp(iso.variable, 0, kVariableSlots - 1);
-      row(iso.plainLabel, value, c.vars[static_cast<size_t>(v)].decimals, 1);
+      row(iso.plainLabel, value, c.variables().vars[static_cast<size_t>(v)].decimals, 1);
     }
     return rows;
   }
   const int sample = cursor.sample;
-  for (int v : variablesInDisplayOrder(c)) {
+  for (int v : variablesInDisplayOrder(c.variables())) {
     if (v >= kVariableSlots) continue;
-    const VariableDef& def = c.vars[static_cast<size_t>(v)];
+    const VariableDef& def = c.variables().vars[static_cast<size_t>(v)];
     const bool present = v < kStationVarSlots && s.start[v] >= 0;
     row(def.plainLabel, present ? s.getValue(v, sample, bromlet::xmiss) : bromlet::xmiss, def.decimals,
         present ? s.getFlag(v, sample) : 1);
@@ -197,15 +197,15 @@ std::string formatValueText(const RCollection& c, const IsoSurfaceValues& surfac
   std::string text;
   if (viewMode == kViewSurface) {
     if (v < 0 || v >= kIsoSurfaceSlots) return {};
-    const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(v)];
+    const ISOSURVAR& iso = c.variables().isoVars[static_cast<size_t>(v)];
     const float value = currentIsoValue(c, surfaces, cursor, v);
     const int var = std::clamp(iso.variable, 0, kVariableSlots - 1);
     text = platform::cformat("%s: ", iso.plainLabel) +
            (value == bromlet::xmiss ? std::string("no data")
-                                    : shortValue(value, c.vars[static_cast<size_t>(var)].decimals));
+                                    : shortValue(value, c.variables().vars[static_cast<size_t>(var)].decimals));
   } else {
     if (v < 1 || v >= kStationVarSlots || v >= kVariableSlots) return {};
-    const VariableDef& def = c.vars[static_cast<size_t>(v)];
+    const VariableDef& def = c.variables().vars[static_cast<size_t>(v)];
     const int sample = cursor.sample;
     const float value = s.getValue(v, sample, bromlet::xmiss);
     text = platform::cformat("%d: %s= ", v, def.plainLabel);

@@ -61,12 +61,12 @@ void headerLine(StripText& t, const RCollection& c, const RStation& s, StripDoma
 
 void surfaceFields(StripText& t, const RCollection& c, const IsoSurfaceValues& surfaces, const StationCursor& cursor,
                    int column) {
-  for (int i = 4; i < c.isoVarCount && i < kIsoSurfaceSlots; ++i) {
-    const int v = c.isoVars[static_cast<size_t>(i)].variable;
+  for (int i = 4; i < c.variables().isoVarCount && i < kIsoSurfaceSlots; ++i) {
+    const int v = c.variables().isoVars[static_cast<size_t>(i)].variable;
     if (v < 0 || v >= kVariableSlots) break;
-    const VariableDef& def = c.vars[static_cast<size_t>(v)];
+    const VariableDef& def = c.variables().vars[static_cast<size_t>(v)];
     if (column + def.width >= kStripLineChars) break;
-    if (v <= c.varCount) {
+    if (v <= c.variables().varCount) {
       const std::string text = valueOrBlank(currentIsoValue(c, surfaces, cursor, i), def.width, def.decimals);
       appendField(t, def.name, def.width, &text);
     } else {
@@ -83,9 +83,9 @@ void sampleFields(StripText& t, RCollection& c, const RStation& s, StationCursor
   const int sample = cursor.sample;
   t.line2 = "   #";
   t.line3 = platform::cformat("%4d", sample + 1);
-  for (int v : variablesInDisplayOrder(c)) {
+  for (int v : variablesInDisplayOrder(c.variables())) {
     if (v >= kVariableSlots) break;
-    const VariableDef& def = c.vars[static_cast<size_t>(v)];
+    const VariableDef& def = c.variables().vars[static_cast<size_t>(v)];
     if (column + def.width >= kStripLineChars) break;
     if (v < kStationVarSlots && s.count[v] > 0) {
       const float value = acceptedValue(s, v, sample, c.selection.criteria.qualityLimit);

@@ -7,7 +7,7 @@
 
 #include "platform/cnumeric.h"
 #include "qelmp/collection/iso_surface_var.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/window_settings.h"
@@ -21,11 +21,12 @@ void copyText(char (&field)[N], const std::string& text) {
 }
 
 // The label of the variable that a window axis variable stands for.
-std::string variableLabel(const RCollection& c, int viewMode, int var) {
+std::string variableLabel(const VariableSet& variables, int viewMode, int var) {
   var = std::abs(var);
-  if (viewMode == kViewSurface) var = var < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(var)].variable : -1;
+  if (viewMode == kViewSurface)
+    var = var < kIsoSurfaceSlots ? variables.isoVars[static_cast<size_t>(var)].variable : -1;
   if (var < 0 || var >= kVariableSlots) return {};
-  return c.vars[static_cast<size_t>(var)].label;
+  return variables.vars[static_cast<size_t>(var)].label;
 }
 
 }  // namespace
@@ -52,9 +53,9 @@ int addProgramAnnotation(int owner, int parentWin, int coordsWin, const std::str
   return 1;
 }
 
-std::string unitArrowText(const RCollection& c, int viewMode, const WindowSettings& w) {
+std::string unitArrowText(const VariableSet& variables, int viewMode, const WindowSettings& w) {
   std::string text = platform::cformat("%g ", w.arrowScale);
-  const std::string label = variableLabel(c, viewMode, w.arrowXComponent);
+  const std::string label = variableLabel(variables, viewMode, w.arrowXComponent);
   const size_t open = label.find('[');
   if (open != std::string::npos) {
     std::string unit = label.substr(open + 1);
@@ -64,7 +65,7 @@ std::string unitArrowText(const RCollection& c, int viewMode, const WindowSettin
   return text;
 }
 
-void addUnitArrow(const RCollection& c, int viewMode, const WindowSettings& w, int n, int textSize) {
+void addUnitArrow(const VariableSet& variables, int viewMode, const WindowSettings& w, int n, int textSize) {
   GObject* o = gobjectTable().create(GO_UNITARROW, 0, n, n, 1, 0, 1);
   if (!o) return;
   auto& u = std::get<GOUnitArrow>(o->body);
@@ -76,7 +77,7 @@ void addUnitArrow(const RCollection& c, int viewMode, const WindowSettings& w, i
   u.BackgroundColor = 7;
   u.arrowLength = 1.0f;
   u.arrowColor = std::max(static_cast<int>(w.arrowColor) - 2, 0);
-  copyText(u.Text, unitArrowText(c, viewMode, w));
+  copyText(u.Text, unitArrowText(variables, viewMode, w));
 }
 
 }  // namespace qel

@@ -8,7 +8,7 @@
 
 namespace qel {
 
-class RCollection;
+struct VariableSet;
 struct WindowSettings;
 
 // An annotation of owner 0 (below a window), 1 (left of it) or 2 (above
@@ -20,10 +20,10 @@ int addProgramAnnotation(int owner, int parentWin, int coordsWin, const std::str
 // The label of a vector window's unit arrow: the arrow scale (units per
 // cm) and the unit of the x-component variable's label (what lies after
 // its "[", without "]").
-std::string unitArrowText(const RCollection& collection, int viewMode, const WindowSettings& window);
+std::string unitArrowText(const VariableSet& variables, int viewMode, const WindowSettings& window);
 
 // The unit arrow of data window n: a 1 cm arrow in the colour of the
 // window's arrow settings, labelled with unitArrowText.
-void addUnitArrow(const RCollection& collection, int viewMode, const WindowSettings& window, int n, int textSize);
+void addUnitArrow(const VariableSet& variables, int viewMode, const WindowSettings& window, int n, int textSize);
 
 }  // namespace qel

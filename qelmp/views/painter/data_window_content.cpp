@@ -140,7 +140,7 @@ void DataWindowPainter::beginDataWindow(QPainter* p, PostScriptStream* ps, int i
     }
     // A gridded field would cover the bottom: the frame draws it over the field.
     if (mode == kViewSection && w.xVar == 0 && !gridded && !extentsOnly_)
-      writePSSectionTopography(p, ps, collection_, model_.section, &w);
+      writePSSectionTopography(p, ps, collection_.variables(), model_.section, &w);
   }
   if (p) {
     w.painted = 1;
@@ -171,9 +171,9 @@ void DataWindowPainter::plotDataWindow(QPainter* p, PostScriptStream* ps, int in
   const bool gridded = shown.plotMode == 1 || shown.plotMode == 2;
   if (gridded && !OAAllocGrid(&set, w.xLengthCm, w.yLengthCm, kMaxGridColumns)) return;
   if (gridded) {
-    const std::string zLabel = getWindowZLabel(collection_, mode, w);
-    const std::string xLabel = windowVariableLabel(collection_, mode, w.xVar);
-    const std::string yLabel = windowVariableLabel(collection_, mode, w.yVar);
+    const std::string zLabel = getWindowZLabel(collection_.variables(), mode, w);
+    const std::string xLabel = windowVariableLabel(collection_.variables(), mode, w.xVar);
+    const std::string yLabel = windowVariableLabel(collection_.variables(), mode, w.yVar);
     if (setupWindowGrid(set, w, xLabel.c_str(), yLabel.c_str(), zLabel.c_str()) > 0)
       drawGriddedField(p, ps, set, index, w, grid, levels);
   } else {

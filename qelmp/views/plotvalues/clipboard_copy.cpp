@@ -98,12 +98,12 @@ std::string windowClipboardText(RCollection& c, PickedStations& picked, const Is
   std::string text;
   if (points > 0) {
     const bool withZ = viewMode != kViewStation && window.zVar != 0;
-    const std::string x = windowVariableLabel(c, viewMode, window.xVar);
-    const std::string y = windowVariableLabel(c, viewMode, window.yVar);
+    const std::string x = windowVariableLabel(c.variables(), viewMode, window.xVar);
+    const std::string y = windowVariableLabel(c.variables(), viewMode, window.yVar);
     text = id + "\n";
     if (withZ)
       text += cformat("%s\t%s\t%s\tiSeqNo\tCruise\tStation\n", x.c_str(), y.c_str(),
-                      windowVariableLabel(c, viewMode, window.zVar).c_str());
+                      windowVariableLabel(c.variables(), viewMode, window.zVar).c_str());
     else
       text += cformat("%s\t%s\tiSeqNo\tCruise\tStation\n", x.c_str(), y.c_str());
     HeaderCache headers(c);

@@ -151,7 +151,7 @@ void writeSectionPieces(const PlotValueContext& context, const std::string& dir)
   const WindowOutput& out = context.output;
   PostScriptStream bottom(dir + "/overlay.top");
   if (bottom.good()) {
-    writePSSectionTopography(nullptr, &bottom, out.collection, out.model.section, nullptr);
+    writePSSectionTopography(nullptr, &bottom, out.collection.variables(), out.model.section, nullptr);
     bottom.close();
   }
   PostScriptStream outline(dir + "/section.ps");
@@ -266,9 +266,9 @@ int exportWindowField(PlotValueContext& context, const std::string& dir, const s
   if (readWindowFieldData(c, context.output.picked, context.output.model.isoSurfaces, mode, w, set) == 0)
     w.plotMode = 0;
   if (sectionOrder) bromlet::OAWriteData(base.c_str(), &set, includeMissingZ);
-  const std::string zTitle = getWindowZLabel(c, mode, w);
+  const std::string zTitle = getWindowZLabel(c.variables(), mode, w);
   w.plotMode = w.zVar > 0 ? 2 : 0;
-  const std::string xTitle = windowVariableLabel(c, mode, w.xVar), yTitle = windowVariableLabel(c, mode, w.yVar);
+  const std::string xTitle = windowVariableLabel(c.variables(), mode, w.xVar), yTitle = windowVariableLabel(c.variables(), mode, w.yVar);
   setupWindowGrid(set, w, xTitle.c_str(), yTitle.c_str(), zTitle.c_str());
   if (w.plotMode == 2) {
     bromlet::OAWriteGrid(base.c_str(), &set);
@@ -320,9 +320,9 @@ int runPlotValueExport(PlotValueContext& context, int reference, int gridding, s
     if (mode == kViewStation) {
       if (reference) continue;
       exportStationWindowPoints(context, dir, name, w);
-      writeAxisLayoutFile(dir + "/" + name, "", c.vars[static_cast<size_t>(xv)].label, w.xMin, w.xMax, w.xLengthCm,
-                          w.xOffsetCm, c.vars[static_cast<size_t>(yv)].label, w.yMin, w.yMax, w.yLengthCm,
-                          w.yOffsetCm);
+      writeAxisLayoutFile(dir + "/" + name, "", c.variables().vars[static_cast<size_t>(xv)].label, w.xMin, w.xMax,
+                          w.xLengthCm, w.xOffsetCm, c.variables().vars[static_cast<size_t>(yv)].label, w.yMin, w.yMax,
+                          w.yLengthCm, w.yOffsetCm);
       writeDataPlotCommands(script, name, w);
     } else if (mode == kViewScatter || mode == kViewSection) {
       const auto fieldWriter = mode == kViewScatter ? exportScatterWindowField : exportSectionWindowField;
@@ -344,7 +344,7 @@ int runPlotValueExport(PlotValueContext& context, int reference, int gridding, s
     } else {
       writeFieldPlotCommands(script, name, w, context);
       script += "ps_overlay overlay.tpl\n";
-      const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(std::min(zv, kIsoSurfaceSlots - 1))];
+      const ISOSURVAR& iso = c.variables().isoVars[static_cast<size_t>(std::min(zv, kIsoSurfaceSlots - 1))];
       if (xv == 0 && yv == 1 && iso.surfaceVariable == 1)
         writeBathymetryOverlayCommands(script, dir, iso.isoValue, context);
       objans += objansBlock(name);

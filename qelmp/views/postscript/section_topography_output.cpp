@@ -9,7 +9,7 @@
 
 #include "bromlet/seawater.h"
 #include "platform/cnumeric.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
@@ -26,10 +26,10 @@ constexpr float kBottomReach = 10.0f;  // window extents the polygon may reach b
 enum class BottomAxis { None, Depth, Pressure };
 
 // What the y axis of the window shows, read from its variable's label.
-BottomAxis bottomAxis(const RCollection& c, const WindowSettings* w) {
+BottomAxis bottomAxis(const VariableSet& variables, const WindowSettings* w) {
   const int var = w ? std::abs(w->yVar) : 1;
   if (var < 0 || var >= kVariableSlots) return BottomAxis::None;
-  std::string label = c.vars[static_cast<size_t>(var)].label;
+  std::string label = variables.vars[static_cast<size_t>(var)].label;
   std::transform(label.begin(), label.end(), label.begin(), [](unsigned char ch) { return std::tolower(ch); });
   const auto has = [&](const char* text) { return label.find(text) != std::string::npos; };
   if (has("press") && has("[db]")) return BottomAxis::Pressure;
@@ -44,10 +44,10 @@ float bottomHeldWithin(float v, float min, float max) {
 
 }  // namespace
 
-void writePSSectionTopography(QPainter* p, PostScriptStream* ps, const RCollection& c, const SectionDefinition& s,
+void writePSSectionTopography(QPainter* p, PostScriptStream* ps, const VariableSet& variables, const SectionDefinition& s,
                               const WindowSettings* w) {
   const int n = std::min(s.topographyCount, kSectionTopographyPoints);
-  const BottomAxis axis = bottomAxis(c, w);
+  const BottomAxis axis = bottomAxis(variables, w);
   if (n < 2 || axis == BottomAxis::None) return;
   std::vector<float> x(s.topographyX, s.topographyX + n), y(s.topographyY, s.topographyY + n);
   if (axis == BottomAxis::Pressure)

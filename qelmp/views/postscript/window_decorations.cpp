@@ -12,7 +12,7 @@
 #include "bromlet/seawater.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/iso_surface_var.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/contours.h"
@@ -32,10 +32,11 @@ constexpr int kIsopycnalNodes = 25;
 constexpr int kMaxIsopycnals = 50;
 
 // The reference pressure of the temperature on the window's y axis.
-float temperatureReferencePressure(const RCollection& c, int viewMode, const WindowSettings& w) {
+float temperatureReferencePressure(const VariableSet& variables, int viewMode, const WindowSettings& w) {
   int var = std::abs(w.yVar);
-  if (viewMode == kViewSurface) var = var < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(var)].variable : 0;
-  return var >= 0 && var < kVariableSlots ? c.vars[static_cast<size_t>(var)].refValue : 0.0f;
+  if (viewMode == kViewSurface)
+    var = var < kIsoSurfaceSlots ? variables.isoVars[static_cast<size_t>(var)].variable : 0;
+  return var >= 0 && var < kVariableSlots ? variables.vars[static_cast<size_t>(var)].refValue : 0.0f;
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ std::string isopycnalLabel(float referencePressure) {
   return label;
 }
 
-void writePSIsopycnals(QPainter* p, PostScriptStream* ps, const RCollection& c, int viewMode, const WindowSettings& w) {
+void writePSIsopycnals(QPainter* p, PostScriptStream* ps, const VariableSet& variables, int viewMode, const WindowSettings& w) {
   const float s = static_cast<float>(DfltFontSize(w.xLengthCm, w.yLengthCm)) * 0.92f;
   if (ps) ps->write("\n%%PS-OBJECT: QEL_Isopycnals begin\n");
   float xs[kIsopycnalNodes], ys[kIsopycnalNodes];
@@ -86,7 +87,7 @@ void writePSIsopycnals(QPainter* p, PostScriptStream* ps, const RCollection& c, 
     xs[i] = w.xMin + static_cast<float>(i) * (w.xMax - w.xMin) * 0.041666668f;
     ys[i] = w.yMin + static_cast<float>(i) * (w.yMax - w.yMin) * 0.041666668f;
   }
-  const float p0 = temperatureReferencePressure(c, viewMode, w);
+  const float p0 = temperatureReferencePressure(variables, viewMode, w);
   const float pr = w.isopycnalRefPressure;
   std::vector<float> field(kIsopycnalNodes * kIsopycnalNodes);
   float min = 10000.0f, max = -10000.0f;

@@ -13,7 +13,7 @@ class QPainter;
 
 namespace qel {
 
-class RCollection;
+struct VariableSet;
 struct SectionDefinition;
 struct WindowSettings;
 
@@ -33,13 +33,13 @@ void drawWindowRect(QPainter* p, WindowSettings& window, int n, const QRect& rec
 // the window's y axis is neither variable 1 nor a depth or pressure axis.
 // Without a window it is drawn against variable 1. The
 // "QEL_SectionTopography" object.
-void writePSSectionTopography(QPainter* p, PostScriptStream* ps, const RCollection& collection,
+void writePSSectionTopography(QPainter* p, PostScriptStream* ps, const VariableSet& variables,
                               const SectionDefinition& section, const WindowSettings* window);
 
 // Lines of equal potential density of the window's salinity (x) and
 // temperature (y) ranges at its reference pressure, labelled, and the sigma
 // label at the top left corner; the "QEL_Isopycnals" object.
-void writePSIsopycnals(QPainter* p, PostScriptStream* ps, const RCollection& collection, int viewMode,
+void writePSIsopycnals(QPainter* p, PostScriptStream* ps, const VariableSet& variables, int viewMode,
                        const WindowSettings& window);
 
 // The label of isopycnals at reference pressure: a sigma in the symbol font

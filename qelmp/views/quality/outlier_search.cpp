@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -51,9 +53,10 @@ OutlierScanResult writeOutlierList(RCollection& c, RunStatus& run, RStation& s, 
   bromlet::TextOutput list(listPath);
   if (!list.good()) return result;
   result.opened = true;
-  run.startProgress(std::string(kOutlierScanCaption) + kOutlierEscAborts);
+  CollectionHost& host = c.host();
+  host.runStatus().startProgress(std::string(kOutlierScanCaption) + kOutlierEscAborts);
   const int n = c.selection.validCount;
-  list.write(outlierListTitle(v, c.vars[static_cast<size_t>(v)].name, min, max));
+  list.write(outlierListTitle(v, c.variables().vars[static_cast<size_t>(v)].name, min, max));
   list.write(kOutlierListColumns);
   EventPacer events(c.host(), n);
   for (int i = 0; i < n; ++i) {
@@ -97,16 +100,17 @@ int reportOutliers(RCollection& c, CurrentStation& current, RunStatus& run, RSta
   const bool view = DlgParamBlock.index == 1;
   const bool inspect = DlgParamBlock.mode == 1;
   if (view) services.showTextFile(listPath, "Outliers of " + c.paths.basePath);
-  if (!inspect || v > c.storedVarCount) return 0;
+  if (!inspect || v > c.variables().storedVarCount) return 0;
   return inspectOutliers(c, current, run, s, listPath, services);
 }
 
 int scanOutliers(RCollection& c, CurrentStation& current, RunStatus& run, RStation& s, int v, float min, float max,
                  const UtilityServices& services) {
-  if (v < 1 || v > std::min<int>(c.varCount, kMaxVariables)) return 0;
-  const auto savedLoadFlags = c.loadFlags;
-  std::fill(c.loadFlags.begin(), c.loadFlags.end(), 0);
-  c.loadFlags[static_cast<size_t>(v)] = 1;
+  if (v < 1 || v > std::min<int>(c.variables().varCount, kMaxVariables)) return 0;
+  const auto savedLoadFlags = c.variables().loadFlags;
+  std::array<int32_t, kVariableSlots> onlyV{};
+  onlyV[static_cast<size_t>(v)] = 1;
+  c.setLoadFlags(onlyV);
   c.addDerivedDependencies();
 
   const std::string listPath = outlierListPath(c.host().temporaryDirectory(), c.paths.name);
@@ -117,7 +121,7 @@ int scanOutliers(RCollection& c, CurrentStation& current, RunStatus& run, RStati
   if (scan.opened && reportOutliers(c, current, run, s, listPath, v, scan, services) != 0) {
     if (CollectionViews* views = c.views()) views->replotWindowsShowing(c, v);
   }
-  c.loadFlags = savedLoadFlags;
+  c.setLoadFlags(savedLoadFlags);
   current.reload(c);
   return scan.count;
 }

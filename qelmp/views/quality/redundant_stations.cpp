@@ -144,10 +144,10 @@ int writeRedundancyListing(RCollection& c, const std::vector<RedundantGroup>& gr
   for (const RedundantGroup& group : groups) {
     if (headers.read(group.reference, h, counts) != 0) continue;
     out.write("\n");
-    out.write(redundancyListingLine(group.reference, h, counts, c.storedVarCount));
+    out.write(redundancyListingLine(group.reference, h, counts, c.variables().storedVarCount));
     for (int n : group.duplicates) {
       if (headers.read(n, h, counts) != 0) continue;
-      out.write(redundancyListingLine(n, h, counts, c.storedVarCount));
+      out.write(redundancyListingLine(n, h, counts, c.variables().storedVarCount));
       ++total;
     }
   }

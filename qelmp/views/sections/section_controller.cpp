@@ -135,7 +135,7 @@ void SectionController::setup(int interactive) {
     cursor.index = found.entries.front().listPosition;
     s.topographyCount = buildSectionTopography(s, c, run_, picked, ready_, host_.includeDirectory() + "Etopo.cdt");
 
-    VariableDef& coordinate = c.vars[0];
+    VariableDef& coordinate = c.variablesToWrite({}).vars[0];
     labelSectionCoordinate(coordinate, s.coordinateKind);
     const int last = std::min(s.pointCount, kSectionPoints) - 1;
     if ((s.coordinateKind == 1 && s.points[last].lon < s.points[0].lon) ||

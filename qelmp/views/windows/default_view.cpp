@@ -10,6 +10,7 @@
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/geometry/window_geometry.h"
@@ -193,7 +194,7 @@ RedrawRequest setDefaultMap(ViewModel& model, RCollection& collection, PickedSta
   picked.clear();
   setProfileAndScatterLayouts(model);
   setSectionLayout(model);
-  setSurfaceLayout(model, collection.isoVarCount);
+  setSurfaceLayout(model, collection.variables().isoVarCount);
   return {.map = true};
 }
 
@@ -206,12 +207,13 @@ RedrawRequest setDefaultView(ViewModel& model, RCollection& c, PickedStations& p
   c.coverage.gapMax = 700.0f;
   model.section = SectionDefinition{};
   model.isoSurfaces.clear();
-  c.varCount = c.storedVarCount;
-  c.macroVarCount = 0;
+  VariableSet& variables = c.variablesToWrite({});
+  variables.varCount = variables.storedVarCount;
+  variables.macroVarCount = 0;
   c.patches.count = 0;
-  c.differenceVarCount = 0;
+  variables.differenceVarCount = 0;
   for (int v = 0; v < kVariableSlots; ++v) {
-    VariableDef& def = c.vars[v];
+    VariableDef& def = variables.vars[v];
     def.rangeMin = 1.0e10f;
     def.rangeMax = -1.0e10f;
     def.position = v;
@@ -228,7 +230,7 @@ RedrawRequest setDefaultView(ViewModel& model, RCollection& c, PickedStations& p
   }
   c.initIsoSurfaceVariables();
   gobjectTable().removeAll();
-  changed |= validateWindowVariables(model, c);
+  changed |= validateWindowVariables(model, c.variables());
   c.setVariablesToLoad(0, nullptr, nullptr);
   return changed;
 }

@@ -25,6 +25,8 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
+#include "qelmp/collection/variable_set_key.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/views/model/iso_surface_values.h"
 #include "qelmp/views/model/map_settings.h"
@@ -143,18 +145,19 @@ namespace {
 
 bool isDifferenceVariable(const RCollection& c, int var) {
   return var >= 1 && var < kVariableSlots &&
-         c.vars[static_cast<size_t>(var)].kind == static_cast<int>(DerivedKind::DifferenceFromReference);
+         c.variables().vars[static_cast<size_t>(var)].kind == static_cast<int>(DerivedKind::DifferenceFromReference);
 }
 
 // The texts of every iso-surface variable rebuilt, every one due; true when a text changed.
-bool relabelIsoVariables(RCollection& c) {
+bool relabelIsoVariables(RCollection& c, VariableSetKey key) {
+  VariableSet& variables = c.variablesToWrite(key);
   bool changed = false;
-  for (int k = 0; k < std::min<int>(c.isoVarCount, kIsoSurfaceSlots); ++k) {
-    ISOSURVAR& iso = c.isoVars[static_cast<size_t>(k)];
+  for (int k = 0; k < std::min<int>(variables.isoVarCount, kIsoSurfaceSlots); ++k) {
+    ISOSURVAR& iso = variables.isoVars[static_cast<size_t>(k)];
     const ISOSURVAR before = iso;
     iso.valid = 0;
     iso.dirty = 1;
-    makeIsoSurfaceVarLabel(iso, c.vars.data());
+    makeIsoSurfaceVarLabel(iso, variables.vars.data());
     changed |= std::strcmp(before.label, iso.label) != 0 || std::strcmp(before.plainLabel, iso.plainLabel) != 0 ||
                std::strcmp(before.name, iso.name) != 0;
   }
@@ -164,11 +167,11 @@ bool relabelIsoVariables(RCollection& c) {
 // What the stations must load and level: the variables of the iso-surface
 // variables, and the compared variable of a difference on its surface.
 void markNeededVariables(const RCollection& c, int* needLoad, int* needLevels) {
-  markIsoSurfaceVariables(c, needLoad, needLevels, 1);
-  for (int k = kFirstUserIsoVar; k < std::min<int>(c.isoVarCount, kIsoSurfaceSlots); ++k) {
-    const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(k)];
+  markIsoSurfaceVariables(c.variables(), needLoad, needLevels, 1);
+  for (int k = kFirstUserIsoVar; k < std::min<int>(c.variables().isoVarCount, kIsoSurfaceSlots); ++k) {
+    const ISOSURVAR& iso = c.variables().isoVars[static_cast<size_t>(k)];
     if (!isDifferenceVariable(c, iso.variable)) continue;
-    const VariableDef& def = c.vars[static_cast<size_t>(iso.variable)];
+    const VariableDef& def = c.variables().vars[static_cast<size_t>(iso.variable)];
     const int compared = def.depCount >= 3 ? def.deps[2] : 0;
     if (compared < 1 || compared >= kIsoNeededSlots) continue;
     needLoad[compared] = 1;
@@ -192,9 +195,9 @@ void fixedColumns(const RStation& s, const MapSettings& m, float* columns) {
 // reference field at the station's columns x and y.
 float differenceValue(RCollection& c, const RStation& station, const ISOSURVAR& iso, const float* columns, int rows,
                       const IsoLevelTables& t) {
-  const VariableDef& def = c.vars[static_cast<size_t>(iso.variable)];
+  const VariableDef& def = c.variables().vars[static_cast<size_t>(iso.variable)];
   if (def.depCount < 3 || def.param < 0 || def.param >= kReferenceSlots) return bromlet::xmiss;
-  ReferenceField* field = c.derived.referenceFields[static_cast<size_t>(def.param)].get();
+  ReferenceField* field = c.variables().derived.referenceFields[static_cast<size_t>(def.param)].get();
   const int xc = def.deps[0], yc = def.deps[1];
   if (!field || xc < 0 || xc >= rows || yc < 0 || yc >= rows) return bromlet::xmiss;
   const float x = columns[xc], y = columns[yc];
@@ -212,9 +215,9 @@ float differenceValue(RCollection& c, const RStation& station, const ISOSURVAR& 
 // Fills the table row by row for the stations of the valid list; false when aborted.
 bool fillIsoTable(RCollection& c, const ViewModel& model, RStation& station, const int* needLevels, float* table) {
   CollectionHost& host = c.host();
-  const int rows = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
+  const int rows = std::min<int>(c.variables().isoVarCount, kIsoSurfaceSlots);
   const size_t count = static_cast<size_t>(c.selection.validCount);
-  IsoLevelTables levels(std::min<int>(c.varCount, kMaxVariables));
+  IsoLevelTables levels(std::min<int>(c.variables().varCount, kMaxVariables));
   std::vector<float> columns(static_cast<size_t>(rows), bromlet::xmiss);
   EventPacer events(host, c.selection.validCount);
   for (int i = 0; i < c.selection.validCount; ++i) {
@@ -226,13 +229,13 @@ bool fillIsoTable(RCollection& c, const ViewModel& model, RStation& station, con
       buildLevelTables(c, station, needLevels, 1, levels);
       fixedColumns(station, model.map, columns.data());
       for (int k = kFirstUserIsoVar; k < rows; ++k) {
-        const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(k)];
+        const ISOSURVAR& iso = c.variables().isoVars[static_cast<size_t>(k)];
         if (iso.dirty && !isDifferenceVariable(c, iso.variable))
           columns[static_cast<size_t>(k)] =
               isoSurfaceValue(station, iso.variable, iso.surfaceVariable, iso.isoValue, kNoGap, 1, levels);
       }
       for (int k = kFirstUserIsoVar; k < rows; ++k) {
-        const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(k)];
+        const ISOSURVAR& iso = c.variables().isoVars[static_cast<size_t>(k)];
         if (iso.dirty && isDifferenceVariable(c, iso.variable))
           columns[static_cast<size_t>(k)] = differenceValue(c, station, iso, columns.data(), rows, levels);
       }
@@ -252,7 +255,7 @@ RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, CurrentStatio
     return {};
   IsoSurfaceValues& table = model.isoSurfaces;
   table.clear();
-  if (relabelIsoVariables(c)) model.configChange = ConfigChange::Unsaved;
+  if (relabelIsoVariables(c, {})) model.configChange = ConfigChange::Unsaved;
   int needLoad[kIsoNeededSlots] = {}, needLevels[kIsoNeededSlots] = {};
   markNeededVariables(c, needLoad, needLevels);
   RedrawRequest changed;
@@ -261,7 +264,7 @@ RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, CurrentStatio
     if (w.xVar == 0) changed |= resetWindowAxisRange(model, kViewSurface, n, 1);
     if (w.yVar == 1) changed |= resetWindowAxisRange(model, kViewSurface, n, 2);
   }
-  const int rows = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
+  const int rows = std::min<int>(c.variables().isoVarCount, kIsoSurfaceSlots);
   bool finished = false;
   try {
     table.values.assign(static_cast<size_t>(rows) * static_cast<size_t>(std::max(c.selection.validCount, 0)),
@@ -279,15 +282,16 @@ RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, CurrentStatio
   }
   if (finished) {
     table.valid = true;
+    VariableSet& variables = c.variablesToWrite({});
     for (int k = 0; k < rows; ++k) {
-      c.isoVars[static_cast<size_t>(k)].valid = 1;
-      c.isoVars[static_cast<size_t>(k)].dirty = 0;
+      variables.isoVars[static_cast<size_t>(k)].valid = 1;
+      variables.isoVars[static_cast<size_t>(k)].dirty = 0;
     }
     findVariableRanges(c, current, run, table, station, 2.5f);
-    c.isoVars[0].rangeMin = model.map.projXMin;
-    c.isoVars[0].rangeMax = model.map.projXMax;
-    c.isoVars[1].rangeMin = model.map.projYMin;
-    c.isoVars[1].rangeMax = model.map.projYMax;
+    variables.isoVars[0].rangeMin = model.map.projXMin;
+    variables.isoVars[0].rangeMax = model.map.projXMax;
+    variables.isoVars[1].rangeMin = model.map.projYMin;
+    variables.isoVars[1].rangeMax = model.map.projYMax;
   }
   if (current.cursor().index >= 1) current.reload(c);
   bromlet::proj = savedProjection;

@@ -64,7 +64,7 @@ RedrawRequest applyLayoutTemplate(ViewModel& model, RCollection& c, PickedStatio
                                           "_SURFACE_1Win", "_SURFACE_2Win",
                                           "_SURFACE_4Win", "_SURFACE_6Win",
                                           "_SURFACE_9Win", "_SURFACE_12Win"};
-  if (layoutTemplateMode(id) < -1) return changed |= validateWindowVariables(model, c);
+  if (layoutTemplateMode(id) < -1) return changed |= validateWindowVariables(model, c.variables());
   model.configuration += kSuffixes[id - kFirstLayoutTemplate];
   const Slot twoWide = {13.0f, 16.3f, 14.0f, 2.3f, 2, -1, 0};
   const Slot twoSmall = {8.3f, 8.3f, 2.1f, 10.3f, 3, -1, 0};
@@ -95,7 +95,7 @@ RedrawRequest applyLayoutTemplate(ViewModel& model, RCollection& c, PickedStatio
     // STATION 6, SCATTER 6, SECTION 6 and SURFACE 4 keep the default window sets.
     default: break;
   }
-  return changed |= validateWindowVariables(model, c);
+  return changed |= validateWindowVariables(model, c.variables());
 }
 
 }  // namespace qel

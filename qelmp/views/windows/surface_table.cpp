@@ -18,7 +18,7 @@ float currentIsoValue(const RCollection& c, const IsoSurfaceValues& table, const
 }
 
 size_t SurfaceTableRow::rows(const RCollection& c, const IsoSurfaceValues& table) {
-  const int variables = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
+  const int variables = std::min<int>(c.variables().isoVarCount, kIsoSurfaceSlots);
   const size_t count = static_cast<size_t>(std::max(c.selection.validCount, 0));
   if (variables < 2 || table.values.size() < static_cast<size_t>(variables) * count) return 0;
   return count;
@@ -28,7 +28,7 @@ SurfaceTableRow::SurfaceTableRow(const RCollection& c, const IsoSurfaceValues& t
     : values_(table.values),
       i_(i),
       count_(static_cast<size_t>(std::max(c.selection.validCount, 0))),
-      variables_(std::min<int>(c.isoVarCount, kIsoSurfaceSlots)),
+      variables_(std::min<int>(c.variables().isoVarCount, kIsoSurfaceSlots)),
       lon_(column(0)),
       lat_(column(1)) {
   if (lon_ != bromlet::xmiss && lat_ != bromlet::xmiss) bromlet::Project(&lon_, &lat_);

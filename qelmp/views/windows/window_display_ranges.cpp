@@ -21,7 +21,7 @@ constexpr int kFirstUserIsoVariable = 4;
 
 bool showsValuesOf(const RCollection& c, int isoVar, int var) {
   isoVar = std::abs(isoVar);
-  return isoVar < kIsoSurfaceSlots && std::abs(c.isoVars[static_cast<size_t>(isoVar)].variable) == var;
+  return isoVar < kIsoSurfaceSlots && std::abs(c.variables().isoVars[static_cast<size_t>(isoVar)].variable) == var;
 }
 
 }  // namespace
@@ -33,10 +33,10 @@ void getSurfaceVariableDisplayRange(const ViewModel& model, const RCollection& c
   if (mode != kViewSurface) return;
   const int v = std::abs(var);
   if (v >= kVariableSlots) return;
-  min = c.vars[static_cast<size_t>(v)].rangeMin;
-  max = c.vars[static_cast<size_t>(v)].rangeMax;
-  for (int j = kFirstUserIsoVariable; j < std::min<int>(c.isoVarCount, kIsoSurfaceSlots); ++j) {
-    if (c.isoVars[static_cast<size_t>(j)].variable != v) continue;
+  min = c.variables().vars[static_cast<size_t>(v)].rangeMin;
+  max = c.variables().vars[static_cast<size_t>(v)].rangeMax;
+  for (int j = kFirstUserIsoVariable; j < std::min<int>(c.variables().isoVarCount, kIsoSurfaceSlots); ++j) {
+    if (c.variables().isoVars[static_cast<size_t>(j)].variable != v) continue;
     for (int n = 1; n <= model.windowCounts[kViewSurface]; ++n) {
       const WindowSettings& w = model.window(kViewSurface, n);
       if (std::abs(w.xVar) == j) {

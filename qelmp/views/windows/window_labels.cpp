@@ -7,7 +7,7 @@
 #include "bromlet/rounding.h"
 #include "bromlet/strings.h"
 #include "qelmp/collection/iso_surface_var.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/window_settings.h"
@@ -55,11 +55,11 @@ void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) {
   setText(iso.name, sizeof iso.name, std::string(shown.name) + " on " + surface.name + "=" + value);
 }
 
-void markIsoSurfaceVariables(const RCollection& c, int* needed, int* neededOffSurface, int levelVar) {
+void markIsoSurfaceVariables(const VariableSet& variables, int* needed, int* neededOffSurface, int levelVar) {
   std::fill(needed, needed + kNeededSlots, 0);
   std::fill(neededOffSurface, neededOffSurface + kNeededSlots, 0);
-  for (int i = 4; i < std::min<int>(c.isoVarCount, kIsoSurfaceSlots); ++i) {
-    const ISOSURVAR& iso = c.isoVars[i];
+  for (int i = 4; i < std::min<int>(variables.isoVarCount, kIsoSurfaceSlots); ++i) {
+    const ISOSURVAR& iso = variables.isoVars[i];
     const bool shownOk = iso.variable >= 0 && iso.variable < kNeededSlots;
     const bool surfaceOk = iso.surfaceVariable >= 0 && iso.surfaceVariable < kNeededSlots;
     if (shownOk) needed[iso.variable] = 1;
@@ -70,14 +70,14 @@ void markIsoSurfaceVariables(const RCollection& c, int* needed, int* neededOffSu
   }
 }
 
-std::string windowVariableLabel(const RCollection& c, int viewMode, int var) {
+std::string windowVariableLabel(const VariableSet& variables, int viewMode, int var) {
   var = std::abs(var);
-  if (viewMode == kViewSurface) return var < kIsoSurfaceSlots ? c.isoVars[var].label : "";
-  return var < kVariableSlots ? c.vars[var].label : "";
+  if (viewMode == kViewSurface) return var < kIsoSurfaceSlots ? variables.isoVars[var].label : "";
+  return var < kVariableSlots ? variables.vars[var].label : "";
 }
 
-std::string getWindowZLabel(const RCollection& c, int viewMode, const WindowSettings& window) {
-  return window.zVar == 0 ? std::string() : windowVariableLabel(c, viewMode, window.zVar);
+std::string getWindowZLabel(const VariableSet& variables, int viewMode, const WindowSettings& window) {
+  return window.zVar == 0 ? std::string() : windowVariableLabel(variables, viewMode, window.zVar);
 }
 
 }  // namespace qel

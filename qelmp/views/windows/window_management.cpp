@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "qelmp/collection/iso_surface_var.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/gridding_properties.h"
@@ -83,10 +83,10 @@ void validateSurfaceWindows(ViewModel& model, int s, WindowMarks& changed) {
 }
 
 // The label behind a window's Y variable.
-const char* yLabel(const RCollection& c, int mode, const WindowSettings& w) {
+const char* yLabel(const VariableSet& variables, int mode, const WindowSettings& w) {
   int v = std::abs(w.yVar);
-  if (mode == kViewSurface) v = v < kIsoSurfaceSlots ? c.isoVars[v].variable : 0;
-  return v >= 0 && v < kVariableSlots ? c.vars[v].label : "";
+  if (mode == kViewSurface) v = v < kIsoSurfaceSlots ? variables.isoVars[v].variable : 0;
+  return v >= 0 && v < kVariableSlots ? variables.vars[v].label : "";
 }
 
 void copyGridding(ViewModel& model, int mode, int from, int to) {
@@ -98,9 +98,9 @@ void copyGridding(ViewModel& model, int mode, int from, int to) {
 
 }  // namespace
 
-RedrawRequest validateWindowVariables(ViewModel& model, const RCollection& c) {
-  const int n = c.varCount;
-  const int s = c.isoVarCount;
+RedrawRequest validateWindowVariables(ViewModel& model, const VariableSet& variables) {
+  const int n = variables.varCount;
+  const int s = variables.isoVarCount;
   model.map.valid = 1;
   RedrawRequest changed;
   for (int mode : {kViewStation, kViewScatter, kViewSection}) validateModeWindows(model, mode, n, changed.windows);
@@ -108,7 +108,7 @@ RedrawRequest validateWindowVariables(ViewModel& model, const RCollection& c) {
   for (int mode = kViewStation; mode <= kViewSurface; ++mode)
     for (int k = 1; k <= kMaxWindows; ++k) {
       WindowSettings& w = model.window(mode, k);
-      if (w.isopycnalsOn && !std::strstr(yLabel(c, mode, w), "Tpot-")) w.isopycnalsOn = 0;
+      if (w.isopycnalsOn && !std::strstr(yLabel(variables, mode, w), "Tpot-")) w.isopycnalsOn = 0;
     }
   return changed;
 }

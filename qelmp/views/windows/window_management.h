@@ -5,13 +5,13 @@
 
 namespace qel {
 
-class RCollection;
+struct VariableSet;
 struct ViewModel;
 
 // Every window's variables fitted to the collection's variable counts, with
 // their valid flags and, where a variable changed, unset ranges; the windows
 // changed are returned for their redraw.
-[[nodiscard]] RedrawRequest validateWindowVariables(ViewModel& model, const RCollection& collection);
+[[nodiscard]] RedrawRequest validateWindowVariables(ViewModel& model, const VariableSet& variables);
 
 // Window count + 1 of the mode becomes a copy of window n centred on the
 // page (pageWidth x pageHeight cm); 0 when the mode has 20 windows.

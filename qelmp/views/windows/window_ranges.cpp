@@ -19,6 +19,7 @@
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/station_selection.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set_key.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/iso_surface_values.h"
@@ -150,10 +151,10 @@ void addStationValues(const RStation& s, int variables, std::vector<ValueSums>& 
   if (n - k == 1) addValueGroup<1>(s, present + k, samples, sums);
 }
 
-void storeVariableRanges(RCollection& c, std::vector<ValueSums>& sums, int variables) {
+void storeVariableRanges(RCollection& c, std::vector<ValueSums>& sums, int variables, VariableSetKey key) {
   for (int v = 1; v <= variables; ++v) {
     ValueSums& s = sums[static_cast<size_t>(v)];
-    VariableDef& def = c.vars[static_cast<size_t>(v)];
+    VariableDef& def = c.variablesToWrite(key).vars[static_cast<size_t>(v)];
     if (s.min == s.max) {
       s.min -= 0.5f;
       s.max += 0.5f;
@@ -173,8 +174,8 @@ void storeVariableRanges(RCollection& c, std::vector<ValueSums>& sums, int varia
 }
 
 void findStationRanges(RCollection& c, CurrentStation& current, const RunStatus& run, RStation& station, float limit,
-                       bool valid, const std::function<void(const RStation&)>& alsoVisit) {
-  const int variables = std::min<int>(c.varCount, kMaxVariables);
+                       bool valid, const std::function<void(const RStation&)>& alsoVisit, VariableSetKey key) {
+  const int variables = std::min<int>(c.variables().varCount, kMaxVariables);
   std::vector<ValueSums> sums(static_cast<size_t>(variables) + 1);
   if (!stationPass(c, current, run, station, valid, 0, [&](const RStation& s) {
         addStationValues(s, variables, sums);
@@ -196,16 +197,16 @@ void findStationRanges(RCollection& c, CurrentStation& current, const RunStatus&
         });
       }))
     return;
-  storeVariableRanges(c, sums, variables);
+  storeVariableRanges(c, sums, variables, key);
 }
 
-void findSurfaceRanges(RCollection& c, const IsoSurfaceValues& table, float limit) {
+void findSurfaceRanges(RCollection& c, const IsoSurfaceValues& table, float limit, VariableSetKey key) {
   if (!table.valid) return;
   const size_t count = static_cast<size_t>(std::max(c.selection.validCount, 0));
-  const int rows = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
+  const int rows = std::min<int>(c.variables().isoVarCount, kIsoSurfaceSlots);
   if (table.values.size() < count * static_cast<size_t>(rows)) return;
   for (int k = 0; k < rows; ++k) {
-    ISOSURVAR& iso = c.isoVars[static_cast<size_t>(k)];
+    ISOSURVAR& iso = c.variablesToWrite(key).isoVars[static_cast<size_t>(k)];
     if (!iso.valid) continue;
     const float* values = table.values.data() + static_cast<size_t>(k) * count;
     ValueSums s;
@@ -225,12 +226,12 @@ void variableDataRange(const RCollection& c, int mode, int var, float& min, floa
   max = kUnsetMax;
   if (mode == kViewSurface) {
     if (var >= 0 && var < kIsoSurfaceSlots) {
-      min = c.isoVars[static_cast<size_t>(var)].rangeMin;
-      max = c.isoVars[static_cast<size_t>(var)].rangeMax;
+      min = c.variables().isoVars[static_cast<size_t>(var)].rangeMin;
+      max = c.variables().isoVars[static_cast<size_t>(var)].rangeMax;
     }
   } else if (var >= 0 && var < kVariableSlots) {
-    min = c.vars[static_cast<size_t>(var)].rangeMin;
-    max = c.vars[static_cast<size_t>(var)].rangeMax;
+    min = c.variables().vars[static_cast<size_t>(var)].rangeMin;
+    max = c.variables().vars[static_cast<size_t>(var)].rangeMax;
   }
 }
 
@@ -362,14 +363,14 @@ int computeMapRange(ViewModel& model, StationSelection& selection, int axis, flo
 void findVariableRanges(RCollection& c, CurrentStation& current, RunStatus& run, const IsoSurfaceValues& surfaces,
                         RStation& station, float limit, const std::function<void(const RStation&)>& alsoVisit) {
   const int mode = run.viewMode();
-  const auto savedFlags = c.loadFlags;
+  const auto savedFlags = c.variables().loadFlags;
   run.startProgress(kRangesCaption);
   c.setVariablesToLoad(0, nullptr, nullptr);
   if (mode == kViewSurface)
-    findSurfaceRanges(c, surfaces, limit);
+    findSurfaceRanges(c, surfaces, limit, {});
   else
-    findStationRanges(c, current, run, station, limit, mode == kViewScatter, alsoVisit);
-  c.loadFlags = savedFlags;
+    findStationRanges(c, current, run, station, limit, mode == kViewScatter, alsoVisit, {});
+  c.setLoadFlags(savedFlags);
   run.endProgress();
 }
 

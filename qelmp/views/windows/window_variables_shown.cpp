@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "qelmp/collection/iso_surface_var.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/geometry/window_geometry.h"
@@ -49,49 +49,50 @@ bool isoSurfaces(int mode) { return mode == kViewSurface; }
 bool fixedEntry(int mode, int v) {
   return isoSurfaces(mode) ? v < kBuiltInIsoVars : v == 0 || v >= kLongitudeVar;
 }
-int entries(const RCollection& c, int mode) {
-  return isoSurfaces(mode) ? std::clamp<int>(c.isoVarCount, 0, kIsoSurfaceSlots)
-                           : std::clamp<int>(c.varCount, 0, kMaxVariables) + 1;
+int entries(const VariableSet& variables, int mode) {
+  return isoSurfaces(mode) ? std::clamp<int>(variables.isoVarCount, 0, kIsoSurfaceSlots)
+                           : std::clamp<int>(variables.varCount, 0, kMaxVariables) + 1;
 }
-uint64_t identityOf(const RCollection& c, int mode, int v) {
-  return isoSurfaces(mode) ? c.isoVars[static_cast<size_t>(v)].identity : c.vars[static_cast<size_t>(v)].identity;
+uint64_t identityOf(const VariableSet& variables, int mode, int v) {
+  return isoSurfaces(mode) ? variables.isoVars[static_cast<size_t>(v)].identity
+                           : variables.vars[static_cast<size_t>(v)].identity;
 }
-std::string labelOf(const RCollection& c, int mode, int v) {
-  if (isoSurfaces(mode)) return v < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(v)].label : "";
-  return v < kVariableSlots ? c.vars[static_cast<size_t>(v)].label : "";
+std::string labelOf(const VariableSet& variables, int mode, int v) {
+  if (isoSurfaces(mode)) return v < kIsoSurfaceSlots ? variables.isoVars[static_cast<size_t>(v)].label : "";
+  return v < kVariableSlots ? variables.vars[static_cast<size_t>(v)].label : "";
 }
 
 // The number the variable of that identity has now; -1 when it is gone.
-int numberNow(const RCollection& c, int mode, uint64_t identity) {
-  for (int v = 0; v < entries(c, mode); ++v)
-    if (!fixedEntry(mode, v) && identityOf(c, mode, v) == identity) return v;
+int numberNow(const VariableSet& variables, int mode, uint64_t identity) {
+  for (int v = 0; v < entries(variables, mode); ++v)
+    if (!fixedEntry(mode, v) && identityOf(variables, mode, v) == identity) return v;
   return -1;
 }
 
 }  // namespace
 
-WindowVariablesShown::WindowVariablesShown(const ViewModel& model, const RCollection& c) {
+WindowVariablesShown::WindowVariablesShown(const ViewModel& model, const VariableSet& variables) {
   for (int mode = kViewStation; mode <= kViewSurface; ++mode)
     for (int n = 1; n <= std::min(model.windowCounts[mode], kMaxWindows); ++n)
       for (int reference = 1; reference <= kReferences; ++reference) {
         Reference r{mode, n, reference, variableOf(model.window(mode, n), reference), 0, {}};
         const int v = std::abs(r.number);
-        if (v < entries(c, mode) && !fixedEntry(mode, v)) {
-          r.identity = identityOf(c, mode, v);
-          r.label = labelOf(c, mode, v);
+        if (v < entries(variables, mode) && !fixedEntry(mode, v)) {
+          r.identity = identityOf(variables, mode, v);
+          r.label = labelOf(variables, mode, v);
         }
         references_.push_back(r);
       }
 }
 
-RedrawRequest WindowVariablesShown::follow(ViewModel& model, const RCollection& c) const {
+RedrawRequest WindowVariablesShown::follow(ViewModel& model, const VariableSet& variables) const {
   RedrawRequest changed;
   std::vector<const Reference*> lost;
   for (const Reference& r : references_) {
     if (r.identity == 0) continue;
-    const int now = numberNow(c, r.mode, r.identity);
+    const int now = numberNow(variables, r.mode, r.identity);
     const bool component = isArrowComponent(r.reference);
-    if (!component && (now < 0 || labelOf(c, r.mode, now) != r.label)) lost.push_back(&r);
+    if (!component && (now < 0 || labelOf(variables, r.mode, now) != r.label)) lost.push_back(&r);
     // An axis whose variable is gone shows another; an arrow component
     // whose variable is gone names none, and the window draws no arrows.
     if (now < 0 && !component) continue;
@@ -101,7 +102,7 @@ RedrawRequest WindowVariablesShown::follow(ViewModel& model, const RCollection& 
     setVariableOf(w, r.reference, renumbered);
     changed.windows.mark(r.mode, r.window);
   }
-  changed |= validateWindowVariables(model, c);
+  changed |= validateWindowVariables(model, variables);
   for (const Reference* r : lost) changed |= resetWindowAxisRange(model, r->mode, r->window, r->reference);
   return changed;
 }

@@ -15,19 +15,19 @@
 
 namespace qel {
 
-class RCollection;
+struct VariableSet;
 struct RedrawRequest;
 struct ViewModel;
 
 class WindowVariablesShown {
  public:
-  WindowVariablesShown(const ViewModel& model, const RCollection& collection);
+  WindowVariablesShown(const ViewModel& model, const VariableSet& variables);
 
   // Renumbers every axis and arrow component to where its variable went, brings the windows'
   // variables into the lists' range (validateWindowVariables) and gives the
   // axes whose variable is gone or redefined an automatic range. The windows
   // whose settings changed are marked in the result.
-  [[nodiscard]] RedrawRequest follow(ViewModel& model, const RCollection& collection) const;
+  [[nodiscard]] RedrawRequest follow(ViewModel& model, const VariableSet& variables) const;
 
  private:
   struct Reference {

@@ -47,17 +47,17 @@ selectavarDlg::selectavarDlg(QWidget* parent, const char* name, bool modal, Qt::
   preselection_ = -1;
   const auto* collection = static_cast<const RCollection*>(DlgParamBlock.ptr1);
   if (collection && DlgParamBlock.mode == 0) {
-    const int count = std::min(collection->varCount, kMaxVariables);
+    const int count = std::min(collection->variables().varCount, kMaxVariables);
     if (DlgParamBlock.index > 0 && DlgParamBlock.index <= count) preselection_ = DlgParamBlock.index - 1;
     for (entry_ = 1; entry_ <= count; ++entry_) {
-      const char* label = collection->vars[static_cast<size_t>(entry_)].label;
+      const char* label = collection->variables().vars[static_cast<size_t>(entry_)].label;
       ListBox1->addItem(platform::toQString(label));
       if (preselection_ < 0 && lowered(label).find(search) != std::string::npos) preselection_ = entry_ - 1;
     }
   } else if (collection && DlgParamBlock.mode == 1) {
-    const int count = std::min(collection->isoVarCount, kIsoSurfaceSlots);
+    const int count = std::min(collection->variables().isoVarCount, kIsoSurfaceSlots);
     for (entry_ = 0; entry_ < count; ++entry_) {
-      const char* label = collection->isoVars[static_cast<size_t>(entry_)].label;
+      const char* label = collection->variables().isoVars[static_cast<size_t>(entry_)].label;
       ListBox1->addItem(platform::toQString(label));
       if (preselection_ < 0 && lowered(label).find(search) != std::string::npos) preselection_ = entry_;
     }

@@ -31,9 +31,9 @@ bool sortAndCondense(RCollection& c, ScriptedPrompter&) {
 // Keeps depth, drops temperature, moves salinity up and adds oxygen.
 bool changeVariableSet(RCollection& c, ScriptedPrompter&) {
   VariableDef list[kVariableSlots];
-  list[1] = c.vars[1];
+  list[1] = c.variables().vars[1];
   list[1].param = 1;
-  list[2] = c.vars[3];
+  list[2] = c.variables().vars[3];
   list[2].param = 3;
   setVariableLabel(list[3], "Oxygen [umol/kg]", 7, 1);
   list[3].param = 0;

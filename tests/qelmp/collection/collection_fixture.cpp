@@ -1,4 +1,5 @@
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 #include <cstdint>
 #include <sys/wait.h>
@@ -25,8 +26,8 @@ void CollectionTest::create(RCollection& c, const std::string& name, const std::
                             const std::string& type) {
   c.paths.setBasePath(base(name));
   c.type = type;
-  c.storedVarCount = c.varCount = static_cast<int>(labels.size());
-  for (size_t v = 0; v < labels.size(); ++v) setVariableLabel(c.vars[v + 1], labels[v], 8, 2);
+  writableVariables(c).storedVarCount = writableVariables(c).varCount = static_cast<int>(labels.size());
+  for (size_t v = 0; v < labels.size(); ++v) setVariableLabel(writableVariables(c).vars[v + 1], labels[v], 8, 2);
   c.stationCount = 0;
   c.writable = 1;
   ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);

@@ -13,6 +13,7 @@
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/missing_value.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(CollectionTest, LogLinesNameTimeUserAndComputer) {
 TEST_F(CollectionTest, LogEditForms) {
   RCollection c(*host, host->currentStation());
   create(c, "edits", {"Depth [m]", "Oxygen [~$m~#mol/kg]"});
-  c.vars[1].decimals = 1;
+  writableVariables(c).vars[1].decimals = 1;
   RStation st;
   fillStation(st, "MT18", "12", "B", 1, 1, {{10.0f, 120.04f}, {230.5f, 210.25f}});
   st.collection = &c;

@@ -11,6 +11,7 @@
 #include "qelmp/collection/variable_def.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -36,12 +37,13 @@ class ScriptedCreationDialogs : public CollectionDialogs {
  public:
   int chooseVariableSource(const std::string&) override { return source; }
   bool defineVariables(RCollection& col) override {
-    for (int v = 1; v <= col.storedVarCount; ++v)
-      offered.push_back(std::string(col.vars[v].label) + " " + std::to_string(col.vars[v].width) + "." +
-                        std::to_string(col.vars[v].decimals));
+    for (int v = 1; v <= col.variables().storedVarCount; ++v)
+      offered.push_back(std::string(col.variables().vars[v].label) + " " +
+                        std::to_string(col.variables().vars[v].width) + "." +
+                        std::to_string(col.variables().vars[v].decimals));
     if (!accept) return false;
-    setVariableLabel(col.vars[4], "Oxygen [ml/l]", 8, 2);
-    col.storedVarCount = 4;
+    setVariableLabel(writableVariables(col).vars[4], "Oxygen [ml/l]", 8, 2);
+    writableVariables(col).storedVarCount = 4;
     return true;
   }
   int source = kSourceManual;
@@ -70,14 +72,14 @@ TEST_F(CreateTest, DefaultListsGiveTheirVariables) {
   for (const Case& k : cases) {
     writeFile(base("made") + ".idv", "Depth [m]=1\n");
     ASSERT_EQ(c.createCollectionFromDefaults(k.code), 0) << k.code;
-    EXPECT_EQ(c.storedVarCount, k.count) << k.code;
-    EXPECT_STREQ(c.vars[k.checked].label, k.label) << k.code;
-    EXPECT_EQ(c.vars[k.checked].width, k.width) << k.code;
-    EXPECT_EQ(c.vars[k.checked].decimals, k.decimals) << k.code;
+    EXPECT_EQ(c.variables().storedVarCount, k.count) << k.code;
+    EXPECT_STREQ(c.variables().vars[k.checked].label, k.label) << k.code;
+    EXPECT_EQ(c.variables().vars[k.checked].width, k.width) << k.code;
+    EXPECT_EQ(c.variables().vars[k.checked].decimals, k.decimals) << k.code;
     EXPECT_EQ(c.type, "HYD");
     EXPECT_FALSE(fs::exists(base("made") + ".idv")) << "a stale identification file goes";
   }
-  EXPECT_STREQ(c.vars[1].label, "Depth [m]");
+  EXPECT_STREQ(c.variables().vars[1].label, "Depth [m]");
   EXPECT_EQ(createLines(), static_cast<int>(std::size(cases)));
   EXPECT_NE(readFile(base("made") + ".var").find("     Nstat: 0\n"), std::string::npos);
   EXPECT_EQ(c.createCollectionFromDefaults(kSourceManual), 1) << "not a default list";
@@ -91,8 +93,8 @@ TEST_F(CreateTest, VariableFileTemplateGivesItsVariablesAndType) {
   for (const std::string& path : {base("template") + ".var", base("template") + ".VAR"}) {
     if (path.back() == 'R') fs::rename(base("template") + ".var", path);
     ASSERT_EQ(c.createCollectionFromTemplate(path), 0) << path;
-    EXPECT_EQ(c.storedVarCount, 3);
-    EXPECT_STREQ(c.vars[1].label, "Pressure [dbar]");
+    EXPECT_EQ(c.variables().storedVarCount, 3);
+    EXPECT_STREQ(c.variables().vars[1].label, "Pressure [dbar]");
     EXPECT_EQ(c.type, "CTD");
     EXPECT_EQ(c.paths.basePath, base("made")) << "the new collection keeps its own name";
     EXPECT_NE(readFile(base("made") + ".var").find("Collection: made\n"), std::string::npos);
@@ -110,7 +112,7 @@ TEST_F(CreateTest, VariableFileTemplateGivesItsVariablesAndType) {
 
   // Another extension reads no template: the list the collection holds.
   EXPECT_EQ(c.createCollectionFromTemplate(base("list") + ".dat"), 0);
-  EXPECT_STREQ(c.vars[1].label, "Pressure [dbar]");
+  EXPECT_STREQ(c.variables().vars[1].label, "Pressure [dbar]");
 }
 
 TEST_F(CreateTest, ListingAndSpreadsheetTemplatesNeedTheImporter) {
@@ -127,8 +129,8 @@ TEST_F(CreateTest, TheUserDefinesTheListOrCancels) {
   ASSERT_EQ(c.createCollection(), 0);
   EXPECT_EQ(dialogs.offered, (std::vector<std::string>{"Depth [m] 8.2", "Temperature [\xB0" "C] 8.2",
                                                        "Salinity [psu] 8.3"}));
-  EXPECT_EQ(c.storedVarCount, 4);
-  EXPECT_STREQ(c.vars[4].label, "Oxygen [ml/l]");
+  EXPECT_EQ(c.variables().storedVarCount, 4);
+  EXPECT_STREQ(c.variables().vars[4].label, "Oxygen [ml/l]");
   EXPECT_EQ(host->statusTexts.back(), "Define Collection Variables");
 
   fs::remove(base("made") + ".var");
@@ -148,7 +150,7 @@ TEST_F(CreateTest, TemplateFileIsAskedFor) {
   c.setDialogs(&dialogs);
   prompts.chooseFileResult(base("asked") + ".var");
   ASSERT_EQ(c.createCollection(), 0);
-  EXPECT_STREQ(c.vars[2].label, "Nitrate");
+  EXPECT_STREQ(c.variables().vars[2].label, "Nitrate");
   ASSERT_EQ(prompts.fileRequests().size(), 1u);
   EXPECT_EQ(prompts.fileRequests()[0].caption, "Select Template for " + base("made") + " ...");
   EXPECT_EQ(prompts.fileRequests()[0].filters.size(), 3u);

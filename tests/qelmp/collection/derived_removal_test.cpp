@@ -15,6 +15,7 @@
 #include "qelmp/collection/variable_def.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -29,19 +30,19 @@ class DerivedRemoval : public CollectionTest {
     c.setViews(&views);
     c.paths.setBasePath(base("removal"));
     const char* stored[] = {"Depth [m]", "Temperature [C]", "Salinity [psu]", "Oxygen [umol/kg]"};
-    c.storedVarCount = c.varCount = 4;
+    writableVariables(c).storedVarCount = writableVariables(c).varCount = 4;
     for (int v = 1; v <= 4; ++v) {
-      setVariableLabel(c.vars[v], stored[v - 1], 8, 2);
-      c.vars[v].kind = -1;
-      c.vars[v].position = v;
+      setVariableLabel(writableVariables(c).vars[v], stored[v - 1], 8, 2);
+      writableVariables(c).vars[v].kind = -1;
+      writableVariables(c).vars[v].position = v;
     }
     c.initIsoSurfaceVariables();
   }
 
   // Appends a derived variable of the kind with these inputs; its number.
   int add(const char* label, int kind, std::initializer_list<int> inputs, int param = 0) {
-    const int v = ++c.varCount;
-    VariableDef& def = c.vars[static_cast<size_t>(v)];
+    const int v = ++writableVariables(c).varCount;
+    VariableDef& def = writableVariables(c).vars[static_cast<size_t>(v)];
     setVariableLabel(def, label, 8, 3);
     def.kind = kind;
     def.param = param;
@@ -53,13 +54,17 @@ class DerivedRemoval : public CollectionTest {
   }
 
   int addFormula(const char* label, int kind, const char* text) {
-    const int slot = c.macroVarCount++;
-    std::strcpy(c.derived.macroTexts[static_cast<size_t>(slot)].data(), text);
+    const int slot = writableVariables(c).macroVarCount++;
+    std::strcpy(writableVariables(c).derived.macroTexts[static_cast<size_t>(slot)].data(), text);
     return add(label, kind, {2}, slot);
   }
 
-  std::string labelOf(int v) const { return c.vars[static_cast<size_t>(v)].label; }
-  std::string formulaOf(int v) const { return c.derived.macroTexts[static_cast<size_t>(c.vars[static_cast<size_t>(v)].param)].data(); }
+  std::string labelOf(int v) const { return c.variables().vars[static_cast<size_t>(v)].label; }
+  std::string formulaOf(int v) const {
+    return c.variables()
+        .derived.macroTexts[static_cast<size_t>(c.variables().vars[static_cast<size_t>(v)].param)]
+        .data();
+  }
 
   RecordingViews views;
   RCollection c;
@@ -75,15 +80,16 @@ TEST_F(DerivedRemoval, DependantsGoHoweverLongTheChain) {
   std::vector<char> keepDerived, keepIso;
   c.findDependants(keepDerived, keepIso, 1);
   EXPECT_EQ(keepDerived, (std::vector<char>{1, 0, 1, 0, 0, 1}));
-  EXPECT_EQ(c.varCount, 9) << "finding changes nothing";
+  EXPECT_EQ(c.variables().varCount, 9) << "finding changes nothing";
 
   EXPECT_EQ(c.deleteDerivedVariable(1), 1) << "only derived 1 lies at or below the index";
-  ASSERT_EQ(c.varCount, 6);
+  ASSERT_EQ(c.variables().varCount, 6);
   EXPECT_EQ(labelOf(5), "Ratio Oxygen/Salinity");
   EXPECT_EQ(labelOf(6), "Ratio Oxygen/Temperature");
-  EXPECT_EQ(c.vars[6].deps[0], 4);
-  EXPECT_EQ(c.vars[6].deps[1], 2) << "inputs before the gap keep their numbers";
-  for (int v = 1; v <= 6; ++v) EXPECT_EQ(c.vars[static_cast<size_t>(v)].position, v) << "positions without gaps";
+  EXPECT_EQ(c.variables().vars[6].deps[0], 4);
+  EXPECT_EQ(c.variables().vars[6].deps[1], 2) << "inputs before the gap keep their numbers";
+  for (int v = 1; v <= 6; ++v)
+    EXPECT_EQ(c.variables().vars[static_cast<size_t>(v)].position, v) << "positions without gaps";
   (void)last;
 }
 
@@ -92,17 +98,17 @@ TEST_F(DerivedRemoval, LaterInputsAndPositionsMoveDown) {
   const int b = add("Sigma-0 [kg/m~^3]", 2, {1, 2, 3});  // 6
   add("d/dz Sigma-0 [kg/m~^3/km]", 10, {1, b});       // 7
   // Positions as shown in a list that was reordered by the user.
-  c.vars[5].position = 7;
-  c.vars[6].position = 5;
-  c.vars[7].position = 6;
+  writableVariables(c).vars[5].position = 7;
+  writableVariables(c).vars[6].position = 5;
+  writableVariables(c).vars[7].position = 6;
   EXPECT_EQ(c.deleteDerivedVariable(1), 1);
-  ASSERT_EQ(c.varCount, 6);
-  EXPECT_EQ(c.vars[6].deps[1], 5) << "input 6 became 5";
-  EXPECT_EQ(c.vars[5].position, 5);
-  EXPECT_EQ(c.vars[6].position, 6);
+  ASSERT_EQ(c.variables().varCount, 6);
+  EXPECT_EQ(c.variables().vars[6].deps[1], 5) << "input 6 became 5";
+  EXPECT_EQ(c.variables().vars[5].position, 5);
+  EXPECT_EQ(c.variables().vars[6].position, 6);
   EXPECT_EQ(c.deleteDerivedVariable(2), 1) << "deleting the last derived variable";
-  EXPECT_EQ(c.varCount, 5);
-  EXPECT_EQ(c.vars[5].position, 5);
+  EXPECT_EQ(c.variables().varCount, 5);
+  EXPECT_EQ(c.variables().vars[5].position, 5);
 }
 
 TEST_F(DerivedRemoval, FormulaSlotsFollowTheirVariables) {
@@ -110,40 +116,40 @@ TEST_F(DerivedRemoval, FormulaSlotsFollowTheirVariables) {
   addFormula("E1 []", kExpression, "#1 2 +");
   addFormula("M2 []", kMacro, "#1 3 +");
   addFormula("M3 []", kMacro, "#1 4 +");
-  ASSERT_EQ(c.macroVarCount, 4);
-  c.deleteDerivedVariable(m1 - c.storedVarCount);
-  EXPECT_EQ(c.macroVarCount, 3);
+  ASSERT_EQ(c.variables().macroVarCount, 4);
+  c.deleteDerivedVariable(m1 - c.variables().storedVarCount);
+  EXPECT_EQ(c.variables().macroVarCount, 3);
   EXPECT_EQ(formulaOf(5), "#1 2 +") << "the expression keeps its own text";
   EXPECT_EQ(formulaOf(6), "#1 3 +");
   EXPECT_EQ(formulaOf(7), "#1 4 +");
-  EXPECT_EQ(c.vars[7].param, 2);
+  EXPECT_EQ(c.variables().vars[7].param, 2);
   // An expression frees its slot as well, so a new formula never lands on
   // a slot still in use.
   c.deleteDerivedVariable(1);
-  EXPECT_EQ(c.macroVarCount, 2);
+  EXPECT_EQ(c.variables().macroVarCount, 2);
   EXPECT_EQ(formulaOf(5), "#1 3 +");
   EXPECT_EQ(formulaOf(6), "#1 4 +");
-  EXPECT_EQ(c.derived.macroTexts[2][0], '\0');
+  EXPECT_EQ(c.variables().derived.macroTexts[2][0], '\0');
 }
 
 TEST_F(DerivedRemoval, IsoSurfaceVariablesOnDeletedVariablesGo) {
   const int sigma = add("Sigma-0 [kg/m~^3]", 2, {1, 2, 3});  // 5
   const int tpot = add("Tpot-0 [C]", 1, {1, 2, 3});          // 6
-  c.isoVarCount = 6;
-  c.isoVars[4] = ISOSURVAR{};
-  c.isoVars[4].variable = 2;
-  c.isoVars[4].surfaceVariable = sigma;
-  c.isoVars[5] = ISOSURVAR{};
-  c.isoVars[5].variable = tpot;
-  c.isoVars[5].surfaceVariable = 1;
+  writableVariables(c).isoVarCount = 6;
+  writableVariables(c).isoVars[4] = ISOSURVAR{};
+  writableVariables(c).isoVars[4].variable = 2;
+  writableVariables(c).isoVars[4].surfaceVariable = sigma;
+  writableVariables(c).isoVars[5] = ISOSURVAR{};
+  writableVariables(c).isoVars[5].variable = tpot;
+  writableVariables(c).isoVars[5].surfaceVariable = 1;
   c.deleteDerivedVariable(1);  // Sigma-0 goes, Tpot-0 becomes 5
-  ASSERT_EQ(c.isoVarCount, 5);
-  EXPECT_EQ(c.isoVars[4].variable, 5) << "renumbered";
-  EXPECT_EQ(c.isoVars[4].surfaceVariable, 1);
+  ASSERT_EQ(c.variables().isoVarCount, 5);
+  EXPECT_EQ(c.variables().isoVars[4].variable, 5) << "renumbered";
+  EXPECT_EQ(c.variables().isoVars[4].surfaceVariable, 1);
   c.deleteDerivedVariable(1);  // the last user-defined iso-surface variable goes
-  EXPECT_EQ(c.varCount, 4);
-  EXPECT_EQ(c.isoVarCount, 7) << "the default set is back";
-  EXPECT_EQ(c.isoVars[4].variable, 2);
+  EXPECT_EQ(c.variables().varCount, 4);
+  EXPECT_EQ(c.variables().isoVarCount, 7) << "the default set is back";
+  EXPECT_EQ(c.variables().isoVars[4].variable, 2);
 }
 
 TEST_F(DerivedRemoval, AllDifferenceVariablesGoWithTheirDependants) {
@@ -152,11 +158,11 @@ TEST_F(DerivedRemoval, AllDifferenceVariablesGoWithTheirDependants) {
   add("Tpot-0 [C]", 1, {1, 2, 3});
   const int d2 = add("Diff Salinity", kDiff, {1, 3}, 1);
   add("Ratio Diff/Depth", kRatio, {d2, 1});
-  c.differenceVarCount = 2;
+  writableVariables(c).differenceVarCount = 2;
   c.removeReferenceDifferences();
-  ASSERT_EQ(c.varCount, 5);
+  ASSERT_EQ(c.variables().varCount, 5);
   EXPECT_EQ(labelOf(5), "Tpot-0 [C]");
-  EXPECT_EQ(c.differenceVarCount, 0);
+  EXPECT_EQ(c.variables().differenceVarCount, 0);
 }
 
 TEST_F(DerivedRemoval, PatchFileRoundTripAndRelinkByLabel) {

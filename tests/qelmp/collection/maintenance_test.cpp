@@ -86,7 +86,7 @@ class MaintenanceTest : public CollectionTest {
     for (int n = 1; n <= c.stationCount; ++n) {
       EXPECT_EQ(c.readStation(n, &st, 0), 0);
       std::string row = std::string(st.header.cruise) + "/" + st.header.station + "/" + st.header.type + ":";
-      for (const std::vector<float>& column : columnsOf(st, c.storedVarCount)) {
+      for (const std::vector<float>& column : columnsOf(st, c.variables().storedVarCount)) {
         // The missing-value mark is far outside int in tenths.
         for (float x : column) {
           if (x == bromlet::xmiss) {
@@ -587,7 +587,7 @@ TEST_F(MaintenanceTest, ARealCollectionNamedTrgIsNeverTouched) {
   ASSERT_EQ(c.sortAndCondense(&work), 1);
   VariableDef same[kVariableSlots];
   for (int v = 1; v <= 3; ++v) {
-    same[v] = c.vars[v];
+    same[v] = c.variables().vars[v];
     same[v].param = v;
   }
   ASSERT_EQ(c.changeVariableSet(&work, same, 3), 1);
@@ -641,7 +641,8 @@ TEST_F(MaintenanceTest, InterruptedSortAndCondenseLeavesACompleteCollection) {
     // Its inventory and cruise ids are those of the order it holds.
     const auto inventory = [](const RCollection& r) {
       std::vector<std::string> lines;
-      for (const CRUISEINFO& record : r.cruises) lines.push_back(formatCruiseInfoLine(record, r.storedVarCount));
+      for (const CRUISEINFO& record : r.cruises)
+        lines.push_back(formatCruiseInfoLine(record, r.variables().storedVarCount));
       return lines;
     };
     const std::vector<std::string> found = inventory(c);
@@ -664,16 +665,16 @@ TEST_F(MaintenanceTest, ChangingTheVariableSet) {
   RStation work;
   // Relabel salinity, drop temperature, add oxygen: origins 1, 3, new.
   VariableDef list[kVariableSlots];
-  list[1] = c.vars[1];
+  list[1] = c.variables().vars[1];
   list[1].param = 1;
-  list[2] = c.vars[3];
+  list[2] = c.variables().vars[3];
   setVariableLabel(list[2], "Salinity [PSS-78]", 7, 3);
   list[2].param = 3;
   setVariableLabel(list[3], "Oxygen [ml/l]", 8, 2);
   list[3].param = 0;
   ASSERT_EQ(c.changeVariableSet(&work, list, 3), 1);
-  EXPECT_EQ(c.storedVarCount, 3);
-  EXPECT_STREQ(c.vars[2].label, "Salinity [PSS-78]");
+  EXPECT_EQ(c.variables().storedVarCount, 3);
+  EXPECT_STREQ(c.variables().vars[2].label, "Salinity [PSS-78]");
   EXPECT_EQ(c.stationCount, 5);
   EXPECT_EQ(listing(c)[1], "AB12/7/C: 50 150 250; 350 351 352;;");
   EXPECT_EQ(listing(c)[0], "MT18/10/B: 100 300;;;") << "samples sorted by the first variable";
@@ -681,9 +682,9 @@ TEST_F(MaintenanceTest, ChangingTheVariableSet) {
 
   // Salinity becomes the first variable: its values order the samples; the
   // stations without it go, once the user has said so.
-  list[1] = c.vars[2];
+  list[1] = c.variables().vars[2];
   list[1].param = 2;
-  list[2] = c.vars[1];
+  list[2] = c.variables().vars[1];
   list[2].param = 1;
   prompts.answer("&Yes");
   ASSERT_EQ(c.changeVariableSet(&work, list, 2), 1);
@@ -694,7 +695,7 @@ TEST_F(MaintenanceTest, ChangingTheVariableSet) {
   c.close(true);
   RCollection reopened(*host, host->currentStation());
   ASSERT_EQ(reopened.openFile(base("vars") + ".var"), 0);
-  EXPECT_STREQ(reopened.vars[1].label, "Salinity [PSS-78]");
+  EXPECT_STREQ(reopened.variables().vars[1].label, "Salinity [PSS-78]");
   EXPECT_EQ(reopened.stationCount, 3) << "stations without salinity have no samples left";
 }
 
@@ -707,7 +708,7 @@ TEST_F(MaintenanceTest, VariableSetChangesThatWouldEmptyTheCollectionAreConfirme
   VariableDef list[kVariableSlots];
   setVariableLabel(list[1], "Pressure [dbar]", 7, 0);
   list[1].param = 0;
-  list[2] = c.vars[1];
+  list[2] = c.variables().vars[1];
   list[2].param = 1;
   prompts.answer("&No");
   EXPECT_EQ(c.changeVariableSet(&work, list, 2), 0);
@@ -716,7 +717,7 @@ TEST_F(MaintenanceTest, VariableSetChangesThatWouldEmptyTheCollectionAreConfirme
   EXPECT_EQ(c.changeVariableSet(&work, list, 0), 0);
   EXPECT_NE(prompts.prompts().back().text.find("at least one"), std::string::npos);
   EXPECT_EQ(snapshot(), before);
-  EXPECT_EQ(c.storedVarCount, 3);
+  EXPECT_EQ(c.variables().storedVarCount, 3);
 }
 
 TEST_F(MaintenanceTest, AbortedVariableSetChangeLeavesTheCollectionByteIdentical) {
@@ -732,7 +733,7 @@ TEST_F(MaintenanceTest, AbortedVariableSetChangeLeavesTheCollectionByteIdentical
   RStation work;
   VariableDef list[kVariableSlots];
   for (int v = 1; v <= 3; ++v) {
-    list[v] = c.vars[v];
+    list[v] = c.variables().vars[v];
     list[v].param = v;
   }
   host->onEvents = [&](int call) {
@@ -742,7 +743,7 @@ TEST_F(MaintenanceTest, AbortedVariableSetChangeLeavesTheCollectionByteIdentical
   EXPECT_EQ(prompts.prompts().size(), 2u);
   EXPECT_EQ(prompts.prompts()[0].caption, "Changing collection variable set ...");
   EXPECT_EQ(snapshot(), before);
-  EXPECT_EQ(c.storedVarCount, 3);
+  EXPECT_EQ(c.variables().storedVarCount, 3);
   EXPECT_EQ(c.isOpen, 1);
 }
 

@@ -29,6 +29,7 @@
 #include "tests/support/missing_value.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -47,8 +48,8 @@ class ScriptedDialogs : public CollectionDialogs {
   bool defineVariables(RCollection& c) override {
     ++listsEdited;
     if (!acceptList) return false;
-    setVariableLabel(c.vars[4], "Oxygen [ml/l]", 7, 2);
-    c.storedVarCount = 4;
+    setVariableLabel(writableVariables(c).vars[4], "Oxygen [ml/l]", 7, 2);
+    writableVariables(c).storedVarCount = 4;
     return true;
   }
   int source = kSourceWoa94;
@@ -185,8 +186,8 @@ TEST_F(OpenTest, MissingVarFileCreatesTheCollection) {
   ASSERT_EQ(c.openFile(base("fresh") + ".var"), 0);
   EXPECT_EQ(dialogs.captions.back(), "Create " + base("fresh"));
   EXPECT_EQ(c.isOpen, 1);
-  EXPECT_EQ(c.storedVarCount, 7);
-  EXPECT_STREQ(c.vars[7].label, "Nitrate [~$m~#mol/l]");
+  EXPECT_EQ(c.variables().storedVarCount, 7);
+  EXPECT_STREQ(c.variables().vars[7].label, "Nitrate [~$m~#mol/l]");
   EXPECT_EQ(readFile(base("fresh") + ".hob"), host->stationFileMagic());
   EXPECT_EQ(fs::file_size(base("fresh") + ".dob"), 0u);
   EXPECT_NE(readFile(base("fresh") + ".log").find(" CREATE\n"), std::string::npos);
@@ -197,7 +198,7 @@ TEST_F(OpenTest, MissingVarFileCreatesTheCollection) {
   EXPECT_EQ(c.openFile(base("cancelled") + ".var"), 1);
   EXPECT_EQ(c.isOpen, 1);
   EXPECT_EQ(c.paths.basePath, base("fresh"));
-  EXPECT_EQ(c.storedVarCount, 7);
+  EXPECT_EQ(c.variables().storedVarCount, 7);
   EXPECT_FALSE(fs::exists(base("cancelled") + ".var"));
   EXPECT_FALSE(fs::exists(base("cancelled") + ".hob"));
   // So does a new collection in a directory that does not exist.
@@ -224,7 +225,7 @@ TEST_F(OpenTest, WoaFileCreatesAnEmptyHydrographicCollection) {
   RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("atlas") + ".ol"), 0);
   EXPECT_EQ(c.isOpen, 1);
-  EXPECT_EQ(c.storedVarCount, 7);
+  EXPECT_EQ(c.variables().storedVarCount, 7);
   EXPECT_EQ(c.type, "HYD");
   EXPECT_EQ(c.stationCount, 0);
   EXPECT_TRUE(fs::exists(base("atlas") + ".var"));
@@ -391,7 +392,7 @@ TEST_F(OpenTest, NetCdfFilesGoThroughTheirOpener) {
   c.setNetCdfOpener({[](RCollection&, const std::string&, const std::string&) { return NetCdfOpenResult{0, 0, false, {}}; },
                      [&](RCollection& col, const std::string& path, const NetCdfOpenResult&, const std::string&) {
                        opened = path;
-                       col.storedVarCount = col.varCount = 2;
+                       writableVariables(col).storedVarCount = writableVariables(col).varCount = 2;
                        col.stationCount = 2;
                        col.setEmulatedSource(std::make_unique<MemorySource>());
                        col.isOpen = 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,9 +17,11 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set_key.h"
 #include "qelmp/common/run_status.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -30,12 +33,12 @@ TEST_F(CollectionTest, ConstructionGivesAClosedEmptyCollection) {
   EXPECT_EQ(c.isOpen, 0);
   EXPECT_EQ(c.dataSource, 0);
   EXPECT_EQ(c.currentStation().cursor().index, -1);
-  EXPECT_STREQ(c.vars[0].label, "Distance [km]");
-  EXPECT_STREQ(c.vars[0].name, "Distance");
-  EXPECT_STREQ(c.vars[51].label, "Longitude");
-  EXPECT_STREQ(c.vars[52].plainLabel, "Latitude");
-  EXPECT_EQ(c.lonVar, 51);
-  EXPECT_EQ(c.latVar, 52);
+  EXPECT_STREQ(c.variables().vars[0].label, "Distance [km]");
+  EXPECT_STREQ(c.variables().vars[0].name, "Distance");
+  EXPECT_STREQ(c.variables().vars[51].label, "Longitude");
+  EXPECT_STREQ(c.variables().vars[52].plainLabel, "Latitude");
+  EXPECT_EQ(c.variables().lonVar, 51);
+  EXPECT_EQ(c.variables().latVar, 52);
   EXPECT_EQ(c.coverage.minCoverageLevels, 4);
   EXPECT_EQ(c.coverage.minCoveragePercent, 60);
   EXPECT_EQ(c.coverage.gapBase, 175.0f);
@@ -113,25 +116,27 @@ TEST_F(CollectionTest, LoadFlagsFollowWindowsAndDerivedDependencies) {
   EXPECT_EQ(c.setVariablesToLoad(1, nullptr, nullptr), 50) << "closed: 1..50";
   create(c, "flags", {"Depth [m]", "Temperature", "Salinity", "Oxygen"});
   // Derived 5 from 2 and 3; derived 6 from 5 and 1.
-  c.varCount = 6;
-  c.vars[5].kind = 1;
-  c.vars[5].depCount = 2;
-  c.vars[5].deps[0] = 2;
-  c.vars[5].deps[1] = 3;
-  c.vars[6].kind = 2;
-  c.vars[6].depCount = 2;
-  c.vars[6].deps[0] = 5;
-  c.vars[6].deps[1] = 1;
+  writableVariables(c).varCount = 6;
+  writableVariables(c).vars[5].kind = 1;
+  writableVariables(c).vars[5].depCount = 2;
+  writableVariables(c).vars[5].deps[0] = 2;
+  writableVariables(c).vars[5].deps[1] = 3;
+  writableVariables(c).vars[6].kind = 2;
+  writableVariables(c).vars[6].depCount = 2;
+  writableVariables(c).vars[6].deps[0] = 5;
+  writableVariables(c).vars[6].deps[1] = 1;
 
-  for (int v = 1; v <= 6; ++v) c.loadFlags[v] = v == 6;
+  for (int v = 1; v <= 6; ++v) writableVariables(c).loadFlags[v] = v == 6;
   EXPECT_EQ(c.addDerivedDependencies(), 4);
-  EXPECT_EQ(c.loadFlags[5] + c.loadFlags[2] + c.loadFlags[3] + c.loadFlags[1], 4);
-  EXPECT_EQ(c.loadFlags[4], 0);
+  EXPECT_EQ(
+      c.variables().loadFlags[5] + c.variables().loadFlags[2] + c.variables().loadFlags[3] + c.variables().loadFlags[1],
+      4);
+  EXPECT_EQ(c.variables().loadFlags[4], 0);
 
   WindowAxes window{-1, 6, 4};
   host->runStatus().setViewMode(0);
   EXPECT_EQ(c.setVariablesToLoad(1, &window, nullptr), 2 + 3) << "STATION ignores z";
-  EXPECT_EQ(c.loadFlags[4], 0);
+  EXPECT_EQ(c.variables().loadFlags[4], 0);
   host->runStatus().setViewMode(1);
   c.selection.criteria.validateVar = 4;
   EXPECT_EQ(c.setVariablesToLoad(1, &window, nullptr), 3 + 3);
@@ -140,23 +145,41 @@ TEST_F(CollectionTest, LoadFlagsFollowWindowsAndDerivedDependencies) {
 
   int wanted[7] = {0, 1, 0, 1, 0, 0, 1};
   EXPECT_EQ(c.setVariablesToLoad(2, nullptr, wanted), 6 - 3 + 2);
-  EXPECT_EQ(c.loadFlags[2], 1) << "needed again by variable 5";
-  EXPECT_EQ(c.loadFlags[4], 0);
+  EXPECT_EQ(c.variables().loadFlags[2], 1) << "needed again by variable 5";
+  EXPECT_EQ(c.variables().loadFlags[4], 0);
   EXPECT_EQ(c.setVariablesToLoad(0, nullptr, nullptr), 6);
 
   // Patches take their two variables from the valid patch definitions.
-  c.vars[6] = VariableDef{};
-  c.vars[6].kind = 17;
-  c.vars[6].param = 2;
+  writableVariables(c).vars[6] = VariableDef{};
+  writableVariables(c).vars[6].kind = 17;
+  writableVariables(c).vars[6].param = 2;
   c.patches.entries[0].valid = 1;
   c.patches.entries[0].xVar = -3;
   c.patches.entries[0].yVar = 4;
   c.patches.entries[1].valid = 0;
   c.patches.entries[1].xVar = 2;
-  for (int v = 1; v <= 6; ++v) c.loadFlags[v] = v == 6;
+  for (int v = 1; v <= 6; ++v) writableVariables(c).loadFlags[v] = v == 6;
   EXPECT_EQ(c.addDerivedDependencies(), 2);
-  EXPECT_EQ(c.loadFlags[3] + c.loadFlags[4], 2);
-  EXPECT_EQ(c.loadFlags[2], 0);
+  EXPECT_EQ(c.variables().loadFlags[3] + c.variables().loadFlags[4], 2);
+  EXPECT_EQ(c.variables().loadFlags[2], 0);
+}
+
+// Only the writers VariableSetKey names change the variables: everyone
+// else gets them read-only, and cannot make the key. Load flags saved around
+// a pass come back as they were.
+TEST_F(CollectionTest, VariablesAreReadOnlyButForTheirWriters) {
+  static_assert(std::is_same_v<decltype(std::declval<RCollection&>().variables()), const VariableSet&>);
+  static_assert(!std::is_default_constructible_v<VariableSetKey>);
+
+  RCollection c(*host, host->currentStation());
+  create(c, "saved_flags", {"Depth [m]", "Temperature", "Salinity"});
+  int wanted[4] = {0, 0, 1, 0};
+  c.setVariablesToLoad(2, nullptr, wanted);
+  const auto saved = c.variables().loadFlags;
+  c.setVariablesToLoad(0, nullptr, nullptr);
+  ASSERT_NE(c.variables().loadFlags, saved);
+  c.setLoadFlags(saved);
+  EXPECT_EQ(c.variables().loadFlags, saved);
 }
 
 TEST_F(CollectionTest, MapDomainStaysInsideTheLimits) {
@@ -180,21 +203,21 @@ TEST_F(CollectionTest, DefaultIsoSurfaceVariables) {
   RCollection c(*host, host->currentStation());
   c.setViews(&views);
   for (auto [vars, count] : {std::pair{2, 5}, std::pair{5, 8}, std::pair{20, 8}}) {
-    c.varCount = vars;
+    writableVariables(c).varCount = vars;
     c.initIsoSurfaceVariables();
-    EXPECT_EQ(c.isoVarCount, count);
+    EXPECT_EQ(c.variables().isoVarCount, count);
   }
-  EXPECT_EQ(c.isoVars[0].variable, 51);
-  EXPECT_EQ(c.isoVars[1].variable, 52);
-  EXPECT_EQ(c.isoVars[2].variable, 0);
-  EXPECT_EQ(c.isoVars[3].kind, 3);
-  EXPECT_EQ(c.isoVars[5].kind, 5);
-  EXPECT_EQ(c.isoVars[5].variable, 3);
-  EXPECT_EQ(c.isoVars[7].surfaceVariable, 1);
-  EXPECT_EQ(c.isoVars[7].isoValue, -9999.0f);
-  EXPECT_EQ(c.isoVars[7].rangeMin, -1.0e10f);
-  EXPECT_EQ(c.isoVars[7].dirty, 1);
-  EXPECT_STREQ(c.isoVars[7].label, "iso 7");
+  EXPECT_EQ(c.variables().isoVars[0].variable, 51);
+  EXPECT_EQ(c.variables().isoVars[1].variable, 52);
+  EXPECT_EQ(c.variables().isoVars[2].variable, 0);
+  EXPECT_EQ(c.variables().isoVars[3].kind, 3);
+  EXPECT_EQ(c.variables().isoVars[5].kind, 5);
+  EXPECT_EQ(c.variables().isoVars[5].variable, 3);
+  EXPECT_EQ(c.variables().isoVars[7].surfaceVariable, 1);
+  EXPECT_EQ(c.variables().isoVars[7].isoValue, -9999.0f);
+  EXPECT_EQ(c.variables().isoVars[7].rangeMin, -1.0e10f);
+  EXPECT_EQ(c.variables().isoVars[7].dirty, 1);
+  EXPECT_STREQ(c.variables().isoVars[7].label, "iso 7");
 }
 
 TEST_F(CollectionTest, LoadStationMakesAListEntryCurrent) {

@@ -16,6 +16,7 @@
 #include "tests/support/checkvalue_table.h"
 #include "tests/support/missing_value.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -23,7 +24,7 @@ namespace {
 class StationTest : public CollectionTest {
  protected:
   StationTest() {
-    c.storedVarCount = c.varCount = 4;
+    writableVariables(c).storedVarCount = writableVariables(c).varCount = 4;
     st.collection = &c;
   }
   RCollection c{*host, host->currentStation()};
@@ -206,7 +207,7 @@ TEST_F(StationTest, LinearConversionsKeepMissingValues) {
   conv.factor = {0, 2.0f, 0.5f};
   conv.offset = {0, 1.0f, -1.0f};
   fillStation(st, "X", "1", "B", 0, 0, {{10, 20}, {1, kMiss}, {5, 6}, {kMiss, 8}});
-  st.applyImportConversions(&c, conv);
+  st.applyImportConversions(&c.variables(), conv);
   EXPECT_EQ(columnsOf(st, 4)[1], (std::vector<float>{3, kMiss}));
   EXPECT_EQ(columnsOf(st, 4)[2], (std::vector<float>{5, 6}));
   EXPECT_EQ(columnsOf(st, 4)[3], (std::vector<float>{kMiss, 3}));
@@ -220,14 +221,14 @@ TEST_F(StationTest, PressureBecomesDepthAsPublished) {
   conv.offset = {0, kMiss};
   for (const auto& row : qel::test::checkTableRows(table)) {  // lat, P, depth
     fillStation(st, "X", "1", "B", 0, static_cast<float>(row[0]), {{static_cast<float>(row[1]), kMiss}});
-    st.applyImportConversions(&c, conv);
+    st.applyImportConversions(&c.variables(), conv);
     EXPECT_NEAR(st.values[0], row[2], 0.01) << "lat " << row[0] << " P " << row[1];
     EXPECT_EQ(st.values[1], kMiss);
   }
   // Depth to pressure: the program's own quadratic relation, 1009.55 dbar at 1000 m and 30 degrees.
   conv.factor[1] = static_cast<float>(kConvertDepthToPressure);
   fillStation(st, "X", "1", "B", 0, 30.0f, {{1000.0f}});
-  st.applyImportConversions(&c, conv);
+  st.applyImportConversions(&c.variables(), conv);
   EXPECT_NEAR(st.values[0], 1009.55, 0.01);
 }
 
@@ -251,7 +252,7 @@ TEST_F(StationTest, PotentialTemperatureBecomesInSituTemperature) {
     const double q = cc - row[2] / 226244.3;
     const float depth = static_cast<float>((cc * cc - q * q) / 0.00000884);
     fillStation(st, "X", "1", "B", 0, lat, {{depth}, {static_cast<float>(row[0])}, {static_cast<float>(row[3])}});
-    st.applyImportConversions(&c, conv);
+    st.applyImportConversions(&c.variables(), conv);
     EXPECT_NEAR(st.values[2], row[1], 0.002) << "S " << row[0] << " T " << row[1] << " P " << row[2];
   }
   EXPECT_EQ(asked.size(), 2u) << "the variables are looked up once per import run";
@@ -270,7 +271,7 @@ TEST_F(StationTest, CancelledIdentificationBlanksWithoutAskingAgain) {
   };
   for (int station = 0; station < 3; ++station) {
     fillStation(st, "X", "1", "B", 0, 0, {{10, 20}, {4, 5}});
-    st.applyImportConversions(&c, conv);
+    st.applyImportConversions(&c.variables(), conv);
     EXPECT_EQ(columnsOf(st, 2)[1], (std::vector<float>{kMiss, kMiss}));
   }
   EXPECT_EQ(questions, 1);

@@ -9,6 +9,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -20,7 +21,7 @@ TEST_F(CollectionTest, ResetGivesTheDefaults) {
   views.domain = {-70.0f, 30.0f, -60.0f, 10.0f};
   RCollection c(*host, host->currentStation());
   c.setViews(&views);
-  c.storedVarCount = 5;
+  writableVariables(c).storedVarCount = 5;
   SelectionCriteria s;
   std::memset(&s.reserved, 7, sizeof s.reserved);
   c.resetSelectionCriteria(s);
@@ -60,7 +61,7 @@ TEST_F(CollectionTest, ResetGivesTheDefaults) {
 
 TEST_F(CollectionTest, CriteriaRecordHasTheStoredOffsetsInEitherByteOrder) {
   RCollection c(*host, host->currentStation());
-  c.storedVarCount = 3;
+  writableVariables(c).storedVarCount = 3;
   SelectionCriteria s;
   c.resetSelectionCriteria(s);
   s.requiredVars[0] = 2;

@@ -22,6 +22,7 @@
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/missing_value.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -464,9 +465,9 @@ TEST_F(CollectionTest, CollectionWrittenByAnEndedProcessOpensAgain) {
     RCollection c(*host, host->currentStation());
     c.paths.setBasePath(base("restart"));
     c.type = "HYD";
-    c.storedVarCount = c.varCount = 2;
-    setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
-    setVariableLabel(c.vars[2], "Temperature", 7, 2);
+    writableVariables(c).storedVarCount = writableVariables(c).varCount = 2;
+    setVariableLabel(writableVariables(c).vars[1], "Depth [m]", 6, 0);
+    setVariableLabel(writableVariables(c).vars[2], "Temperature", 7, 2);
     c.writable = 1;
     int failures = c.writeVarFile(c.paths.basePath) + c.openStationFiles("", 1);
     RStation st;

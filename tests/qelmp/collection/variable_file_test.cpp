@@ -8,6 +8,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -26,8 +27,8 @@ std::string padded(const std::string& label, const std::string& format) {
 TEST_F(CollectionTest, VarFileIsWrittenLineByLine) {
   RCollection c(*host, host->currentStation());
   create(c, "lines", {"Depth [m]", "Temperature [\xB0" "C]"});
-  c.vars[1].width = 6;
-  c.vars[1].decimals = 0;
+  writableVariables(c).vars[1].width = 6;
+  writableVariables(c).vars[1].decimals = 0;
   c.stationCount = 12;
   ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
   EXPECT_EQ(readFile(base("lines") + ".var"),
@@ -45,18 +46,20 @@ TEST_F(CollectionTest, VarFileFormatsAreClampedOnReading) {
   writeFile(base("clamp") + ".var", varFile("clamp", 0, lines));
   RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.readVarFile(base("clamp"), "Reading"), 0);
-  ASSERT_EQ(c.storedVarCount, 7);
-  EXPECT_EQ(c.varCount, 7);
+  ASSERT_EQ(c.variables().storedVarCount, 7);
+  EXPECT_EQ(c.variables().varCount, 7);
   EXPECT_EQ(c.fileFormat.hobRecordSize, 80 + 14);
   for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(c.vars[i + 1].width, cases[i].width) << cases[i].format;
-    EXPECT_EQ(c.vars[i + 1].decimals, cases[i].decimals) << cases[i].format;
-    EXPECT_STREQ(c.vars[i + 1].label, "Temperature [\xB0" "C]");
-    EXPECT_STREQ(c.vars[i + 1].name, "Temperature");
-    EXPECT_EQ(c.vars[i + 1].kind, -1);
-    EXPECT_EQ(c.vars[i + 1].position, static_cast<int>(i) + 1);
+    EXPECT_EQ(c.variables().vars[i + 1].width, cases[i].width) << cases[i].format;
+    EXPECT_EQ(c.variables().vars[i + 1].decimals, cases[i].decimals) << cases[i].format;
+    EXPECT_STREQ(c.variables().vars[i + 1].label,
+                 "Temperature [\xB0"
+                 "C]");
+    EXPECT_STREQ(c.variables().vars[i + 1].name, "Temperature");
+    EXPECT_EQ(c.variables().vars[i + 1].kind, -1);
+    EXPECT_EQ(c.variables().vars[i + 1].position, static_cast<int>(i) + 1);
   }
-  EXPECT_STREQ(c.vars[7].label, "Short label");
+  EXPECT_STREQ(c.variables().vars[7].label, "Short label");
   EXPECT_EQ(c.paths.name, "clamp");
   EXPECT_EQ(c.type, "HYD");
   EXPECT_EQ(c.paths.directory, dir.path() + "/");
@@ -68,8 +71,8 @@ TEST_F(CollectionTest, VarFileRoundTripCutsLabelsAtSixtyColumns) {
   RCollection c(*host, host->currentStation());
   const std::string longLabel(70, 'x');
   create(c, "trip", {"Depth [m]", "Pressure [dbar]", longLabel});
-  c.vars[2].width = 9;
-  c.vars[2].decimals = 4;
+  writableVariables(c).vars[2].width = 9;
+  writableVariables(c).vars[2].decimals = 4;
   c.stationCount = 3;
   c.type = "ABC";
   ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
@@ -77,11 +80,11 @@ TEST_F(CollectionTest, VarFileRoundTripCutsLabelsAtSixtyColumns) {
   ASSERT_EQ(back.readVarFile(base("trip"), ""), 0);
   EXPECT_EQ(back.stationCount, 3);
   EXPECT_EQ(back.type, "ABC");
-  EXPECT_EQ(back.storedVarCount, 3);
-  EXPECT_STREQ(back.vars[2].label, "Pressure [dbar]");
-  EXPECT_EQ(back.vars[2].width, 9);
-  EXPECT_EQ(back.vars[2].decimals, 4);
-  EXPECT_EQ(std::string(back.vars[3].label), std::string(60, 'x'));
+  EXPECT_EQ(back.variables().storedVarCount, 3);
+  EXPECT_STREQ(back.variables().vars[2].label, "Pressure [dbar]");
+  EXPECT_EQ(back.variables().vars[2].width, 9);
+  EXPECT_EQ(back.variables().vars[2].decimals, 4);
+  EXPECT_EQ(std::string(back.variables().vars[3].label), std::string(60, 'x'));
 }
 
 TEST_F(CollectionTest, VarFileProblemsAreReported) {
@@ -113,14 +116,14 @@ TEST_F(CollectionTest, VarFileProblemsAreReported) {
   for (const Case& k : cases) {
     writeFile(base("probe") + ".var", k.content);
     const size_t before = prompts.prompts().size();
-    c.storedVarCount = 2;
+    writableVariables(c).storedVarCount = 2;
     EXPECT_EQ(c.readVarFile(base("probe"), ""), k.result) << k.content;
     if (k.message.empty()) {
       EXPECT_EQ(prompts.prompts().size(), before);
     } else {
       ASSERT_GT(prompts.prompts().size(), before) << k.content;
       EXPECT_NE(prompts.prompts().back().text.find(k.message), std::string::npos) << prompts.prompts().back().text;
-      EXPECT_EQ(c.storedVarCount, 2) << "a refused file changes no counts";
+      EXPECT_EQ(c.variables().storedVarCount, 2) << "a refused file changes no counts";
     }
   }
 }

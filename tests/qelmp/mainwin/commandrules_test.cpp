@@ -19,6 +19,7 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -119,7 +120,7 @@ struct RuleWorld {
     collection.dataSource = 1;
     collection.writable = 1;
     collection.stationCount = stations;
-    collection.storedVarCount = collection.varCount = 4;
+    writableVariables(collection).storedVarCount = writableVariables(collection).varCount = 4;
     collection.type = "HYD";
     state.runState = kRunIdle;
   }
@@ -139,7 +140,8 @@ struct RuleWorld {
   // Isopycnals: Y is potential temperature; the identification file names salinity 3.
   void isopycnals(int x, bool idFile) {
     window1(kViewScatter, {x, 2, 0, 0, false});
-    std::snprintf(collection.vars[2].label, sizeof collection.vars[2].label, "Tpot-0 [~$d~#C]");
+    std::snprintf(writableVariables(collection).vars[2].label, sizeof writableVariables(collection).vars[2].label,
+                  "Tpot-0 [~$d~#C]");
     if (idFile) writeFile(collection.paths.basePath + ".idv", "Depth [m]=1\nSalinity [psu]=3\n");
   }
 

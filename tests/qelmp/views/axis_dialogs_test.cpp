@@ -23,6 +23,7 @@
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/views/window_data_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -122,8 +123,8 @@ struct ListCase {
 };
 
 TEST_F(AxisDialogTest, VariableListsFollowTheAxisAndTheViewMode) {
-  collection.isoVarCount = 6;
-  for (int j = 0; j < 6; ++j) std::snprintf(collection.isoVars[j].plainLabel, 20, "iso %d", j);
+  writableVariables(collection).isoVarCount = 6;
+  for (int j = 0; j < 6; ++j) std::snprintf(writableVariables(collection).isoVars[j].plainLabel, 20, "iso %d", j);
   const ListCase cases[] = {
       {kViewScatter, cmd::XVariable, 3, 2, 0, 4, {"Depth [m]"}, 2, {1, 2}},
       {kViewSection, cmd::XVariable, 0, 1, 3, 5, {"Section Coordinate", "Depth [m]"}, 0, {0, 1}},

@@ -27,6 +27,7 @@
 #include "qelmp/views/redraw/redraw_request.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel {
 namespace {
@@ -50,14 +51,14 @@ class ConfigurationFileTest : public ::testing::Test {
     host = std::make_unique<HeadlessCollectionHost>(dir.path());
     c = std::make_unique<RCollection>(*host, host->currentStation());
     c->paths.name = "Atlantic";
-    c->storedVarCount = c->varCount = 6;
+    writableVariables(*c).storedVarCount = writableVariables(*c).varCount = 6;
     for (int v = 0; v <= 6; ++v) {
-      std::snprintf(c->vars[v].label, sizeof c->vars[v].label, "Var %d [u]", v);
-      c->vars[v].position = v;
+      std::snprintf(writableVariables(*c).vars[v].label, sizeof writableVariables(*c).vars[v].label, "Var %d [u]", v);
+      writableVariables(*c).vars[v].position = v;
     }
-    c->isoVarCount = 6;
-    c->isoVars[0].variable = kLongitudeVar;  // loading always points the first two there
-    c->isoVars[1].variable = kLatitudeVar;
+    writableVariables(*c).isoVarCount = 6;
+    writableVariables(*c).isoVars[0].variable = kLongitudeVar;  // loading always points the first two there
+    writableVariables(*c).isoVars[1].variable = kLatitudeVar;
     EXPECT_TRUE(c->openStationLists());
     parseStationLabelRange(c->selection.criteria);  // as every load leaves the label bounds
     EXPECT_TRUE(setDefaultMap(viewModel(), *c, picked(), kViewStation, 1, dir.path() + "/").map);
@@ -86,15 +87,15 @@ class ConfigurationFileTest : public ::testing::Test {
     c->selection.polygon.lon[2] = -20.0f;
     c->selection.polygon.lat[2] = 60.0f;
     c->selection.criteria.stationCriteriaChanged = 1;
-    c->vars[3].rangeMin = -2.0f;
-    c->varCount = 8;
-    c->vars[7].kind = 17;
-    c->vars[7].param = 2;
-    std::strcpy(c->vars[7].label, "Patches");
-    std::strcpy(c->vars[8].label, "Expr");
-    c->macroVarCount = 1;
-    std::strcpy(c->derived.macroTexts[0].data(), "a b +");
-    std::strcpy(c->isoVars[5].label, "Oxygen at 100 m");
+    writableVariables(*c).vars[3].rangeMin = -2.0f;
+    writableVariables(*c).varCount = 8;
+    writableVariables(*c).vars[7].kind = 17;
+    writableVariables(*c).vars[7].param = 2;
+    std::strcpy(writableVariables(*c).vars[7].label, "Patches");
+    std::strcpy(writableVariables(*c).vars[8].label, "Expr");
+    writableVariables(*c).macroVarCount = 1;
+    std::strcpy(writableVariables(*c).derived.macroTexts[0].data(), "a b +");
+    std::strcpy(writableVariables(*c).isoVars[5].label, "Oxygen at 100 m");
     std::strcpy(c->patches.entries[1].fileName, "p2.ptc");
     c->patches.entries[1].x[19] = 7.0f;
     c->coverage.gapMax = 650.0f;
@@ -138,14 +139,14 @@ TEST_F(ConfigurationFileTest, WholeFileRoundTripsInBothByteOrders) {
     save(order);
     resetViewModel();
     resetGObjectTable();
-    c->varCount = c->storedVarCount;
+    writableVariables(*c).varCount = writableVariables(*c).storedVarCount;
     picked().clear();
     ViewFlags flags{kViewSurface, false};
     ASSERT_EQ(kConfigLoaded, load(flags));
     EXPECT_EQ(kViewStation, flags.viewMode);
     EXPECT_FALSE(flags.showGazetteer);  // the shown flag is not restored
     EXPECT_EQ(2, picked().count());
-    EXPECT_EQ(8, c->varCount);
+    EXPECT_EQ(8, c->variables().varCount);
     EXPECT_EQ(2, c->patches.count);
     EXPECT_FLOAT_EQ(12.5f, viewModel().levelsOf(kViewSection, 3)[1].level);
     EXPECT_STREQ("Alps.cdt", viewModel().layerSets.layers[5][0].fileName);
@@ -343,10 +344,10 @@ TEST_F(ConfigurationFileTest, Version19FilesReadInBothByteOrders) {
       EXPECT_FLOAT_EQ(9.0f, const_cast<ViewModel&>(v).griddingOf(kViewSection, 1).errorLimit);
       EXPECT_EQ(1950, c->selection.criteria.yearMin);
       EXPECT_EQ(0, c->selection.criteria.usePolygon);
-      EXPECT_FLOAT_EQ(2.0f, c->vars[4].rangeMax);
-      EXPECT_EQ(1, c->isoVarCount);
-      EXPECT_STREQ("Old label", c->isoVars[0].label);
-      EXPECT_FLOAT_EQ(33.0f, c->isoVars[0].rangeMax);
+      EXPECT_FLOAT_EQ(2.0f, c->variables().vars[4].rangeMax);
+      EXPECT_EQ(1, c->variables().isoVarCount);
+      EXPECT_STREQ("Old label", c->variables().isoVars[0].label);
+      EXPECT_FLOAT_EQ(33.0f, c->variables().isoVars[0].rangeMax);
       EXPECT_EQ(0, gobjectTable().count());
     }
   }

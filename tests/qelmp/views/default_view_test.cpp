@@ -18,6 +18,7 @@
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel {
 namespace {
@@ -28,7 +29,7 @@ class DefaultViewTest : public ::testing::Test {
     resetViewModel();
     host = std::make_unique<HeadlessCollectionHost>(dir.path());
     collection = std::make_unique<RCollection>(*host, host->currentStation());
-    collection->isoVarCount = 6;
+    writableVariables(*collection).isoVarCount = 6;
   }
   ~DefaultViewTest() override { resetViewModel(); }
 

@@ -14,6 +14,7 @@
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/window_data_fixture.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -27,7 +28,7 @@ class IsoSurfaceTest : public WindowDataTest {
     EXPECT_EQ(collection.readStation(n, &st, 1), 0);
     int needLevels[51] = {};
     needLevels[var] = needLevels[surf] = 1;
-    IsoLevelTables tables(collection.varCount);
+    IsoLevelTables tables(collection.variables().varCount);
     buildLevelTables(collection, st, needLevels, 1, tables);
     return isoSurfaceValue(st, var, surf, s, 1.0e10f, 1, tables);
   }
@@ -83,8 +84,8 @@ TEST_F(IsoSurfaceTest, TableOfAllStationsWithItsFixedColumns) {
   ViewModel& model = viewModel();
   model.map.lonMin = -180.0f;
   model.map.lonMax = 180.0f;
-  collection.isoVarCount = 5;
-  ISOSURVAR& iso = collection.isoVars[4];
+  writableVariables(collection).isoVarCount = 5;
+  ISOSURVAR& iso = writableVariables(collection).isoVars[4];
   iso.variable = 2;
   iso.surfaceVariable = 1;
   iso.isoValue = 100.0f;
@@ -108,7 +109,7 @@ TEST_F(IsoSurfaceTest, CancellingTheSampleSelectionQuestionKeepsTheTable) {
   openStations({profile(200.0f, 300.0f)});
   host.runStatus().setViewMode(kViewSurface);
   collection.selection.criteria.validateVar = 2;  // a sample selection is in effect
-  collection.isoVarCount = 4;
+  writableVariables(collection).isoVarCount = 4;
   viewModel().isoSurfaces.values = {1, 2, 3, 4};
   viewModel().isoSurfaces.valid = true;
   ScriptedPrompter prompter;

@@ -19,6 +19,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel {
 namespace {
@@ -114,8 +115,8 @@ TEST_F(PlotScriptsTest, SceneFileLines) {
   m.lonMax = 20.7f;
   m.latMin = -10.2f;
   m.latMax = 60.9f;
-  collection.vars[1].rangeMax = 5500.0f;
-  setVariableLabel(collection.vars[2], "Oxygen [umol/kg]", 7, 1);
+  writableVariables(collection).vars[1].rangeMax = 5500.0f;
+  setVariableLabel(writableVariables(collection).vars[2], "Oxygen [umol/kg]", 7, 1);
   w.zVar = 2;
   writeSceneFile(context(kViewSection), dir.path(), "win1", w);
   const std::string text = test::readFile(dir.path() + "/win1.q3d");

@@ -10,6 +10,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "tests/qelmp/views/window_data_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -18,15 +19,15 @@ class DisplayRangeTest : public WindowDataTest {
  protected:
   DisplayRangeTest() {
     openStations({{10.0f, 20.0f, "B", 1000.0f, {10.0f, 500.0f}, {15.0f, 4.0f}, {35.1f, 34.6f}, {220.0f, 180.0f}}});
-    collection.vars[2].rangeMin = 1.0f;
-    collection.vars[2].rangeMax = 25.0f;
-    collection.vars[4].rangeMin = 170.0f;
-    collection.vars[4].rangeMax = 230.0f;
+    writableVariables(collection).vars[2].rangeMin = 1.0f;
+    writableVariables(collection).vars[2].rangeMax = 25.0f;
+    writableVariables(collection).vars[4].rangeMin = 170.0f;
+    writableVariables(collection).vars[4].rangeMax = 230.0f;
     // Iso-surface variables 4 and 5 show temperature, 6 salinity.
-    collection.isoVarCount = 7;
-    collection.isoVars[4].variable = 2;
-    collection.isoVars[5].variable = 2;
-    collection.isoVars[6].variable = 3;
+    writableVariables(collection).isoVarCount = 7;
+    writableVariables(collection).isoVars[4].variable = 2;
+    writableVariables(collection).isoVars[5].variable = 2;
+    writableVariables(collection).isoVars[6].variable = 3;
     ViewModel& model = viewModel();
     model.windowCounts[kViewSurface] = 3;
     surface(1, 0, 1, 6, 30.0f, 40.0f);

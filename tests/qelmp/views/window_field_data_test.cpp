@@ -15,6 +15,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/fields.h"
 #include "tests/qelmp/views/window_data_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -71,8 +72,8 @@ TEST_F(WindowFieldDataTest, ArrowWindowsCarryTheirComponents) {
   a.temperature = {5, kMiss, 3};
   a.salinity = {35.1f, 35.2f, 35.3f};
   openStations({a});
-  collection.vars[5].kind = static_cast<int>(DerivedKind::Latitude);
-  collection.varCount = 5;
+  writableVariables(collection).vars[5].kind = static_cast<int>(DerivedKind::Latitude);
+  writableVariables(collection).varCount = 5;
   allocate(10);
   w.xVar = 3;
   w.yVar = 1;
@@ -121,7 +122,7 @@ TEST_F(WindowFieldDataTest, SectionWindowsTakeThePickedStations) {
 // longitude and latitude columns projected.
 TEST_F(WindowFieldDataTest, SurfaceWindowsTakeTheIsoSurfaceTable) {
   openStations(stations());
-  collection.isoVarCount = 5;
+  writableVariables(collection).isoVarCount = 5;
   // Rows: lon, lat, time, day of year, variable 4; two stations.
   viewModel().isoSurfaces.values = {-20.0f, -10.0f, 10.0f, 12.0f, 2001, 2001, 80, 81, 7.0f, kMiss};
   viewModel().isoSurfaces.valid = true;

@@ -13,6 +13,7 @@
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel {
 namespace {
@@ -117,24 +118,24 @@ TEST_F(WindowGeometryTest, TemplateOrCurrentPlacement) {
 }
 
 TEST_F(WindowGeometryTest, Captions) {
-  collection->varCount = 10;
-  std::strcpy(collection->vars[3].label, "Temperature [~$o~#C]");
-  std::strcpy(collection->vars[kLongitudeVar].label, "Longitude");
+  writableVariables(*collection).varCount = 10;
+  std::strcpy(writableVariables(*collection).vars[3].label, "Temperature [~$o~#C]");
+  std::strcpy(writableVariables(*collection).vars[kLongitudeVar].label, "Longitude");
   EXPECT_EQ("Temperature [~$o~#C] -->", axisVariableCaption(*collection, kViewScatter, 3));
   EXPECT_EQ("<-- Temperature [~$o~#C]", axisVariableCaption(*collection, kViewScatter, -3));
   EXPECT_EQ("<-- Longitude", axisVariableCaption(*collection, kViewScatter, -51));
   EXPECT_EQ("none", axisVariableCaption(*collection, kViewScatter, 11));
   EXPECT_EQ("none", axisVariableCaption(*collection, kViewScatter, -60));
-  collection->isoVarCount = 5;
-  std::strcpy(collection->isoVars[4].label, "Oxygen at 100 m");
+  writableVariables(*collection).isoVarCount = 5;
+  std::strcpy(writableVariables(*collection).isoVars[4].label, "Oxygen at 100 m");
   EXPECT_EQ("Oxygen at 100 m -->", axisVariableCaption(*collection, kViewSurface, 4));
   EXPECT_EQ("none", axisVariableCaption(*collection, kViewSurface, 5));
 }
 
 TEST_F(WindowGeometryTest, DisplayRangeComesFromTheFirstWindowShowingTheVariable) {
   ViewModel& v = viewModel();
-  collection->vars[4].rangeMin = 1;
-  collection->vars[4].rangeMax = 2;
+  writableVariables(*collection).vars[4].rangeMin = 1;
+  writableVariables(*collection).vars[4].rangeMax = 2;
   v.windowCounts[kViewScatter] = 2;
   v.window(kViewScatter, 1).zVar = 4;
   v.window(kViewScatter, 1).zMin = 7;

@@ -17,6 +17,7 @@
 #include "qelmp/views/windows/profile_style.h"
 #include "qelmp/views/windows/window_management.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel {
 namespace {
@@ -54,8 +55,8 @@ class WindowTablesTest : public ::testing::Test {
     c = std::make_unique<RCollection>(*host, host->currentStation());
     c->paths.name = "Atlantic";
     c->paths.configDir = "/cfg/";
-    c->varCount = c->storedVarCount = 12;
-    c->isoVarCount = 6;
+    writableVariables(*c).varCount = writableVariables(*c).storedVarCount = 12;
+    writableVariables(*c).isoVarCount = 6;
   }
   PickedStations& picked() { return host->currentStation().picked(); }
 
@@ -98,7 +99,7 @@ TEST_F(WindowTablesTest, VariablesOutOfRangeAreClampedAndUnset) {
   WindowSettings& s = viewModel().window(kViewSection, 1);
   s.xVar = 0;
   s.zVar = 0;
-  const RedrawRequest fitted = validateWindowVariables(viewModel(), *c);
+  const RedrawRequest fitted = validateWindowVariables(viewModel(), c->variables());
   EXPECT_EQ(w.yVar, -12);
   EXPECT_EQ(w.yMin, kUnsetRange);
   EXPECT_TRUE(fitted.windows.marked(kViewStation, 1));

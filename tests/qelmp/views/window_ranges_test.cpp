@@ -15,6 +15,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "tests/qelmp/views/window_data_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -41,10 +42,10 @@ TEST_F(WindowRangesTest, EqualValuesGiveTheirValueWithHalfAUnitEachSide) {
   openStations(temperatureStation({3.0f, 3.0f, 3.0f}));
   host.runStatus().setViewMode(kViewScatter);
   find(12.5f);
-  EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, 2.5f);
-  EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 3.5f);
-  EXPECT_FLOAT_EQ(collection.vars[1].rangeMin, 10.0f);
-  EXPECT_FLOAT_EQ(collection.vars[1].rangeMax, 30.0f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[2].rangeMin, 2.5f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[2].rangeMax, 3.5f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[1].rangeMin, 10.0f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[1].rangeMax, 30.0f);
   EXPECT_EQ(host.progressMessages.back(), "Determining min/max Ranges ...     ESC aborts");
 }
 
@@ -72,8 +73,8 @@ TEST_F(WindowRangesTest, EachVariableTakesTheRangeOfItsOwnValues) {
     float min, max;
   } expected[] = {{1, 10.0f, 900.0f}, {2, 2.0f, 7.0f}, {3, 33.5f, 36.5f}, {4, 200.0f, 300.0f}};
   for (const auto& e : expected) {
-    EXPECT_FLOAT_EQ(collection.vars[static_cast<size_t>(e.var)].rangeMin, e.min) << "variable " << e.var;
-    EXPECT_FLOAT_EQ(collection.vars[static_cast<size_t>(e.var)].rangeMax, e.max) << "variable " << e.var;
+    EXPECT_FLOAT_EQ(collection.variables().vars[static_cast<size_t>(e.var)].rangeMin, e.min) << "variable " << e.var;
+    EXPECT_FLOAT_EQ(collection.variables().vars[static_cast<size_t>(e.var)].rangeMax, e.max) << "variable " << e.var;
   }
 }
 
@@ -98,36 +99,36 @@ TEST_F(WindowRangesTest, OutlierLimitInStandardDeviations) {
   openStations(temperatureStation(t));
   host.runStatus().setViewMode(kViewScatter);
   find(12.5f);
-  EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 1.0f);
-  EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, -1.0f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[2].rangeMax, 1.0f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[2].rangeMin, -1.0f);
   // The depths beside it have no outlier: their extremes stand.
-  EXPECT_FLOAT_EQ(collection.vars[1].rangeMin, 10.0f);
-  EXPECT_FLOAT_EQ(collection.vars[1].rangeMax, 4010.0f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[1].rangeMin, 10.0f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[1].rangeMax, 4010.0f);
   find(100.0f);
-  EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 25.0f);
-  EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, -1.0f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[2].rangeMax, 25.0f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[2].rangeMin, -1.0f);
 }
 
 TEST_F(WindowRangesTest, PatchesRangesWidenByTwentyOnePercent) {
   openStations(temperatureStation({0.0f, 10.0f}));
   host.runStatus().setViewMode(kViewScatter);
-  collection.vars[2].kind = static_cast<int>(DerivedKind::Patches);
+  writableVariables(collection).vars[2].kind = static_cast<int>(DerivedKind::Patches);
   find(12.5f);
-  EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, -1.0f);
-  EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 11.1f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[2].rangeMin, -1.0f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[2].rangeMax, 11.1f);
 }
 
 TEST_F(WindowRangesTest, EscapeChangesNoRangeAndRestoresTheLoadFlags) {
   openStations(temperatureStation({1.0f, 2.0f}));
   host.runStatus().setViewMode(kViewScatter);
-  collection.vars[2].rangeMin = 7.0f;
-  collection.vars[2].rangeMax = 8.0f;
-  collection.loadFlags[3] = 0;
+  writableVariables(collection).vars[2].rangeMin = 7.0f;
+  writableVariables(collection).vars[2].rangeMax = 8.0f;
+  writableVariables(collection).loadFlags[3] = 0;
   host.onEvents = [&](int) { host.runStatus().setAbortFlag(true); };
   find(12.5f);
-  EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, 7.0f);
-  EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 8.0f);
-  EXPECT_EQ(collection.loadFlags[3], 0);
+  EXPECT_FLOAT_EQ(collection.variables().vars[2].rangeMin, 7.0f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[2].rangeMax, 8.0f);
+  EXPECT_EQ(collection.variables().loadFlags[3], 0);
   EXPECT_FALSE(host.progressRunning);
 }
 
@@ -138,8 +139,8 @@ TEST_F(WindowRangesTest, StationModeTakesThePickedStations) {
   host.runStatus().setViewMode(kViewStation);
   pickStations({2});
   find(12.5f);
-  EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, 50.0f);
-  EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 60.0f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[2].rangeMin, 50.0f);
+  EXPECT_FLOAT_EQ(collection.variables().vars[2].rangeMax, 60.0f);
 }
 
 class AxisRangesTest : public WindowRangesTest {
@@ -157,10 +158,10 @@ class AxisRangesTest : public WindowRangesTest {
 
 TEST_F(AxisRangesTest, AutomaticRangingFillsOnlyUnsetAxesWithTheDataRange) {
   openStations(temperatureStation({1.3f, 2.6f}));
-  collection.vars[1].rangeMin = 10.0f;
-  collection.vars[1].rangeMax = 20.0f;
-  collection.vars[2].rangeMin = 1.3f;
-  collection.vars[2].rangeMax = 2.6f;
+  writableVariables(collection).vars[1].rangeMin = 10.0f;
+  writableVariables(collection).vars[1].rangeMax = 20.0f;
+  writableVariables(collection).vars[2].rangeMin = 1.3f;
+  writableVariables(collection).vars[2].rangeMax = 2.6f;
   WindowSettings& w = scatterWindow(2, -1, 0);
   w.yMin = 500.0f;
   w.yMax = 0.0f;
@@ -175,10 +176,10 @@ TEST_F(AxisRangesTest, AutomaticRangingFillsOnlyUnsetAxesWithTheDataRange) {
 
 TEST_F(AxisRangesTest, FullRangeWidensToTicksAndGivesZeroToOneWithoutData) {
   openStations(temperatureStation({1.3f, 2.6f}));
-  collection.vars[2].rangeMin = 1.3f;
-  collection.vars[2].rangeMax = 2.6f;
-  collection.vars[3].rangeMin = 1.0e10f;  // unset
-  collection.vars[3].rangeMax = -1.0e10f;
+  writableVariables(collection).vars[2].rangeMin = 1.3f;
+  writableVariables(collection).vars[2].rangeMax = 2.6f;
+  writableVariables(collection).vars[3].rangeMin = 1.0e10f;  // unset
+  writableVariables(collection).vars[3].rangeMax = -1.0e10f;
   WindowSettings& w = scatterWindow(2, 3, 0);
   w.xMin = 1.5f;
   w.xMax = 1.6f;
@@ -194,8 +195,8 @@ TEST_F(AxisRangesTest, FullRangeWidensToTicksAndGivesZeroToOneWithoutData) {
 
 TEST_F(AxisRangesTest, AReversedAxisGetsTheSameRangeStoredSwapped) {
   openStations(temperatureStation({1.0f, 2.0f}));
-  collection.vars[2].rangeMin = 1.0f;
-  collection.vars[2].rangeMax = 2.0f;
+  writableVariables(collection).vars[2].rangeMin = 1.0f;
+  writableVariables(collection).vars[2].rangeMax = 2.0f;
   WindowSettings& w = scatterWindow(-2, 1, 0);
   RedrawRequest ranged;
   fullRangeWindow(viewModel(), collection, kViewScatter, 1, ranged);
@@ -222,13 +223,13 @@ TEST_F(AxisRangesTest, StationWindowsHaveNoColourAxisToRange) {
 TEST_F(AxisRangesTest, SurfaceVariableWithoutValuesKeepsAnUnsetRange) {
   openStations(temperatureStation({1.0f, 2.0f}));
   host.runStatus().setViewMode(kViewSurface);
-  collection.isoVarCount = 5;
-  collection.isoVars[4].valid = 1;
+  writableVariables(collection).isoVarCount = 5;
+  writableVariables(collection).isoVars[4].valid = 1;
   viewModel().isoSurfaces.values.assign(5, bromlet::xmiss);
   viewModel().isoSurfaces.valid = true;
   find(2.5f);
-  EXPECT_FLOAT_EQ(collection.isoVars[4].rangeMin, 1.0e10f);
-  EXPECT_FLOAT_EQ(collection.isoVars[4].rangeMax, -1.0e10f);
+  EXPECT_FLOAT_EQ(collection.variables().isoVars[4].rangeMin, 1.0e10f);
+  EXPECT_FLOAT_EQ(collection.variables().isoVars[4].rangeMax, -1.0e10f);
 }
 
 // A proposed range on one value widens above it: by 1 for small values, by a

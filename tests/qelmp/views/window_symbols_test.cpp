@@ -23,6 +23,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/model/gridding_properties.h"
 #include "tests/qelmp/views/window_data_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -197,12 +198,12 @@ TEST_F(WindowSymbolsTest, ArrowsNeedAScaleAndBothComponents) {
 TEST_F(WindowSymbolsTest, NumbersTakeTheDecimalsOfTheirVariable) {
   add(0.5f, 0.5f, 1234.5678f);
   w.zVar = 4;
-  collection.vars[4].decimals = 2;
+  writableVariables(collection).vars[4].decimals = 2;
   std::string ps = postScriptOf(4, 1, 2.0f);
   EXPECT_NE(ps.find("(1234.57) 0.5 0.5 showstring\n"), std::string::npos) << ps;
   EXPECT_NE(ps.find("15 SetMyFont /lorg 0 def /fill? false def 0 setgray\n0.01 smul setlinewidth\n"), std::string::npos);
-  collection.isoVars[4].variable = 3;
-  collection.vars[3].decimals = 1;
+  writableVariables(collection).isoVars[4].variable = 3;
+  writableVariables(collection).vars[3].decimals = 1;
   const std::string path = dir.file("surface.ps");
   {
     PostScriptStream out(path);

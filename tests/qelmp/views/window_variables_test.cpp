@@ -18,6 +18,7 @@
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/windows/window_variables_shown.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel {
 namespace {
@@ -26,11 +27,11 @@ class WindowVariablesTest : public ::testing::Test {
  protected:
   WindowVariablesTest() : host(dir.path()), collection(host, host.currentStation()) {
     resetViewModel();
-    collection.varCount = 5;
-    collection.isoVarCount = 6;
-    setVariableLabel(collection.vars[4], "Tpot-0 [~$d~#C]", 7, 3);
-    setVariableLabel(collection.vars[5], "Oxygen [umol/kg]", 7, 1);
-    collection.isoVars[5].variable = 4;
+    writableVariables(collection).varCount = 5;
+    writableVariables(collection).isoVarCount = 6;
+    setVariableLabel(writableVariables(collection).vars[4], "Tpot-0 [~$d~#C]", 7, 3);
+    setVariableLabel(writableVariables(collection).vars[5], "Oxygen [umol/kg]", 7, 1);
+    writableVariables(collection).isoVars[5].variable = 4;
   }
   ~WindowVariablesTest() override { resetViewModel(); }
 
@@ -69,7 +70,7 @@ TEST_F(WindowVariablesTest, AxesBeyondTheVariablesAreClampedAndMadeAutomatic) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.x << " " << c.y << " " << c.z);
     WindowSettings& w = window(c.mode, c.x, c.y, c.z);
-    const RedrawRequest fitted = validateWindowVariables(viewModel(), collection);
+    const RedrawRequest fitted = validateWindowVariables(viewModel(), collection.variables());
     EXPECT_EQ(w.xVar, c.wantX);
     EXPECT_EQ(w.yVar, c.wantY);
     EXPECT_EQ(w.zVar, c.wantZ);
@@ -88,18 +89,20 @@ TEST_F(WindowVariablesTest, AxesBeyondTheVariablesAreClampedAndMadeAutomatic) {
 // names it under its new number and keeps its range; an axis whose variable
 // is gone takes an automatic range; the others stay as they were.
 TEST_F(WindowVariablesTest, AxesFollowTheirVariablesAcrossADeletion) {
-  std::snprintf(collection.isoVars[4].label, sizeof collection.isoVars[4].label, "Temperature on top");
-  std::snprintf(collection.isoVars[5].label, sizeof collection.isoVars[5].label, "Salinity on top");
+  std::snprintf(writableVariables(collection).isoVars[4].label, sizeof writableVariables(collection).isoVars[4].label,
+                "Temperature on top");
+  std::snprintf(writableVariables(collection).isoVars[5].label, sizeof writableVariables(collection).isoVars[5].label,
+                "Salinity on top");
   WindowSettings& surface = window(kViewSurface, 0, 1, 4);
   WindowSettings& station = window(kViewStation, 4, -1, 0);
   WindowSettings& scatter = window(kViewScatter, 5, 3, -4);
-  const WindowVariablesShown before(viewModel(), collection);
+  const WindowVariablesShown before(viewModel(), collection.variables());
 
-  collection.isoVars[4] = collection.isoVars[5];
-  collection.isoVarCount = 5;
-  collection.vars[4] = collection.vars[5];
-  collection.varCount = 4;
-  const RedrawRequest followed = before.follow(viewModel(), collection);
+  writableVariables(collection).isoVars[4] = writableVariables(collection).isoVars[5];
+  writableVariables(collection).isoVarCount = 5;
+  writableVariables(collection).vars[4] = writableVariables(collection).vars[5];
+  writableVariables(collection).varCount = 4;
+  const RedrawRequest followed = before.follow(viewModel(), collection.variables());
 
   EXPECT_EQ(surface.zVar, 4);
   EXPECT_EQ(surface.zMin, kUnsetRange) << "the temperature on top is gone";
@@ -121,17 +124,17 @@ TEST_F(WindowVariablesTest, AxesFollowTheirVariablesAcrossADeletion) {
 // taken for one showing the second, and finds its range anew. A reorder of
 // the list moves every window with its variable.
 TEST_F(WindowVariablesTest, VariablesOfOneLabelAreToldApartAndAReorderIsFollowed) {
-  setVariableLabel(collection.vars[4], "New Var [units]", 8, 3);
-  setVariableLabel(collection.vars[5], "New Var [units]", 8, 3);
+  setVariableLabel(writableVariables(collection).vars[4], "New Var [units]", 8, 3);
+  setVariableLabel(writableVariables(collection).vars[5], "New Var [units]", 8, 3);
   WindowSettings& first = window(kViewStation, 4, 1, 0);
   WindowSettings& second = window(kViewScatter, 5, 2, 0);
   WindowSettings& reordered = window(kViewSection, 0, 2, -3);
-  const WindowVariablesShown before(viewModel(), collection);
+  const WindowVariablesShown before(viewModel(), collection.variables());
 
-  collection.vars[4] = collection.vars[5];
-  std::swap(collection.vars[2], collection.vars[3]);
-  collection.varCount = 4;
-  const RedrawRequest followed = before.follow(viewModel(), collection);
+  writableVariables(collection).vars[4] = writableVariables(collection).vars[5];
+  std::swap(writableVariables(collection).vars[2], writableVariables(collection).vars[3]);
+  writableVariables(collection).varCount = 4;
+  const RedrawRequest followed = before.follow(viewModel(), collection.variables());
 
   EXPECT_EQ(first.xMin, kUnsetRange) << "its variable is gone, whatever the label of the one now at its number";
   EXPECT_EQ(first.yVar, 1);
@@ -150,8 +153,10 @@ TEST_F(WindowVariablesTest, VariablesOfOneLabelAreToldApartAndAReorderIsFollowed
 // mode the iso-surface variables, in the others the variables. A component
 // whose variable is gone names none, and the window draws no arrows.
 TEST_F(WindowVariablesTest, ArrowComponentsFollowTheirVariablesOrNameNone) {
-  std::snprintf(collection.isoVars[4].label, sizeof collection.isoVars[4].label, "Temperature on top");
-  std::snprintf(collection.isoVars[5].label, sizeof collection.isoVars[5].label, "Salinity on top");
+  std::snprintf(writableVariables(collection).isoVars[4].label, sizeof writableVariables(collection).isoVars[4].label,
+                "Temperature on top");
+  std::snprintf(writableVariables(collection).isoVars[5].label, sizeof writableVariables(collection).isoVars[5].label,
+                "Salinity on top");
   const struct Case {
     int mode, u, v;
     int wantU, wantV;
@@ -161,28 +166,28 @@ TEST_F(WindowVariablesTest, ArrowComponentsFollowTheirVariablesOrNameNone) {
       {kViewSurface, 5, 2, 4, 2},  // a built-in iso-surface variable stays
       {kViewSurface, 1, 4, 1, 0},  // the temperature on top is gone
   };
-  const auto vars = collection.vars;
-  const auto isoVars = collection.isoVars;
+  const auto vars = collection.variables().vars;
+  const auto isoVars = collection.variables().isoVars;
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.mode << " " << k.u << " " << k.v);
     resetViewModel();
     RCollection& c = collection;
-    c.vars = vars;
-    c.isoVars = isoVars;
-    c.varCount = 5;
-    c.isoVarCount = 6;
+    writableVariables(c).vars = vars;
+    writableVariables(c).isoVars = isoVars;
+    writableVariables(c).varCount = 5;
+    writableVariables(c).isoVarCount = 6;
     WindowSettings& w = window(k.mode, 1, 2, 0);
     w.plotMode = 6;
     w.arrowXComponent = static_cast<uint8_t>(k.u);
     w.arrowYComponent = static_cast<uint8_t>(k.v);
-    const WindowVariablesShown before(viewModel(), c);
+    const WindowVariablesShown before(viewModel(), c.variables());
 
-    c.isoVars[4] = c.isoVars[5];
-    c.isoVarCount = 5;
-    c.vars[4] = c.vars[5];
-    std::swap(c.vars[2], c.vars[3]);
-    c.varCount = 4;
-    const RedrawRequest followed = before.follow(viewModel(), c);
+    writableVariables(c).isoVars[4] = writableVariables(c).isoVars[5];
+    writableVariables(c).isoVarCount = 5;
+    writableVariables(c).vars[4] = writableVariables(c).vars[5];
+    std::swap(writableVariables(c).vars[2], writableVariables(c).vars[3]);
+    writableVariables(c).varCount = 4;
+    const RedrawRequest followed = before.follow(viewModel(), c.variables());
 
     EXPECT_EQ(w.arrowXComponent, k.wantU);
     EXPECT_EQ(w.arrowYComponent, k.wantV);

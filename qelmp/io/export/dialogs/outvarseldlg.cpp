@@ -17,10 +17,10 @@ outvarselDlg::outvarselDlg(QWidget* parent) : outvarsel(parent) {
   flags_ = static_cast<int32_t*>(DlgParamBlock.ptr2);
   ListBox1->clear();
   if (!collection_) return;
-  variables_ = std::clamp(collection_->varCount, 0, kMaxVariables);
-  const int stored = std::min(collection_->storedVarCount, variables_);
+  variables_ = std::clamp(collection_->variables().varCount, 0, kMaxVariables);
+  const int stored = std::min(collection_->variables().storedVarCount, variables_);
   for (int v = 1; v <= variables_; ++v) {
-    ListBox1->addItem(platform::toQString(collection_->vars[v].label));
+    ListBox1->addItem(platform::toQString(collection_->variables().vars[v].label));
     // Stored variables start chosen, derived ones not, whatever the flags say.
     ListBox1->item(v - 1)->setSelected(v <= stored);
   }

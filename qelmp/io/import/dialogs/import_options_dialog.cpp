@@ -25,6 +25,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
@@ -192,10 +193,12 @@ void ImportOptionsDialog::updateControls() {
     sources_->addItem(platform::toQString(std::string(assocTarget(r) != 0 ? "* " : "  ") + r.plainLabel));
   }
   targets_->clear();
-  for (int k = 1; k <= std::min(collection_.varCount, kMaxVariables); ++k) {
+  for (int k = 1; k <= std::min(collection_.variables().varCount, kMaxVariables); ++k) {
     const int s = assocSource(state_.sourceVariables[k]);
-    targets_->addItem(platform::toQString(std::string(s >= 1 ? "* " : s == -1 ? "+ " : "  ") +
-                                          collection_.vars[k].plainLabel));
+    targets_->addItem(platform::toQString(std::string(s >= 1    ? "* "
+                                                      : s == -1 ? "+ "
+                                                                : "  ") +
+                                          collection_.variables().vars[k].plainLabel));
   }
   if (sourceRow_ >= 0 && sourceRow_ < sources_->count()) sources_->setCurrentRow(sourceRow_);
   if (targetRow_ >= 0 && targetRow_ < targets_->count()) targets_->setCurrentRow(targetRow_);
@@ -277,7 +280,7 @@ void ImportOptionsDialog::processConvert() {
   if (sourceRow_ < 0 || targetRow_ < 0) return;
   AssociationRecord& s = state_.sourceVariables[sourceRow_ + 1];
   const std::string caption =
-      std::string("Conversion ") + s.plainLabel + " -> " + collection_.vars[targetRow_ + 1].plainLabel;
+      std::string("Conversion ") + s.plainLabel + " -> " + collection_.variables().vars[targetRow_ + 1].plainLabel;
   const int c = chooseConversion(caption, lastConversion_);
   if (c < 0 || c >= kVarConversionCount) {
     lastConversion_ = 0;
@@ -305,7 +308,7 @@ void ImportOptionsDialog::processConvert() {
 void ImportOptionsDialog::processUseDefault() {
   if (!spreadsheet_ || targetRow_ < 0) return;
   AssociationRecord& target = state_.sourceVariables[targetRow_ + 1];
-  DlgParamBlock.setCaption(std::string("Default Value ") + collection_.vars[targetRow_ + 1].plainLabel);
+  DlgParamBlock.setCaption(std::string("Default Value ") + collection_.variables().vars[targetRow_ + 1].plainLabel);
   DlgParamBlock.setText(platform::cformat("%g", static_cast<double>(assocDefaultValue(target))));
   smpleditDlg ask(this);
   platform::prompter().runDialog(ask);

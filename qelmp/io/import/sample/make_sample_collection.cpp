@@ -11,6 +11,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 
@@ -30,6 +31,18 @@ class ProceedingPrompter : public qel::platform::Prompter {
 
 }  // namespace
 
+namespace qel {
+
+// The sample collection's variables: the WHP bottle list.
+void takeSampleVariables(RCollection& collection) {
+  VariableSet& variables = collection.variablesToWrite({});
+  int count = 0;
+  setWhpBottleVariables(variables.vars.data(), &count);
+  variables.storedVarCount = variables.varCount = count;
+}
+
+}  // namespace qel
+
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: %s <bottle file> <collection base path> <temporary directory>\n", argv[0]);
@@ -48,9 +61,7 @@ int main(int argc, char** argv) {
   qel::RCollection collection(host, host.currentStation());
   collection.paths.setBasePath(base);
   collection.type = "HYD";
-  int count = 0;
-  qel::setWhpBottleVariables(collection.vars.data(), &count);
-  collection.storedVarCount = collection.varCount = count;
+  qel::takeSampleVariables(collection);
   collection.writable = 1;
   int status = 1;
   if (collection.writeVarFile(collection.paths.basePath) == 0 && collection.openStationFiles("", 1) == 0) {

@@ -76,12 +76,14 @@ void* bodyOf(GObject& o) {
 
 // Decimals of a window axis variable for the rubber band's readout.
 int axisDecimals(const ViewModel& model, const RCollection& c, int viewMode, int window, bool xAxis) {
-  if (window == 0) return c.vars[static_cast<size_t>(xAxis ? c.lonVar : c.latVar)].decimals;
+  if (window == 0)
+    return c.variables().vars[static_cast<size_t>(xAxis ? c.variables().lonVar : c.variables().latVar)].decimals;
   if (window < 1 || viewMode < kViewStation) return 2;
   const WindowSettings& w = model.window(viewMode, window);
   int var = std::abs(xAxis ? w.xVar : w.yVar);
-  if (viewMode == kViewSurface) var = var < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(var)].variable : 0;
-  return var >= 0 && var < kVariableSlots ? c.vars[static_cast<size_t>(var)].decimals : 2;
+  if (viewMode == kViewSurface)
+    var = var < kIsoSurfaceSlots ? c.variables().isoVars[static_cast<size_t>(var)].variable : 0;
+  return var >= 0 && var < kVariableSlots ? c.variables().vars[static_cast<size_t>(var)].decimals : 2;
 }
 
 }  // namespace

@@ -59,14 +59,14 @@ outlierDlg::outlierDlg(QWidget* parent, const char* name, bool modal, Qt::Window
   ListBox1->clear();
   enableWhileChosen(*ListBox1, *PushButton1);
   if (!collection_) return;
-  for (int v = 1; v <= std::min<int>(collection_->varCount, kMaxVariables); ++v)
-    ListBox1->addItem(platform::toQString(collection_->vars[static_cast<size_t>(v)].plainLabel));
+  for (int v = 1; v <= std::min<int>(collection_->variables().varCount, kMaxVariables); ++v)
+    ListBox1->addItem(platform::toQString(collection_->variables().vars[static_cast<size_t>(v)].plainLabel));
 }
 
 void outlierDlg::processLB() {
   const int v = chosenRow(*ListBox1) + 1;
   if (!collection_ || v < 1) return;
-  const VariableDef& def = collection_->vars[static_cast<size_t>(v)];
+  const VariableDef& def = collection_->variables().vars[static_cast<size_t>(v)];
   if (def.rangeMin != kUnsetRangeMinimum) {
     LineEdit1->setText(QString::fromStdString(platform::cformat("%g", bromlet::roundf(def.rangeMin, def.decimals))));
     LineEdit2->setText(QString::fromStdString(platform::cformat("%g", bromlet::roundf(def.rangeMax, def.decimals))));
@@ -79,7 +79,7 @@ void outlierDlg::processLB() {
 void outlierDlg::processOK() {
   const int v = chosenRow(*ListBox1) + 1;
   if (!collection_ || v < 1) return;
-  const VariableDef& def = collection_->vars[static_cast<size_t>(v)];
+  const VariableDef& def = collection_->variables().vars[static_cast<size_t>(v)];
   DlgParamBlock.result = 1;
   DlgParamBlock.index = v;
   DlgParamBlock.fval1 = def.rangeMin;

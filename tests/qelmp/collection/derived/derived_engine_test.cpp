@@ -17,6 +17,7 @@
 #include "tests/qelmp/collection/derived/derived_fixture.h"
 #include "tests/support/missing_value.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -90,13 +91,13 @@ TEST_F(DispatcherTest, ALargeStationGetsOnlyTheBlocksThatFit) {
   } cases[] = {{2, {true, false}}, {3, {false, false}}, {1, {true, true}}};
   for (const Case& k : cases) {
     RCollection big(*host, host->currentStation());
-    big.storedVarCount = big.varCount = k.stored;
-    big.loadFlags.fill(1);
+    writableVariables(big).storedVarCount = writableVariables(big).varCount = k.stored;
+    writableVariables(big).loadFlags.fill(1);
     std::vector<std::vector<float>> columns(static_cast<size_t>(k.stored), std::vector<float>(30000, 1.0f));
     fillStation(st, "C", "1", "C", 10, 20, columns);
     st.collection = &big;
     for (int d = 0; d < 2; ++d) {
-      big.vars[++big.varCount].kind = static_cast<int32_t>(K::Latitude);
+      writableVariables(big).vars[++writableVariables(big).varCount].kind = static_cast<int32_t>(K::Latitude);
     }
     st.computeDerivedVariables(kMiss);
     for (int d = 0; d < 2; ++d) {
@@ -111,7 +112,7 @@ TEST_F(DispatcherTest, OnlyFlaggedVariablesOfKnownKindsAreComputed) {
   fill({{0, 10}, {5, 6}, {35, 35}, {200, 210}, {1, 2}});
   const int flagged = addDerived(K::Latitude, {});
   const int unflagged = addDerived(K::Longitude, {});
-  c.loadFlags[unflagged] = 0;
+  writableVariables(c).loadFlags[unflagged] = 0;
   const int unassigned = addDerived(static_cast<K>(35), {});
   const int beyond = addDerived(static_cast<K>(51), {});
   const int negative = addDerived(static_cast<K>(-1), {});
@@ -221,8 +222,8 @@ TEST_F(SeawaterKindsTest, FreezingAndInSituTemperatureAndPressureKinds) {
 
   // In situ temperature: potential temperature 36.89073 (referred to 0 dbar)
   // of S 40 water is 40 degC at 10000 dbar (UNESCO 1983).
-  c.varCount = c.storedVarCount;
-  c.vars[2].refValue = 0.0f;
+  writableVariables(c).varCount = writableVariables(c).storedVarCount;
+  writableVariables(c).vars[2].refValue = 0.0f;
   const int inSitu = addDerived(K::InSituTemperature, {1, 2, 3});
   fill({{depthOfPressure(10000.0f, 45.0f)}, {36.89073f}, {40}, {0}, {0}});
   compute();
@@ -230,7 +231,7 @@ TEST_F(SeawaterKindsTest, FreezingAndInSituTemperatureAndPressureKinds) {
 
   // Depth of a pressure: UNESCO 1983, 10000 dbar at 30 N is 9712.65 m; the
   // flag is the first variable's.
-  c.varCount = c.storedVarCount;
+  writableVariables(c).varCount = writableVariables(c).storedVarCount;
   const int depth = addDerived(K::DepthFromPressure, {2});
   fill({{0, 1}, {10000, 15001}, {0, 0}, {0, 0}, {0, 0}}, {{4, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});
   st.header.lat = 30.0f;
@@ -259,7 +260,7 @@ TEST_F(SeawaterKindsTest, RatioNeedsADenominatorAboveTheLimit) {
     std::vector<float> expected;
   } cases[] = {{0.0f, {2, kMiss, -12, kMiss}}, {-4.0f, {2, kMiss, -12, kMiss}}, {0.5f, {2, kMiss, kMiss, kMiss}}};
   for (const Case& k : cases) {
-    c.varCount = c.storedVarCount;
+    writableVariables(c).varCount = writableVariables(c).storedVarCount;
     const int v = addDerived(K::Ratio, {2, 5}, k.limit);
     compute();
     EXPECT_EQ(values(v), k.expected) << "limit " << k.limit;
@@ -292,7 +293,7 @@ TEST_F(SeawaterKindsTest, NeutralDensityOfTheExampleCast) {
   compute();
   EXPECT_EQ(st.start[v], -1) << "absent while the tables are not loaded";
 
-  c.derived.neutralDensity = tables.get();
+  writableVariables(c).derived.neutralDensity = tables.get();
   columns[1][5] = 45.0f;  // outside the equation of state: missing
   fill(columns);
   st.flags[st.start[2] + 6] = 4;

@@ -6,6 +6,7 @@
 #include "bromlet/seawater.h"
 #include "qelmp/collection/variable_def.h"
 #include "tests/support/missing_value.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 
@@ -13,15 +14,15 @@ DerivedTest::DerivedTest(int stored) {
   // The Latin-1 degree sign written in octal, which ends after three digits.
   const char* labels[] = {"Depth [m]", "Temperature [\260C]", "Salinity [psu]", "Oxygen [umol/kg]",
                           "Fifth [units]", "Sixth [units]"};
-  c.storedVarCount = c.varCount = stored;
-  for (int v = 1; v <= stored; ++v) setVariableLabel(c.vars[v], labels[(v - 1) % 6], 8, 2);
-  c.loadFlags.fill(1);
+  writableVariables(c).storedVarCount = writableVariables(c).varCount = stored;
+  for (int v = 1; v <= stored; ++v) setVariableLabel(writableVariables(c).vars[v], labels[(v - 1) % 6], 8, 2);
+  writableVariables(c).loadFlags.fill(1);
   st.collection = &c;
 }
 
 int DerivedTest::addDerived(DerivedKind kind, std::initializer_list<int> inputs, float refValue, int param) {
-  const int v = ++c.varCount;
-  VariableDef& def = c.vars[v];
+  const int v = ++writableVariables(c).varCount;
+  VariableDef& def = writableVariables(c).vars[v];
   def = VariableDef{};
   def.kind = static_cast<int32_t>(kind);
   def.depCount = static_cast<int32_t>(inputs.size());
@@ -29,7 +30,7 @@ int DerivedTest::addDerived(DerivedKind kind, std::initializer_list<int> inputs,
   for (int input : inputs) def.deps[k++] = input;
   def.refValue = refValue;
   def.param = param;
-  c.loadFlags[v] = 1;
+  writableVariables(c).loadFlags[v] = 1;
   return v;
 }
 

@@ -20,6 +20,7 @@
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/collection/derived/derived_fixture.h"
 #include "tests/support/missing_value.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -29,7 +30,7 @@ using K = DerivedKind;
 class TracerTest : public DerivedTest {
  protected:
   TracerTest() {
-    AtmHistory& h = c.derived.atmHistories[0];  // CFC-11
+    AtmHistory& h = writableVariables(c).derived.atmHistories[0];  // CFC-11
     h.count = 2;
     h.year[0] = 1990.0f, h.north[0] = 260.0f, h.south[0] = 250.0f;
     h.year[1] = 2000.0f, h.north[1] = 270.0f, h.south[1] = 262.0f;
@@ -72,7 +73,7 @@ TEST_F(TracerTest, TheHemispheresMixBetweenThirtySouthAndThirtyNorth) {
     // saturation shows the air: 100 / a percent.
     fill({{0}, {10}, {35}, {static_cast<float>(kF)}, {0}});
     st.header.lat = k.lat;
-    c.varCount = partial;
+    writableVariables(c).varCount = partial;
     const int saturation = addDerived(K::Cfc11Saturation, {1, 2, 3, 4});
     compute();
     EXPECT_NEAR(st.getValue(partial, 0, kMiss), 1.0, 1e-3) << k.lat;
@@ -97,7 +98,7 @@ TEST_F(TracerTest, ADateOutsideTheHistoryOrAnEmptyHistoryLeavesTheVariableAbsent
 }
 
 TEST_F(TracerTest, AnEmptyAtmosphereSaturatesNothing) {
-  AtmHistory& h = c.derived.atmHistories[0];
+  AtmHistory& h = writableVariables(c).derived.atmHistories[0];
   h.north[0] = h.north[1] = h.south[0] = h.south[1] = 0.0f;
   fill({{0}, {10}, {35}, {2}, {0}});
   const int v = addDerived(K::Cfc11Saturation, {1, 2, 3, 4});
@@ -192,7 +193,7 @@ TEST_F(DerivedTest, PatchesNumberTheLastPolygonHoldingEachSample) {
   EXPECT_EQ(flags(v), (std::vector<uint8_t>{1, 1, 1, 8, 8}));
   EXPECT_EQ(st.count[v], 3);
   // No patch applies: still present, with missing values only.
-  c.vars[v].param = 0;
+  writableVariables(c).vars[v].param = 0;
   compute();
   ASSERT_GE(st.start[v], 0);
   EXPECT_EQ(values(v), std::vector<float>(5, kMiss));
@@ -226,7 +227,7 @@ TEST_F(DerivedTest, DifferenceFromAReferenceField) {
   compute();
   EXPECT_EQ(st.start[v], -1) << "no field in the slot";
 
-  c.derived.referenceFields[1] = std::make_unique<PlaneField>();
+  writableVariables(c).derived.referenceFields[1] = std::make_unique<PlaneField>();
   compute();
   // 1: a data point; 2: estimated, error 0.5; 3: error 3.5 is too large;
   // 4: outside the field; 5: value missing; 6: estimated.
@@ -246,7 +247,7 @@ TEST_F(DerivedTest, DatesOfATimeVariable) {
   const int year = addDerived(K::TimeDecimalYear, {5}, 0.0f, 31);
   const int day = addDerived(K::TimeDayOfYear, {5}, 0.0f, 31);
   for (int v : {year, day}) {
-    ReferenceDate& ref = c.derived.timeReferences[static_cast<size_t>(v)];
+    ReferenceDate& ref = writableVariables(c).derived.timeReferences[static_cast<size_t>(v)];
     ref.year = 2000;
     ref.month = 1;
     ref.day = 1;

@@ -11,6 +11,7 @@
 #include "qelmp/collection/postfix_formula.h"
 #include "tests/qelmp/collection/derived/derived_fixture.h"
 #include "tests/support/missing_value.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -78,8 +79,8 @@ TEST(PostfixFormula, FormulasWithoutAResult) {
 class FormulaVariableTest : public DerivedTest {
  protected:
   int formula(K kind, const char* text, std::initializer_list<int> inputs) {
-    const int slot = c.macroVarCount++;
-    std::strncpy(c.derived.macroTexts[slot].data(), text, kMacroTextSize - 1);
+    const int slot = writableVariables(c).macroVarCount++;
+    std::strncpy(writableVariables(c).derived.macroTexts[slot].data(), text, kMacroTextSize - 1);
     return addDerived(kind, inputs, 0.0f, slot);
   }
 };
@@ -123,7 +124,7 @@ TEST_F(FormulaVariableTest, AbsentWithoutItsInputsOrItsSlot) {
   fill({{0, 1}, {1, 2}, {kMiss, kMiss}, {3, 4}, {5, 6}});
   st.start[3] = -1;  // salinity absent at this station
   const int absentInput = formula(K::Expression, "#1", {3});
-  const int beyond = formula(K::Expression, "#1", {c.varCount + 5});
+  const int beyond = formula(K::Expression, "#1", {c.variables().varCount + 5});
   const int badSlot = addDerived(K::Expression, {2}, 0.0f, kMacroSlots);
   // "#2" alone: input 1 was never set and is not read.
   const int secondOnly = formula(K::MacroFile, "#2 2 *", {0, 4});

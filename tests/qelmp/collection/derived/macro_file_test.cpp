@@ -14,6 +14,7 @@
 #include "tests/qelmp/collection/derived/scripted_questions.h"
 #include "tests/support/missing_value.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -47,7 +48,7 @@ class MacroFileTest : public DerivedTest {
     writeFile(path, text);
     return loadMacroFile(c, path, def, kMacroChoice);
   }
-  std::string slotText(int slot) const { return c.derived.macroTexts[slot].data(); }
+  std::string slotText(int slot) const { return c.variables().derived.macroTexts[slot].data(); }
   ScriptedQuestions questions;
 };
 
@@ -63,7 +64,7 @@ TEST_F(MacroFileTest, ReadsLabelFormatInputsAndTheJoinedFormula) {
   EXPECT_EQ(def.deps[0], 2);
   EXPECT_EQ(def.deps[1], 3);
   EXPECT_EQ(def.param, 0);
-  EXPECT_EQ(c.macroVarCount, 1);
+  EXPECT_EQ(c.variables().macroVarCount, 1);
   EXPECT_EQ(slotText(0), "#1 #2 + 2 * ");
   EXPECT_EQ(DerivedVarChoices[kMacroChoice].width, 8);
   EXPECT_EQ(DerivedVarChoices[kMacroChoice].decimals, 3);
@@ -87,7 +88,7 @@ TEST_F(MacroFileTest, OtherVersionsAreRefusedWithAMessage) {
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].text, "Not a valid QEL macro!");
   EXPECT_EQ(prompts.prompts()[0].caption, "Loading Macro " + dir.file("m.mac") + " ...");
-  EXPECT_EQ(c.macroVarCount, 0);
+  EXPECT_EQ(c.variables().macroVarCount, 0);
   EXPECT_EQ(loadMacroFile(c, dir.file("absent.mac"), def, kMacroChoice), 1);
   EXPECT_EQ(prompts.prompts().size(), 1u) << "a file that does not open fails silently";
 }
@@ -107,13 +108,13 @@ TEST_F(MacroFileTest, BrokenFilesFailWithoutTakingASlot) {
   for (const std::string& text : cases) {
     VariableDef def;
     EXPECT_EQ(load(text, def), 1) << text;
-    EXPECT_EQ(c.macroVarCount, 0) << text;
+    EXPECT_EQ(c.variables().macroVarCount, 0) << text;
   }
   EXPECT_EQ(DerivedVarChoices[kMacroChoice].width, 8) << "the table keeps its format";
   EXPECT_EQ(questions.asked.size(), 1u);
   EXPECT_EQ(questions.asked[0].caption, "Loading Macro - Identify Unknown [u]");
 
-  c.macroVarCount = kMacroSlots;
+  writableVariables(c).macroVarCount = kMacroSlots;
   VariableDef def;
   EXPECT_EQ(load(head + labelLine("X [u]", 8, 2) + "\n1\n", def), 1) << "all slots in use";
 }
@@ -127,10 +128,10 @@ TEST_F(MacroFileTest, ASecondInputAloneCountsTwoInputs) {
   EXPECT_EQ(def.deps[0], 0) << "input 1 stays unset";
   EXPECT_EQ(def.deps[1], 4);
   // Evaluated without reading input 1.
-  const int v = ++c.varCount;
-  c.vars[v] = def;
-  c.vars[v].kind = static_cast<int32_t>(DerivedKind::MacroFile);
-  c.loadFlags[v] = 1;
+  const int v = ++writableVariables(c).varCount;
+  writableVariables(c).vars[v] = def;
+  writableVariables(c).vars[v].kind = static_cast<int32_t>(DerivedKind::MacroFile);
+  writableVariables(c).loadFlags[v] = 1;
   fill({{0, 1}, {1, 2}, {3, 4}, {5, 6}, {7, 8}});
   compute();
   EXPECT_EQ(values(v), (std::vector<float>{10, 12}));
@@ -169,10 +170,10 @@ TEST_F(MacroFileTest, TheInstalledStarterMacrosLoadAndEvaluate) {
     EXPECT_STREQ(def.label, k.label);
     EXPECT_EQ(DerivedVarChoices[kMacroChoice].width, k.width);
     EXPECT_EQ(DerivedVarChoices[kMacroChoice].decimals, k.decimals);
-    const int v = ++c.varCount;
-    c.vars[v] = def;
-    c.vars[v].kind = static_cast<int32_t>(DerivedKind::MacroFile);
-    c.loadFlags[v] = 1;
+    const int v = ++writableVariables(c).varCount;
+    writableVariables(c).vars[v] = def;
+    writableVariables(c).vars[v].kind = static_cast<int32_t>(DerivedKind::MacroFile);
+    writableVariables(c).loadFlags[v] = 1;
     compute();
     EXPECT_NEAR(st.getValue(v, 0, kMiss), k.expected, 1e-4f) << k.file;
   }

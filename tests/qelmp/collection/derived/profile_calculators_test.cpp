@@ -56,17 +56,17 @@ TEST_F(ProfileTest, TooFewLevelsLeaveEveryProfileKindAbsent) {
   // Two samples and the surface: 3 levels, one short of the default 4.
   profile(10.0f, 10.0f);
   compute();
-  for (int v : kinds) EXPECT_EQ(st.start[v], -1) << c.vars[v].kind;
+  for (int v : kinds) EXPECT_EQ(st.start[v], -1) << c.variables().vars[v].kind;
   // A gap wider than the gap rule (175 m + half the mean depth) fails too.
   fill({{0, 10, 20, 30, 600}, {20, 19, 18, 17, 5}, {35, 35, 35, 35, 35}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}});
   compute();
-  for (int v : kinds) EXPECT_EQ(st.start[v], -1) << c.vars[v].kind;
+  for (int v : kinds) EXPECT_EQ(st.start[v], -1) << c.variables().vars[v].kind;
   // Well covered: all present, every sample counted.
   profile(500.0f, 25.0f);
   compute();
   for (int v : kinds) {
-    EXPECT_GE(st.start[v], 0) << c.vars[v].kind;
-    EXPECT_EQ(st.count[v], st.count[1]) << c.vars[v].kind;
+    EXPECT_GE(st.start[v], 0) << c.variables().vars[v].kind;
+    EXPECT_EQ(st.count[v], st.count[1]) << c.variables().vars[v].kind;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "tests/qelmp/collection/derived/derived_fixture.h"
 #include "tests/qelmp/collection/derived/scripted_questions.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(IdFileTest, AFileThatCannotBeWrittenIsReportedAsSuch) {
 }
 
 TEST_F(IdFileTest, IdentifyUsesTheFileAndRemembersStoredVariables) {
-  c.varCount = 7;  // 5 stored, 2 derived
+  writableVariables(c).varCount = 7;  // 5 stored, 2 derived
   int var = -1;
   questions.answer(3);
   ASSERT_EQ(identifyVariable(c, 1, "Potential Temperature", "Salinity [psu]", "Salinity [psu]", var), 1);
@@ -152,24 +153,24 @@ TEST(ParseTimeUnits, FindsTheRowOfTheUnitSinceADate) {
 }
 
 TEST_F(IdFileTest, AConfigurationOfAnotherCollectionDropsTheDerivedVariables) {
-  c.varCount = 8;
-  c.macroVarCount = 2;
+  writableVariables(c).varCount = 8;
+  writableVariables(c).macroVarCount = 2;
   for (int v = 1; v <= 5; ++v) {
-    c.vars[v].position = 9 - v;
-    c.vars[v].rangeMin = 0.0f;
-    c.vars[v].rangeMax = 5.0f;
+    writableVariables(c).vars[v].position = 9 - v;
+    writableVariables(c).vars[v].rangeMin = 0.0f;
+    writableVariables(c).vars[v].rangeMax = 5.0f;
   }
   EXPECT_EQ(resetForForeignConfig(c, "COLL\r\n", 5), 0) << "the same name without case and line end";
-  EXPECT_EQ(c.varCount, 8);
+  EXPECT_EQ(c.variables().varCount, 8);
   EXPECT_EQ(resetForForeignConfig(c, "coll", 4), 1);
-  EXPECT_EQ(c.varCount, 5);
-  EXPECT_EQ(c.macroVarCount, 0);
+  EXPECT_EQ(c.variables().varCount, 5);
+  EXPECT_EQ(c.variables().macroVarCount, 0);
   for (int v = 1; v <= 5; ++v) {
-    EXPECT_EQ(c.vars[v].position, v);
-    EXPECT_EQ(c.vars[v].rangeMin, 1.0e10f);
-    EXPECT_EQ(c.vars[v].rangeMax, -1.0e10f);
+    EXPECT_EQ(c.variables().vars[v].position, v);
+    EXPECT_EQ(c.variables().vars[v].rangeMin, 1.0e10f);
+    EXPECT_EQ(c.variables().vars[v].rangeMax, -1.0e10f);
   }
-  EXPECT_EQ(c.isoVarCount, 8) << "default iso-surface variables";
+  EXPECT_EQ(c.variables().isoVarCount, 8) << "default iso-surface variables";
   EXPECT_EQ(resetForForeignConfig(c, "other", 5), 1);
 }
 

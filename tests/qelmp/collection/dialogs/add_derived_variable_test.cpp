@@ -18,6 +18,7 @@
 #include "qelmp/widgets/smalldialogs/selconversion.h"
 #include "tests/qelmp/collection/dialogs/derived_dialogs_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -54,11 +55,11 @@ TEST_F(AddDerived, LabelsAndInputsPerKind) {
     questions.answers.assign(k.answers.begin(), k.answers.end());
     questions.captions.clear();
     if (k.number) answerText(k.number);
-    const int before = c.varCount;
+    const int before = c.variables().varCount;
     const int row = rowOf(k.choice);
     addDerivedVariable(c, row);
-    ASSERT_EQ(c.varCount, before + 1) << k.choice;
-    const VariableDef& def = c.vars[static_cast<size_t>(c.varCount)];
+    ASSERT_EQ(c.variables().varCount, before + 1) << k.choice;
+    const VariableDef& def = c.variables().vars[static_cast<size_t>(c.variables().varCount)];
     const DerivedVarChoice& choice = DerivedVarChoices[static_cast<size_t>(row)];
     EXPECT_STREQ(def.label, k.label) << k.choice;
     EXPECT_EQ(def.kind, choice.kind) << k.choice;
@@ -66,21 +67,21 @@ TEST_F(AddDerived, LabelsAndInputsPerKind) {
     EXPECT_FLOAT_EQ(def.refValue, k.parameter) << k.choice;
     EXPECT_EQ(def.width, choice.width);
     EXPECT_EQ(def.decimals, choice.decimals);
-    EXPECT_EQ(def.position, c.varCount);
+    EXPECT_EQ(def.position, c.variables().varCount);
     EXPECT_EQ(def.rangeMin, 1.0e10f);
     EXPECT_EQ(def.rangeMax, -1.0e10f);
     EXPECT_STREQ(def.source, "built-in");
     EXPECT_EQ(questions.captions.size(), k.answers.size()) << k.choice << ": every question asked once";
     EXPECT_TRUE(questions.answers.empty()) << k.choice;
     EXPECT_EQ(prompts.unusedAnswers(), 0u) << k.choice;
-    c.varCount = before;
+    writableVariables(c).varCount = before;
   }
 }
 
 TEST_F(AddDerived, QuestionsCarryTheRowAndRoleAndAreRemembered) {
   questions.answers = {4, 1, 2, 3};
   addDerivedVariable(c, rowOf("Oxygen Saturation"));
-  ASSERT_EQ(c.varCount, 7);
+  ASSERT_EQ(c.variables().varCount, 7);
   EXPECT_EQ(questions.captions,
             (std::vector<std::string>{"Oxygen Saturation - Identify Oxygen [umol/kg]",
                                       "Oxygen Saturation - Identify Depth [m]",
@@ -90,7 +91,7 @@ TEST_F(AddDerived, QuestionsCarryTheRowAndRoleAndAreRemembered) {
             "Oxygen [umol/kg]=4\nDepth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
   questions.captions.clear();
   addDerivedVariable(c, rowOf("Sound Speed"));
-  EXPECT_EQ(c.varCount, 8);
+  EXPECT_EQ(c.variables().varCount, 8);
   EXPECT_TRUE(questions.captions.empty()) << "answers come from the identification file";
   // A ratio always asks.
   questions.answers = {4, 5};
@@ -102,31 +103,31 @@ TEST_F(AddDerived, QuestionsCarryTheRowAndRoleAndAreRemembered) {
 }
 
 TEST_F(AddDerived, LongLabelsAreCutAtSixtyCharacters) {
-  setVariableLabel(c.vars[5], "A very long variable name that goes on and on and on [units]", 8, 2);
+  setVariableLabel(writableVariables(c).vars[5], "A very long variable name that goes on and on and on [units]", 8, 2);
   questions.answers = {5, 1};
   addDerivedVariable(c, rowOf("Vertical Derivative"));
-  ASSERT_EQ(c.varCount, 7);
-  EXPECT_EQ(std::string(c.vars[7].label), "d/dz A very long variable name that goes on and on and on [u");
+  ASSERT_EQ(c.variables().varCount, 7);
+  EXPECT_EQ(std::string(c.variables().vars[7].label), "d/dz A very long variable name that goes on and on and on [u");
 }
 
 TEST_F(AddDerived, CancelAndRefusalAddNothing) {
   // A cancelled identification.
   questions.answers = {1, 2};
   addDerivedVariable(c, rowOf("Potential Temperature"));
-  EXPECT_EQ(c.varCount, 6);
+  EXPECT_EQ(c.variables().varCount, 6);
   // A cancelled or unreadable number.
   for (const char* text : {"", "abc"}) {
     std::filesystem::remove(c.paths.basePath + ".idv");
     questions.answers = {1, 2, 3};
     answerText(text);
     addDerivedVariable(c, rowOf("Potential Temperature"));
-    EXPECT_EQ(c.varCount, 6) << text;
+    EXPECT_EQ(c.variables().varCount, 6) << text;
   }
   questions.answers = {1, 2, 3};
   std::filesystem::remove(c.paths.basePath + ".idv");
   cancelDialog();
   addDerivedVariable(c, rowOf("Dynamic Height"));
-  EXPECT_EQ(c.varCount, 6);
+  EXPECT_EQ(c.variables().varCount, 6);
   EXPECT_TRUE(prompts.prompts().empty()) << "no message";
 }
 
@@ -134,36 +135,37 @@ TEST_F(AddDerived, TracerWithoutHistoryIsRefusedBeforeAnyQuestion) {
   setDerivedVariableFolders({"/opt/qel/include/", "/home/u/macros/"});
   questions.answers = {4, 1, 2, 3};
   addDerivedVariable(c, rowOf("CFC-113 Saturation"));
-  EXPECT_EQ(c.varCount, 6);
+  EXPECT_EQ(c.variables().varCount, 6);
   EXPECT_TRUE(questions.captions.empty());
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].caption, "CFC-113 Saturation");
   EXPECT_EQ(prompts.prompts()[0].text, "ERROR. File:\n/opt/qel/include/atmhist/atmcfc113.his missing.");
-  c.derived.atmHistories[3].count = 1;
+  writableVariables(c).derived.atmHistories[3].count = 1;
   addDerivedVariable(c, rowOf("CFC-113 Saturation"));
-  EXPECT_EQ(c.varCount, 7);
-  EXPECT_EQ(std::vector<int>(c.vars[7].deps, c.vars[7].deps + 4), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(c.variables().varCount, 7);
+  EXPECT_EQ(std::vector<int>(c.variables().vars[7].deps, c.variables().vars[7].deps + 4),
+            (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST_F(AddDerived, NeutralDensityNeedsItsTables) {
   questions.answers = {1, 2, 3};
   addDerivedVariable(c, rowOf("Neutral Density"));
-  EXPECT_EQ(c.varCount, 6);
+  EXPECT_EQ(c.variables().varCount, 6);
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].text, "You should install the <gamma_n> optional package!");
 }
 
 TEST_F(AddDerived, FormulaKindsStopAtTenSlots) {
-  c.macroVarCount = 10;
+  writableVariables(c).macroVarCount = 10;
   for (const char* choice : {"Expression", "Macro File"}) {
     addDerivedVariable(c, rowOf(choice));
-    EXPECT_EQ(c.varCount, 6) << choice;
+    EXPECT_EQ(c.variables().varCount, 6) << choice;
   }
   ASSERT_EQ(prompts.prompts().size(), 2u);
   EXPECT_EQ(prompts.prompts()[1].caption, "Can not add derived variable!");
   EXPECT_EQ(prompts.prompts()[1].text, "Maximum number of 'Macro' variables reached.");
   EXPECT_TRUE(prompts.fileRequests().empty());
-  c.differenceVarCount = 10;
+  writableVariables(c).differenceVarCount = 10;
   addDerivedVariable(c, rowOf("Difference from Reference"));
   EXPECT_EQ(prompts.prompts().back().text, "Maximum number of 'Difference from Reference' variables reached.");
 }
@@ -175,15 +177,15 @@ TEST_F(AddDerived, MacroFileDefinesItsVariable) {
   setDerivedVariableFolders({"/opt/qel/include/", dir.path() + "/"});
   prompts.chooseFileResult("");
   addDerivedVariable(c, rowOf("Macro File"));
-  EXPECT_EQ(c.varCount, 6) << "no file chosen";
+  EXPECT_EQ(c.variables().varCount, 6) << "no file chosen";
   ASSERT_EQ(prompts.fileRequests().size(), 1u);
   EXPECT_EQ(prompts.fileRequests()[0].caption, "Select Macro File ...");
   EXPECT_EQ(prompts.fileRequests()[0].directory, dir.path() + "/");
   questions.answers = {2, 3};
   prompts.chooseFileResult(macro);
   addDerivedVariable(c, rowOf("Macro File"));
-  ASSERT_EQ(c.varCount, 7);
-  const VariableDef& def = c.vars[7];
+  ASSERT_EQ(c.variables().varCount, 7);
+  const VariableDef& def = c.variables().vars[7];
   EXPECT_STREQ(def.label, "Sum [units]");
   EXPECT_EQ(def.kind, static_cast<int>(DerivedKind::MacroFile));
   EXPECT_EQ(def.width, 9);
@@ -191,22 +193,23 @@ TEST_F(AddDerived, MacroFileDefinesItsVariable) {
   EXPECT_STREQ(def.source, macro.c_str());
   EXPECT_EQ(std::vector<int>(def.deps, def.deps + def.depCount), (std::vector<int>{2, 3}));
   EXPECT_EQ(def.param, 0);
-  EXPECT_EQ(c.macroVarCount, 1);
+  EXPECT_EQ(c.variables().macroVarCount, 1);
 }
 
 TEST_F(AddDerived, TimeVariablesTakeTheirUnitsFromTheLabel) {
   questions.answers = {6};
   addDerivedVariable(c, rowOf("Time(time variable)"));
-  ASSERT_EQ(c.varCount, 7) << "the label names its units: no conversion question";
-  EXPECT_EQ(c.vars[7].param, 31);
-  EXPECT_EQ(std::vector<int>(c.vars[7].deps, c.vars[7].deps + c.vars[7].depCount), (std::vector<int>{6}));
-  const ReferenceDate& date = c.derived.timeReferences[7];
+  ASSERT_EQ(c.variables().varCount, 7) << "the label names its units: no conversion question";
+  EXPECT_EQ(c.variables().vars[7].param, 31);
+  EXPECT_EQ(std::vector<int>(c.variables().vars[7].deps, c.variables().vars[7].deps + c.variables().vars[7].depCount),
+            (std::vector<int>{6}));
+  const ReferenceDate& date = c.variables().derived.timeReferences[7];
   EXPECT_EQ(date.year, 1950);
   EXPECT_EQ(date.hour, 12);
   EXPECT_DOUBLE_EQ(date.instant, bromlet::julday(1, 1, 1950) + 0.5);
 
   // A label without units: the conversion is chosen from the list.
-  setVariableLabel(c.vars[6], "Date [yyyymmdd]", 8, 0);
+  setVariableLabel(writableVariables(c).vars[6], "Date [yyyymmdd]", 8, 0);
   questions.answers = {6};
   prompts.onDialog([](QDialog& dialog) {
     auto& choice = dynamic_cast<selconversionDlg&>(dialog);
@@ -218,12 +221,12 @@ TEST_F(AddDerived, TimeVariablesTakeTheirUnitsFromTheLabel) {
     return 1;
   });
   addDerivedVariable(c, rowOf("Day of Year(time variable)"));
-  ASSERT_EQ(c.varCount, 8);
-  EXPECT_EQ(c.vars[8].param, 10);
+  ASSERT_EQ(c.variables().varCount, 8);
+  EXPECT_EQ(c.variables().vars[8].param, 10);
   questions.answers = {6};
   cancelDialog();
   addDerivedVariable(c, rowOf("Time(time variable)"));
-  EXPECT_EQ(c.varCount, 8) << "cancelled conversion";
+  EXPECT_EQ(c.variables().varCount, 8) << "cancelled conversion";
 }
 
 TEST_F(AddDerived, TimeConversionTables) {

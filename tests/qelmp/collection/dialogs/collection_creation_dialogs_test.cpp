@@ -99,7 +99,7 @@ TEST_F(VariableListTest, AddEditMoveAndDeleteKeepTheOriginOfEachVariable) {
   EXPECT_EQ(origins, (std::vector<int>{3, 2, 0}));
   d.ListBox1->setCurrentRow(2);
   EXPECT_FALSE(d.PushButton3->isEnabled()) << "the last cannot go down";
-  EXPECT_STREQ(c.vars[1].label, "Depth [m]") << "the collection keeps its list";
+  EXPECT_STREQ(c.variables().vars[1].label, "Depth [m]") << "the collection keeps its list";
   d.processOK();
   EXPECT_EQ(DlgParamBlock.result, 1);
 }
@@ -148,11 +148,11 @@ TEST_F(VariableListTest, CreationWindowsGiveTheChoiceAndTheEditedList) {
     return 1;
   });
   ASSERT_TRUE(windows.defineVariables(c));
-  EXPECT_EQ(c.storedVarCount, 4);
-  EXPECT_STREQ(c.vars[4].label, "Oxygen");
+  EXPECT_EQ(c.variables().storedVarCount, 4);
+  EXPECT_STREQ(c.variables().vars[4].label, "Oxygen");
   prompts.onDialog([](QDialog&) { return 0; });
   EXPECT_FALSE(windows.defineVariables(c));
-  EXPECT_EQ(c.storedVarCount, 4);
+  EXPECT_EQ(c.variables().storedVarCount, 4);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel {
 namespace {
@@ -53,9 +54,9 @@ class IsoSurfaceDialogTest : public ::testing::Test {
     resetDlgParamBlock();
     c.setViews(&views);
     const char* labels[] = {"Depth [m]", "Temperature [C]", "Salinity [psu]"};
-    for (int v = 1; v <= 3; ++v) setVariableLabel(c.vars[v], labels[v - 1], 7, 2);
-    c.storedVarCount = c.varCount = 3;
-    c.isoVarCount = 4;  // the fixed four only
+    for (int v = 1; v <= 3; ++v) setVariableLabel(writableVariables(c).vars[v], labels[v - 1], 7, 2);
+    writableVariables(c).storedVarCount = writableVariables(c).varCount = 3;
+    writableVariables(c).isoVarCount = 4;  // the fixed four only
     DlgParamBlock.ptr1 = &c;
   }
   // Adds "variable on surface = text" through the New group.
@@ -82,14 +83,14 @@ TEST_F(IsoSurfaceDialogTest, BottomAndTopAreWordsOfTheFirstVariableOnly) {
   add(dlg, 3, 1, "top");
   add(dlg, 2, 3, "bottom");
   add(dlg, 3, 1, "100.5");
-  ASSERT_EQ(c.isoVarCount, 8);
-  EXPECT_EQ(c.isoVars[4].isoValue, kIsoBottom);
-  EXPECT_EQ(c.isoVars[5].isoValue, kIsoTop);
-  EXPECT_EQ(c.isoVars[6].isoValue, 0.0f) << "surface variable 3: the word reads as 0";
-  EXPECT_EQ(c.isoVars[7].isoValue, 100.5f);
-  EXPECT_EQ(c.isoVars[7].kind, 7);
-  EXPECT_EQ(c.isoVars[7].dirty, 1);
-  EXPECT_EQ(c.isoVars[7].rangeMin, -1.0e10f);
+  ASSERT_EQ(c.variables().isoVarCount, 8);
+  EXPECT_EQ(c.variables().isoVars[4].isoValue, kIsoBottom);
+  EXPECT_EQ(c.variables().isoVars[5].isoValue, kIsoTop);
+  EXPECT_EQ(c.variables().isoVars[6].isoValue, 0.0f) << "surface variable 3: the word reads as 0";
+  EXPECT_EQ(c.variables().isoVars[7].isoValue, 100.5f);
+  EXPECT_EQ(c.variables().isoVars[7].kind, 7);
+  EXPECT_EQ(c.variables().isoVars[7].dirty, 1);
+  EXPECT_EQ(c.variables().isoVars[7].rangeMin, -1.0e10f);
   ASSERT_EQ(dlg.ListBox1->count(), 4);
   EXPECT_EQ(line(dlg, 0), "Temperature [C] on Depth [m]=Bottom");
   // Choosing a surface variable in use proposes its value.
@@ -103,10 +104,10 @@ TEST_F(IsoSurfaceDialogTest, BottomAndTopAreWordsOfTheFirstVariableOnly) {
 TEST_F(IsoSurfaceDialogTest, TheSixteenthIsRefusedButUpdatesStillWork) {
   defisovarDlg dlg;
   for (int i = 0; i < 15; ++i) add(dlg, 2, 1, platform::cformat("%d", 10 * i).c_str());
-  EXPECT_EQ(c.isoVarCount, 19);
+  EXPECT_EQ(c.variables().isoVarCount, 19);
   EXPECT_TRUE(prompts.prompts().empty());
   add(dlg, 3, 1, "5");
-  EXPECT_EQ(c.isoVarCount, 19);
+  EXPECT_EQ(c.variables().isoVarCount, 19);
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].caption, "Could not add iso-surface variable ...");
   EXPECT_EQ(prompts.prompts()[0].text, "Invalid definition or too many iso-variables.");
@@ -117,9 +118,9 @@ TEST_F(IsoSurfaceDialogTest, TheSixteenthIsRefusedButUpdatesStillWork) {
   EXPECT_EQ(dlg.PushButton8->text().toStdString(), "Update");
   EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "20.0000") << "%12.4f, trimmed";
   add(dlg, 3, 1, "25");
-  EXPECT_EQ(c.isoVarCount, 19);
-  EXPECT_EQ(c.isoVars[6].variable, 3);
-  EXPECT_EQ(c.isoVars[6].isoValue, 25.0f);
+  EXPECT_EQ(c.variables().isoVarCount, 19);
+  EXPECT_EQ(c.variables().isoVars[6].variable, 3);
+  EXPECT_EQ(c.variables().isoVars[6].isoValue, 25.0f);
   EXPECT_EQ(dlg.PushButton8->text().toStdString(), "Add");
 }
 
@@ -131,11 +132,11 @@ TEST_F(IsoSurfaceDialogTest, DeletingLinesKeepsTheOthersInOrder) {
   EXPECT_TRUE(dlg.PushButton4->isEnabled());
   EXPECT_FALSE(dlg.PushButton5->isEnabled()) << "two lines: no edit";
   dlg.PushButton4->click();
-  ASSERT_EQ(c.isoVarCount, 7);
+  ASSERT_EQ(c.variables().isoVarCount, 7);
   const float left[] = {0, 2, 4};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(c.isoVars[4 + i].isoValue, left[i]);
-    EXPECT_EQ(c.isoVars[4 + i].kind, 4 + i);
+    EXPECT_EQ(c.variables().isoVars[4 + i].isoValue, left[i]);
+    EXPECT_EQ(c.variables().isoVars[4 + i].kind, 4 + i);
   }
   EXPECT_EQ(dlg.ListBox1->count(), 3);
 }
@@ -145,17 +146,17 @@ TEST_F(IsoSurfaceDialogTest, SynchronisingGivesEveryDefinitionTheChosenOnes) {
   add(dlg, 2, 1, "100");
   add(dlg, 3, 2, "5");
   add(dlg, 3, 1, "Bottom");
-  for (ISOSURVAR& iso : c.isoVars) iso.dirty = 0;
+  for (ISOSURVAR& iso : writableVariables(c).isoVars) iso.dirty = 0;
   dlg.ListBox1->item(0)->setSelected(true);
   dlg.PushButton6->click();  // V-Sync: temperature everywhere
-  for (int i = 4; i < 7; ++i) EXPECT_EQ(c.isoVars[i].variable, 2) << i;
-  EXPECT_EQ(c.isoVars[4].dirty, 0) << "unchanged records stay computed";
-  EXPECT_EQ(c.isoVars[5].dirty, 1);
+  for (int i = 4; i < 7; ++i) EXPECT_EQ(c.variables().isoVars[i].variable, 2) << i;
+  EXPECT_EQ(c.variables().isoVars[4].dirty, 0) << "unchanged records stay computed";
+  EXPECT_EQ(c.variables().isoVars[5].dirty, 1);
   dlg.ListBox1->item(2)->setSelected(true);
   dlg.PushButton7->click();  // S-Sync: on depth at the bottom
   for (int i = 4; i < 7; ++i) {
-    EXPECT_EQ(c.isoVars[i].surfaceVariable, 1) << i;
-    EXPECT_EQ(c.isoVars[i].isoValue, kIsoBottom) << i;
+    EXPECT_EQ(c.variables().isoVars[i].surfaceVariable, 1) << i;
+    EXPECT_EQ(c.variables().isoVars[i].isoValue, kIsoBottom) << i;
   }
   EXPECT_EQ(line(dlg, 1), "Temperature [C] on Depth [m]=Bottom");
 }
@@ -165,7 +166,7 @@ TEST_F(IsoSurfaceDialogTest, CancelKeepsTheRecordsButReportsNothing) {
   add(dlg, 2, 1, "100");
   dlg.PushButton2->click();
   EXPECT_EQ(DlgParamBlock.result, 0);
-  EXPECT_EQ(c.isoVarCount, 5);
+  EXPECT_EQ(c.variables().isoVarCount, 5);
   defisovarDlg again;
   EXPECT_EQ(again.LineEdit1->text().toStdString(), "100.0000") << "the first definition is shown";
   again.PushButton1->click();

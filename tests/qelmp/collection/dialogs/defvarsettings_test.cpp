@@ -18,6 +18,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel {
 namespace {
@@ -45,11 +46,11 @@ class VariableSettingsTest : public ::testing::Test {
     resetDlgParamBlock();
     const char* labels[] = {"Depth [m]", "Temperature [C]", "Salinity [psu]", "Oxygen [ml/l]", "Silicate [umol/l]"};
     for (int v = 1; v <= 5; ++v) {
-      setVariableLabel(c.vars[v], labels[v - 1], 7, 2);
-      c.vars[v].position = v;
+      setVariableLabel(writableVariables(c).vars[v], labels[v - 1], 7, 2);
+      writableVariables(c).vars[v].position = v;
       windows.ranges[v] = {0.0f, 10.0f * v};
     }
-    c.storedVarCount = c.varCount = 5;
+    writableVariables(c).storedVarCount = writableVariables(c).varCount = 5;
     DlgParamBlock.ptr1 = &c;
     DlgParamBlock.ptr2 = &windows;
     DlgParamBlock.index = 2;
@@ -84,14 +85,14 @@ TEST_F(VariableSettingsTest, WidthAndDecimalsStayInTheirBounds) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.setWidth);
-    c.vars[2].width = k.width;
-    c.vars[2].decimals = k.decimals;
+    writableVariables(c).vars[2].width = k.width;
+    writableVariables(c).vars[2].decimals = k.decimals;
     defvarsettingsDlg dlg;
     dlg.SpinBox1->setValue(k.setWidth);
     dlg.SpinBox2->setValue(k.setDecimals);
     dlg.PushButton1->click();
-    EXPECT_EQ(c.vars[2].width, k.wantWidth);
-    EXPECT_EQ(c.vars[2].decimals, k.wantDecimals);
+    EXPECT_EQ(c.variables().vars[2].width, k.wantWidth);
+    EXPECT_EQ(c.variables().vars[2].decimals, k.wantDecimals);
     EXPECT_EQ(DlgParamBlock.result, k.width != k.wantWidth || k.decimals != k.wantDecimals);
   }
 }
@@ -102,11 +103,11 @@ TEST_F(VariableSettingsTest, MovingAVariableUpShiftsThoseBetween) {
   dlg.ComboBox2->setCurrentIndex(1);
   emit dlg.ComboBox2->activated(1);
   const int want[] = {0, 1, 3, 4, 5, 2};
-  for (int v = 1; v <= 5; ++v) EXPECT_EQ(c.vars[v].position, want[v]) << v;
+  for (int v = 1; v <= 5; ++v) EXPECT_EQ(c.variables().vars[v].position, want[v]) << v;
   EXPECT_EQ(dlg.ComboBox2->itemText(1).toStdString(), " 2: Silicate [umol/l]");
   // And down again.
   emit dlg.ComboBox2->activated(4);
-  for (int v = 1; v <= 5; ++v) EXPECT_EQ(c.vars[v].position, v) << v;
+  for (int v = 1; v <= 5; ++v) EXPECT_EQ(c.variables().vars[v].position, v) << v;
   dlg.PushButton1->click();
   EXPECT_EQ(DlgParamBlock.result, 1);
 }
@@ -120,14 +121,14 @@ TEST_F(VariableSettingsTest, LabelsAreCutAndTrimmedAndCancelRestoresThem) {
   dlg.ComboBox1->setCurrentIndex(0);
   emit dlg.ComboBox1->activated(0);
   const std::string want = std::string("Potential Temperature ") + std::string(36, 'x');
-  EXPECT_EQ(std::string(c.vars[2].label), want) << "60 characters, then trimmed";
-  EXPECT_EQ(std::string(c.vars[2].name), want) << "the name follows the label";
+  EXPECT_EQ(std::string(c.variables().vars[2].label), want) << "60 characters, then trimmed";
+  EXPECT_EQ(std::string(c.variables().vars[2].name), want) << "the name follows the label";
   EXPECT_EQ(windows.ranges[2].first, 0.0f) << "letters change nothing";
   EXPECT_EQ(windows.ranges[2].second, 31.5f);
   EXPECT_EQ(windows.lastMode, 1);
   EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "Depth [m]");
   dlg.PushButton2->click();
-  EXPECT_STREQ(c.vars[2].label, "Temperature [C]") << "Cancel restores the records";
+  EXPECT_STREQ(c.variables().vars[2].label, "Temperature [C]") << "Cancel restores the records";
   EXPECT_EQ(windows.ranges[2].second, 31.5f) << "the window range stays";
   EXPECT_EQ(DlgParamBlock.result, 0);
 }
@@ -140,7 +141,7 @@ TEST_F(VariableSettingsTest, WithoutWindowsNoRangeIsShown) {
   dlg.SpinBox2->setValue(3);
   dlg.PushButton1->click();
   EXPECT_EQ(DlgParamBlock.result, 1);
-  EXPECT_EQ(c.vars[2].decimals, 3);
+  EXPECT_EQ(c.variables().vars[2].decimals, 3);
 }
 
 }  // namespace

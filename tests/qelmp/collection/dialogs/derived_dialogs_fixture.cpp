@@ -1,4 +1,5 @@
 #include "tests/qelmp/collection/dialogs/derived_dialogs_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -33,7 +34,8 @@ DerivedDialogTest::DerivedDialogTest() : c(*host, host->currentStation()) {
   c.setViews(&views);
   create(c, "derived", {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]", "Oxygen [umol/kg]",
                         "Phosphate [umol/kg]", "Time [days since 1950-01-01 12:00:00]"});
-  for (int v = 1; v <= c.storedVarCount; ++v) c.vars[static_cast<size_t>(v)].kind = -1;
+  for (int v = 1; v <= writableVariables(c).storedVarCount; ++v)
+    writableVariables(c).vars[static_cast<size_t>(v)].kind = -1;
   c.initIsoSurfaceVariables();
   setVariableQuestions(&questions);
 }

@@ -63,7 +63,7 @@ TEST_F(DerivedDialogs, OverviewListsChoicesAndAddsOnDoubleClick) {
   dialog.Choices->setCurrentRow(rowOf("Station Number"));
   EXPECT_TRUE(dialog.AddButton->isEnabled());
   emit dialog.Choices->itemDoubleClicked(dialog.Choices->currentItem());
-  ASSERT_EQ(c.varCount, 7);
+  ASSERT_EQ(c.variables().varCount, 7);
   ASSERT_EQ(dialog.Defined->count(), 1);
   EXPECT_EQ(dialog.Defined->item(0)->text().toStdString(), "Station Number []");
   EXPECT_FALSE(dialog.AddButton->isEnabled()) << "the choice selection is cleared";
@@ -79,29 +79,29 @@ TEST_F(DerivedDialogs, OverviewDeletesWithDependants) {
   questions.answers = {7};
   addDerivedVariable(c, rowOf("Vertical Derivative"));     // 8, on 7
   addDerivedVariable(c, rowOf("Cruise Number"));           // 9
-  ASSERT_EQ(c.varCount, 9);
+  ASSERT_EQ(c.variables().varCount, 9);
   DlgParamBlock.ptr1 = &c;
   defdrvvarDlg dialog;
   ASSERT_EQ(dialog.Defined->count(), 3);
   dialog.Defined->setCurrentRow(0);
   EXPECT_TRUE(dialog.DeleteButton->isEnabled());
   emit dialog.Defined->itemDoubleClicked(dialog.Defined->currentItem());
-  EXPECT_EQ(c.varCount, 7);
+  EXPECT_EQ(c.variables().varCount, 7);
   ASSERT_EQ(dialog.Defined->count(), 1);
   EXPECT_EQ(dialog.Defined->item(0)->text().toStdString(), "Cruise Number []");
   EXPECT_FALSE(dialog.DeleteButton->isEnabled());
 }
 
 TEST_F(DerivedDialogs, OverviewRefusesTheFiftyFirstVariable) {
-  while (c.varCount < 49) addDerivedVariable(c, rowOf("Station Number"));
+  while (c.variables().varCount < 49) addDerivedVariable(c, rowOf("Station Number"));
   DlgParamBlock.ptr1 = &c;
   defdrvvarDlg dialog;
   dialog.Choices->setCurrentRow(rowOf("Latitude"));
   dialog.processAdd();
-  EXPECT_EQ(c.varCount, 50) << "49 accepts one more";
+  EXPECT_EQ(c.variables().varCount, 50) << "49 accepts one more";
   dialog.Choices->setCurrentRow(rowOf("Latitude"));
   dialog.processAdd();
-  EXPECT_EQ(c.varCount, 50);
+  EXPECT_EQ(c.variables().varCount, 50);
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].caption, "Could not add derived variable ...");
   EXPECT_EQ(prompts.prompts()[0].text, "Maximum number of variables reached!");
@@ -118,16 +118,16 @@ TEST_F(DerivedDialogs, OverviewOkWithoutChangeReportsNone) {
 TEST_F(DerivedDialogs, ExpressionStoresOneLineFormulaAndInputs) {
   answerExpression("Spice [units]", "10", {1, 2}, "#1\n#2\n+");
   addDerivedVariable(c, rowOf("Expression"));
-  ASSERT_EQ(c.varCount, 7);
-  const VariableDef& def = c.vars[7];
+  ASSERT_EQ(c.variables().varCount, 7);
+  const VariableDef& def = c.variables().vars[7];
   EXPECT_STREQ(def.label, "Spice [units]");
   EXPECT_EQ(def.kind, static_cast<int>(DerivedKind::Expression));
   EXPECT_EQ(def.width, 10);
   EXPECT_EQ(def.decimals, 3);
   EXPECT_EQ(std::vector<int>(def.deps, def.deps + def.depCount), (std::vector<int>{2, 3}));
   EXPECT_EQ(def.param, 0);
-  EXPECT_EQ(c.macroVarCount, 1);
-  EXPECT_STREQ(c.derived.macroTexts[0].data(), "#1 #2 +");
+  EXPECT_EQ(c.variables().macroVarCount, 1);
+  EXPECT_STREQ(c.variables().derived.macroTexts[0].data(), "#1 #2 +");
 }
 
 TEST_F(DerivedDialogs, ExpressionNeedsLabelAndFormula) {
@@ -142,8 +142,8 @@ TEST_F(DerivedDialogs, ExpressionNeedsLabelAndFormula) {
   for (const Case& k : cases) {
     answerExpression(k.label, "abc", {0}, k.formula);
     addDerivedVariable(c, rowOf("Expression"));
-    EXPECT_EQ(c.varCount, 6) << k.message;
-    EXPECT_EQ(c.macroVarCount, 0) << "no formula slot taken";
+    EXPECT_EQ(c.variables().varCount, 6) << k.message;
+    EXPECT_EQ(c.variables().macroVarCount, 0) << "no formula slot taken";
     ASSERT_FALSE(prompts.prompts().empty());
     EXPECT_EQ(prompts.prompts().back().caption, "Information missing ...");
     EXPECT_EQ(prompts.prompts().back().text, k.message);
@@ -176,7 +176,7 @@ TEST_F(DerivedDialogs, ExpressionTakesAtMostNineInputs) {
 
 TEST_F(DerivedDialogs, PatchesNeedFilesAndComeOnlyOnce) {
   addDerivedVariable(c, rowOf("Patches"));
-  EXPECT_EQ(c.varCount, 6);
+  EXPECT_EQ(c.variables().varCount, 6);
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].caption, "Compose Patches");
   EXPECT_EQ(prompts.prompts()[0].text, "No " + c.paths.directory + "*.ptc File(s) Found!");
@@ -185,7 +185,7 @@ TEST_F(DerivedDialogs, PatchesNeedFilesAndComeOnlyOnce) {
   writeFile(c.paths.directory + "broken.PTC", "");
   cancelDialog();
   addDerivedVariable(c, rowOf("Patches"));
-  EXPECT_EQ(c.varCount, 6) << "a cancelled dialog adds nothing";
+  EXPECT_EQ(c.variables().varCount, 6) << "a cancelled dialog adds nothing";
 
   prompts.onDialog([](QDialog& dialog) {
     auto& p = dynamic_cast<composepatchesDlg&>(dialog);
@@ -204,8 +204,8 @@ TEST_F(DerivedDialogs, PatchesNeedFilesAndComeOnlyOnce) {
     return p.result();
   });
   addDerivedVariable(c, rowOf("Patches"));
-  ASSERT_EQ(c.varCount, 7);
-  const VariableDef& def = c.vars[7];
+  ASSERT_EQ(c.variables().varCount, 7);
+  const VariableDef& def = c.variables().vars[7];
   EXPECT_STREQ(def.label, "Patches");
   EXPECT_EQ(def.kind, static_cast<int>(DerivedKind::Patches));
   EXPECT_EQ(def.param, 1);
@@ -215,7 +215,7 @@ TEST_F(DerivedDialogs, PatchesNeedFilesAndComeOnlyOnce) {
   EXPECT_EQ(c.patches.entries[0].yVar, 3);
 
   addDerivedVariable(c, rowOf("Patches"));
-  EXPECT_EQ(c.varCount, 7);
+  EXPECT_EQ(c.variables().varCount, 7);
   EXPECT_EQ(prompts.prompts().back().caption, "Patches already defined!");
   EXPECT_EQ(prompts.prompts().back().text, "Delete and try again..");
 }
@@ -228,7 +228,7 @@ TEST_F(DerivedDialogs, PatchesWithoutChangeAreDropped) {
     return p.result();
   });
   addDerivedVariable(c, rowOf("Patches"));
-  EXPECT_EQ(c.varCount, 6);
+  EXPECT_EQ(c.variables().varCount, 6);
 }
 
 TEST_F(DerivedDialogs, IdentificationAskedWithTheVariableChoice) {

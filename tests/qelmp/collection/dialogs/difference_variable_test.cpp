@@ -58,7 +58,7 @@ class DifferenceVariables : public DerivedDialogTest {
 
   int addDifference() {
     addDerivedVariable(c, rowOf("Difference from Reference"));
-    return c.varCount;
+    return c.variables().varCount;
   }
 
   std::string reference;
@@ -84,7 +84,7 @@ TEST_F(DifferenceVariables, FolderWithoutSetsIsReported) {
   writeSet(reference + "empty/blank", "");
   prompts.chooseFileResult(reference + "empty/ExportID.txt");
   addDifference();
-  EXPECT_EQ(c.varCount, 6);
+  EXPECT_EQ(c.variables().varCount, 6);
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].caption, "Select Reference Data") << "no ExportID.txt: the plain caption";
   EXPECT_EQ(prompts.prompts()[0].text, "No Reference Data Files Found!");
@@ -96,14 +96,14 @@ TEST_F(DifferenceVariables, NewVariableComparesWithTheSet) {
   chooseSet("WOA01", 0);
   questions.answers = {2, 3, 1};  // value, x, y
   ASSERT_EQ(addDifference(), 7);
-  const VariableDef& def = c.vars[7];
+  const VariableDef& def = c.variables().vars[7];
   EXPECT_STREQ(def.label, "Temperature [\xB0" "C] -{WOA01}");
   EXPECT_STREQ(def.source, "WOA01/temp");
   EXPECT_EQ(def.kind, static_cast<int>(DerivedKind::DifferenceFromReference));
   EXPECT_EQ(std::vector<int>(def.deps, def.deps + def.depCount), (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(def.param, 0);
-  EXPECT_EQ(c.differenceVarCount, 1);
-  ASSERT_NE(c.derived.referenceFields[0], nullptr);
+  EXPECT_EQ(c.variables().differenceVarCount, 1);
+  ASSERT_NE(c.variables().derived.referenceFields[0], nullptr);
   EXPECT_EQ(questions.keys, (std::vector<std::string>{"Temperature [\xB0" "C]", "Salinity [psu]", "Depth [m]"}));
   EXPECT_EQ(std::string(DlgParamBlock.caption), "Setting up Difference Variable - Identify Depth [m]");
   EXPECT_EQ(readFile(c.paths.basePath + ".idv"),
@@ -115,11 +115,11 @@ TEST_F(DifferenceVariables, NewVariableComparesWithTheSet) {
   chooseSet("WOA01", 0);
   ASSERT_EQ(addDifference(), 8);
   EXPECT_TRUE(questions.captions.empty());
-  EXPECT_EQ(c.vars[8].param, 1);
+  EXPECT_EQ(c.variables().vars[8].param, 1);
 
   c.close(true);
-  EXPECT_EQ(c.derived.referenceFields[0], nullptr) << "closing frees the reference sets";
-  EXPECT_EQ(c.derived.referenceFields[1], nullptr);
+  EXPECT_EQ(c.variables().derived.referenceFields[0], nullptr) << "closing frees the reference sets";
+  EXPECT_EQ(c.variables().derived.referenceFields[1], nullptr);
 }
 
 TEST_F(DifferenceVariables, SlotsOfRemovedVariablesAreReusedWithoutCollision) {
@@ -129,15 +129,15 @@ TEST_F(DifferenceVariables, SlotsOfRemovedVariablesAreReusedWithoutCollision) {
   addDifference();
   chooseSet("WOA01", 0);
   addDifference();
-  ASSERT_EQ(c.varCount, 8);
+  ASSERT_EQ(c.variables().varCount, 8);
   c.deleteDerivedVariable(1);  // slot 0 is freed; the other keeps slot 1
-  ASSERT_EQ(c.vars[7].param, 1);
-  ASSERT_NE(c.derived.referenceFields[1], nullptr);
+  ASSERT_EQ(c.variables().vars[7].param, 1);
+  ASSERT_NE(c.variables().derived.referenceFields[1], nullptr);
   chooseSet("WOA01", 0);
   ASSERT_EQ(addDifference(), 8);
-  EXPECT_EQ(c.vars[8].param, 0) << "the free slot, not the one still in use";
-  EXPECT_NE(c.derived.referenceFields[1], nullptr);
-  EXPECT_EQ(c.differenceVarCount, 2);
+  EXPECT_EQ(c.variables().vars[8].param, 0) << "the free slot, not the one still in use";
+  EXPECT_NE(c.variables().derived.referenceFields[1], nullptr);
+  EXPECT_EQ(c.variables().differenceVarCount, 2);
 }
 
 TEST_F(DifferenceVariables, UnusableSetsAddNothing) {
@@ -146,17 +146,17 @@ TEST_F(DifferenceVariables, UnusableSetsAddNothing) {
   chooseSet("WOA01", 0);
   questions.answers = {2, 3, 1};
   addDifference();
-  EXPECT_EQ(c.varCount, 6);
+  EXPECT_EQ(c.variables().varCount, 6);
   std::filesystem::remove(reference + "WOA01/temp.oai");
   writeSet(reference + "WOA01/temp", "Temperature [\xB0" "C]");
   questions.answers = {2};  // x cancelled
   chooseSet("WOA01", 0);
   addDifference();
-  EXPECT_EQ(c.varCount, 6);
-  EXPECT_EQ(c.differenceVarCount, 0);
+  EXPECT_EQ(c.variables().varCount, 6);
+  EXPECT_EQ(c.variables().differenceVarCount, 0);
   prompts.chooseFileResult("");
   addDifference();
-  EXPECT_EQ(c.varCount, 6) << "no folder chosen";
+  EXPECT_EQ(c.variables().varCount, 6) << "no folder chosen";
 }
 
 TEST_F(DifferenceVariables, ReferenceFieldEstimatesTheSet) {

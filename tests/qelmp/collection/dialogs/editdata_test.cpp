@@ -23,6 +23,7 @@
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel {
 namespace {
@@ -35,9 +36,9 @@ class EditDataTest : public ::testing::Test {
   // good, unknown, questionable, bad, good.
   EditDataTest() : host(std::filesystem::temp_directory_path().string()), c(host, host.currentStation()) {
     resetDlgParamBlock();
-    setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
-    setVariableLabel(c.vars[2], "Oxygen [umol/kg]", 7, 0);
-    c.storedVarCount = c.varCount = 2;
+    setVariableLabel(writableVariables(c).vars[1], "Depth [m]", 6, 0);
+    setVariableLabel(writableVariables(c).vars[2], "Oxygen [umol/kg]", 7, 0);
+    writableVariables(c).storedVarCount = writableVariables(c).varCount = 2;
     c.currentStation().cursor().sample = 2;
     const float depth[] = {10, 20, 30, 40, 50};
     const float oxygen[] = {251.234f, 250.0f, 247.5f, kMissing, 245.0f};

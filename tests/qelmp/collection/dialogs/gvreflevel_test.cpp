@@ -13,6 +13,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel {
 namespace {
@@ -21,12 +22,12 @@ class ReferenceLevelTest : public ::testing::Test {
  protected:
   ReferenceLevelTest() : host(std::filesystem::temp_directory_path().string()), c(host, host.currentStation()) {
     resetDlgParamBlock();
-    c.varCount = 3;
+    writableVariables(c).varCount = 3;
     const char* labels[] = {"Pressure [dbar]", "Temperature [~^o~#C]", "Salinity [psu]"};
-    for (int v = 1; v <= 3; ++v) setVariableLabel(c.vars[v], labels[v - 1], 7, 2);
-    c.vars[1].rangeMax = 5000.0f;
-    c.vars[2].rangeMax = -1.0e10f;  // no range set
-    c.vars[3].rangeMax = 35.5f;
+    for (int v = 1; v <= 3; ++v) setVariableLabel(writableVariables(c).vars[v], labels[v - 1], 7, 2);
+    writableVariables(c).vars[1].rangeMax = 5000.0f;
+    writableVariables(c).vars[2].rangeMax = -1.0e10f;  // no range set
+    writableVariables(c).vars[3].rangeMax = 35.5f;
     DlgParamBlock.ptr1 = &c;
   }
   HeadlessCollectionHost host;
@@ -37,7 +38,7 @@ TEST_F(ReferenceLevelTest, OkAtOnceTakesTheFirstVariablesUpperEnd) {
   gvreflevelDlg dlg;
   EXPECT_EQ(dlg.windowTitle().toStdString(), "Define Reference Level");
   ASSERT_EQ(dlg.ComboBox1->count(), 3);
-  EXPECT_EQ(dlg.ComboBox1->itemText(1).toLatin1().toStdString(), c.vars[2].plainLabel);
+  EXPECT_EQ(dlg.ComboBox1->itemText(1).toLatin1().toStdString(), c.variables().vars[2].plainLabel);
   EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "5000");
   dlg.PushButton2->click();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);

@@ -70,7 +70,7 @@ TEST_F(MacroEditor, WrittenFileDefinesAMacroVariable) {
   ASSERT_EQ(loadMacroFile(c, path, def, 0), 0);
   EXPECT_STREQ(def.label, "Sum [units]");
   EXPECT_EQ(def.depCount, 2);
-  EXPECT_STREQ(c.derived.macroTexts[0].data(), "#1 #2 + ");
+  EXPECT_STREQ(c.variables().derived.macroTexts[0].data(), "#1 #2 + ");
 }
 
 TEST_F(MacroEditor, UnreadableFilesAreRefused) {

@@ -377,7 +377,7 @@ TEST_F(EmulationWizardTest, DefinesAnEmulationThatOpensAndReads) {
   ASSERT_EQ(collection->openFile(file), 0);
   EXPECT_EQ(prompts.unusedAnswers(), 0u);
   EXPECT_EQ(collection->stationCount, 3);
-  EXPECT_STREQ(collection->vars[1].label, "Pressure [dbar]");
+  EXPECT_STREQ(collection->variables().vars[1].label, "Pressure [dbar]");
   RStation st;
   ASSERT_EQ(collection->readStation(2, &st, 0), 0);
   EXPECT_EQ(st.count[1], 4);

@@ -178,9 +178,9 @@ TEST_F(NetCdfBlockTest, BlocksGiveWhatSingleReadsGive) {
   // at every depth.
   const std::vector<StationRead> passed = readInOrder(stationsFrom(1, kStations, 1));
   int tempVar = 0, sstVar = 0;
-  for (int v = 2; v <= collection->storedVarCount; ++v) {
-    if (std::string(collection->vars[v].name) == "temp") tempVar = v;
-    if (std::string(collection->vars[v].name) == "sst") sstVar = v;
+  for (int v = 2; v <= collection->variables().storedVarCount; ++v) {
+    if (std::string(collection->variables().vars[v].name) == "temp") tempVar = v;
+    if (std::string(collection->variables().vars[v].name) == "sst") sstVar = v;
   }
   ASSERT_GT(tempVar, 0);
   ASSERT_GT(sstVar, 0);

@@ -22,6 +22,7 @@
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -132,18 +133,18 @@ TEST_F(EmulationTest, StationCountAsksOnlyAboveTwoHundredFiftyThousand) {
     EXPECT_EQ(collection->dataSource, 2);
     EXPECT_EQ(collection->type, "HYD");
     // The primary coordinate first, then by decreasing number of stations.
-    ASSERT_EQ(collection->storedVarCount, 5);
-    EXPECT_STREQ(collection->vars[1].label, "depth [m]");
-    EXPECT_STREQ(collection->vars[2].label, "Temperature");
-    EXPECT_STREQ(collection->vars[3].label, "lon [degrees_east]");
-    EXPECT_STREQ(collection->vars[4].label, "lat [degrees_north]");
-    EXPECT_STREQ(collection->vars[5].label, "time [days since 2000-01-01 00:00:00]");
+    ASSERT_EQ(collection->variables().storedVarCount, 5);
+    EXPECT_STREQ(collection->variables().vars[1].label, "depth [m]");
+    EXPECT_STREQ(collection->variables().vars[2].label, "Temperature");
+    EXPECT_STREQ(collection->variables().vars[3].label, "lon [degrees_east]");
+    EXPECT_STREQ(collection->variables().vars[4].label, "lat [degrees_north]");
+    EXPECT_STREQ(collection->variables().vars[5].label, "time [days since 2000-01-01 00:00:00]");
     for (int v = 1; v <= 5; ++v) {
-      EXPECT_EQ(collection->vars[v].width, 12);
-      EXPECT_EQ(collection->vars[v].decimals, 2);
-      EXPECT_EQ(collection->vars[v].kind, -1);
-      EXPECT_EQ(collection->vars[v].position, v);
-      EXPECT_EQ(collection->vars[v].rangeMin, 1.0e10f);
+      EXPECT_EQ(collection->variables().vars[v].width, 12);
+      EXPECT_EQ(collection->variables().vars[v].decimals, 2);
+      EXPECT_EQ(collection->variables().vars[v].kind, -1);
+      EXPECT_EQ(collection->variables().vars[v].position, v);
+      EXPECT_EQ(collection->variables().vars[v].rangeMin, 1.0e10f);
     }
     const NetCdfEmulation& e = netCdfSource(*collection)->emulation();
     EXPECT_EQ(e.isNewEmulation, 1);
@@ -459,10 +460,10 @@ TEST_F(EmulationTest, CtdStationsAreReadWithTheirHeaders) {
   EXPECT_EQ(dialogs.sourceRuns, 0);  // no earlier emulation to offer
   ASSERT_EQ(collection->stationCount, 3);
   // pressure; temp, sal, lon, lat, time, flags and the made-up station, all over 3 stations.
-  ASSERT_EQ(collection->storedVarCount, 8);
-  EXPECT_STREQ(collection->vars[1].label, "Pressure [dbar]");
-  EXPECT_STREQ(collection->vars[2].label, "Temperature [degC]");
-  EXPECT_STREQ(collection->vars[8].label, "station");
+  ASSERT_EQ(collection->variables().storedVarCount, 8);
+  EXPECT_STREQ(collection->variables().vars[1].label, "Pressure [dbar]");
+  EXPECT_STREQ(collection->variables().vars[2].label, "Temperature [degC]");
+  EXPECT_STREQ(collection->variables().vars[8].label, "station");
   EXPECT_EQ(collection->writable, 0);
   RStation st;
   ASSERT_EQ(collection->readStation(1, &st, 0), 0);
@@ -492,7 +493,7 @@ TEST_F(EmulationTest, CtdStationsAreReadWithTheirHeaders) {
   ASSERT_EQ(collection->readStationHeader(3, &h, nullptr), 0);
   EXPECT_EQ(h.lon, 10.0f);  // 370 east
   // Only the variables to load are read.
-  collection->loadFlags[2] = 0;
+  writableVariables(*collection).loadFlags[2] = 0;
   ASSERT_EQ(collection->readStation(2, &st, 0), 0);
   EXPECT_EQ(st.count[2], 0);
   EXPECT_EQ(st.count[3], 4);
@@ -510,14 +511,14 @@ TEST_F(EmulationTest, DummyAndDecimalTimeCoordinates) {
   dialogs.choice->dummyLabel = "Dummy Variable [m]";
   dialogs.choice->dummyValue = 5.0f;
   ASSERT_EQ(open(file), 0);
-  EXPECT_STREQ(collection->vars[1].label, "Dummy Variable [m]");
+  EXPECT_STREQ(collection->variables().vars[1].label, "Dummy Variable [m]");
   ASSERT_EQ(collection->stationCount, 12);  // every station and pressure
   RStation st;
   ASSERT_EQ(collection->readStation(2, &st, 0), 0);
   EXPECT_EQ(st.count[1], 1);
   EXPECT_EQ(st.getValue(1, 0, kMissing), 5.0f);
   const int temp = 2;
-  ASSERT_STREQ(collection->vars[temp].label, "Temperature [degC]");
+  ASSERT_STREQ(collection->variables().vars[temp].label, "Temperature [degC]");
   EXPECT_EQ(st.getValue(temp, 0, kMissing), 2.0f);
   ASSERT_EQ(collection->readStation(3, &st, 0), 0);
   EXPECT_EQ(st.count[temp], 0);  // the fill value
@@ -526,7 +527,7 @@ TEST_F(EmulationTest, DummyAndDecimalTimeCoordinates) {
   dialogs.choice->dimensions = {"station"};
   dialogs.choice->primaryCode = kPrimaryDecimalTime;
   ASSERT_EQ(open(file), 0);
-  EXPECT_STREQ(collection->vars[1].label, "Time [yrs]");
+  EXPECT_STREQ(collection->variables().vars[1].label, "Time [yrs]");
   ASSERT_EQ(collection->stationCount, 1);
   ASSERT_EQ(collection->readStation(1, &st, 0), 0);
   ASSERT_EQ(st.count[1], 3);

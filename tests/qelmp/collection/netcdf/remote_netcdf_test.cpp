@@ -82,8 +82,9 @@ TEST_F(RemoteNetCdfTest, AServedFixtureReadsAsTheLocalFile) {
   ASSERT_EQ(local.openFile(file), 0);
   ASSERT_EQ(collection->stationCount, 3);
   ASSERT_EQ(local.stationCount, 3);
-  ASSERT_EQ(collection->storedVarCount, local.storedVarCount);
-  for (int v = 1; v <= local.storedVarCount; ++v) EXPECT_STREQ(collection->vars[v].label, local.vars[v].label);
+  ASSERT_EQ(collection->variables().storedVarCount, local.variables().storedVarCount);
+  for (int v = 1; v <= local.variables().storedVarCount; ++v)
+    EXPECT_STREQ(collection->variables().vars[v].label, local.variables().vars[v].label);
   RStation remoteStation, localStation;
   for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
@@ -91,7 +92,7 @@ TEST_F(RemoteNetCdfTest, AServedFixtureReadsAsTheLocalFile) {
     ASSERT_EQ(local.readStation(n, &localStation, 0), 0);
     EXPECT_EQ(remoteStation.header.lon, localStation.header.lon);
     EXPECT_EQ(remoteStation.header.lat, localStation.header.lat);
-    for (int v = 1; v <= local.storedVarCount; ++v) {
+    for (int v = 1; v <= local.variables().storedVarCount; ++v) {
       ASSERT_EQ(remoteStation.count[v], localStation.count[v]) << v;
       for (int i = 0; i < localStation.count[1]; ++i)
         EXPECT_EQ(remoteStation.getValue(v, i, kMissing), localStation.getValue(v, i, kMissing)) << v << " " << i;

@@ -64,17 +64,17 @@ TEST_F(WoceNetCdfTest, CastsOpenAndListTheirVariables) {
     EXPECT_EQ(listing.substr(listing.size() - 2), "}\n");
 
     EXPECT_EQ(collection->stationCount, 1);
-    EXPECT_STREQ(collection->vars[1].label, "pressure [dbar]");
+    EXPECT_STREQ(collection->variables().vars[1].label, "pressure [dbar]");
     // The file's variables in file order (all span the one station), the
     // primary coordinate taken out; text variables are not offered.
     const NetCdfEmulation& e = netCdfSource(*collection)->emulation();
     int expected = 0;
     for (const EmulatedVariable& v : e.variables) expected += v.used;
-    EXPECT_EQ(collection->storedVarCount, expected);
-    EXPECT_STREQ(collection->vars[3].label, r.thirdVariable);
-    for (int v = 1; v <= collection->storedVarCount; ++v) {
-      EXPECT_STRNE(collection->vars[v].label, "STATION [unspecified]");
-      EXPECT_STRNE(collection->vars[v].label, "");
+    EXPECT_EQ(collection->variables().storedVarCount, expected);
+    EXPECT_STREQ(collection->variables().vars[3].label, r.thirdVariable);
+    for (int v = 1; v <= collection->variables().storedVarCount; ++v) {
+      EXPECT_STRNE(collection->variables().vars[v].label, "STATION [unspecified]");
+      EXPECT_STRNE(collection->variables().vars[v].label, "");
     }
     RStation st;
     ASSERT_EQ(collection->readStation(1, &st, 0), 0);
@@ -157,8 +157,8 @@ TEST_F(WoceNetCdfTest, ValuesTheWoceConventionsCallMissingAreMissing) {
     RStation st;
     ASSERT_EQ(collection->readStation(1, &st, 0), 0);
     int missing = 0, checked = 0;
-    for (int v = 2; v <= collection->storedVarCount; ++v) {
-      const std::string& name = e.variables[static_cast<size_t>(collection->vars[v].ncVarId)].name;
+    for (int v = 2; v <= collection->variables().storedVarCount; ++v) {
+      const std::string& name = e.variables[static_cast<size_t>(collection->variables().vars[v].ncVarId)].name;
       const RawColumn raw = rawColumn(file, name);
       if (raw.values.size() != static_cast<size_t>(st.count[1])) continue;  // not over the samples
       for (size_t i = 0; i < raw.values.size(); ++i) {

@@ -28,7 +28,7 @@ class CollectionExportTest : public ExportTest {
   std::vector<std::vector<float>> columns(RCollection& n, int station) {
     RStation st;
     EXPECT_EQ(n.readStation(station, &st, 0), 0);
-    return columnsOf(st, n.storedVarCount);
+    return columnsOf(st, n.variables().storedVarCount);
   }
 };
 
@@ -36,18 +36,20 @@ TEST_F(CollectionExportTest, ChosenVariablesOfTheSelectedStationsBecomeStoredOne
   chooseVariables({1, 2, 4});
   EXPECT_EQ(exportToCollection(c, out("newcol.var"), &work), 3);
   EXPECT_EQ(lastMessage(), "3 Stations Exported to Collection\n\n" + out("newcol"));
-  EXPECT_EQ(c.loadFlags, flagsBefore);
+  EXPECT_EQ(c.variables().loadFlags, flagsBefore);
   EXPECT_EQ(c.selection.criteria.qualityLimit, 1);
 
   RCollection n{*host, host->currentStation()};
   open(n, "newcol");
   EXPECT_EQ(n.type, "HYD");
   ASSERT_EQ(n.stationCount, 3);
-  ASSERT_EQ(n.storedVarCount, 3);
-  EXPECT_STREQ(n.vars[1].label, "Depth [m]");
-  EXPECT_STREQ(n.vars[2].label, "Temperature [\xB0" "C]");
-  EXPECT_STREQ(n.vars[3].label, "T/S Ratio");
-  EXPECT_EQ(n.vars[3].decimals, 4);
+  ASSERT_EQ(n.variables().storedVarCount, 3);
+  EXPECT_STREQ(n.variables().vars[1].label, "Depth [m]");
+  EXPECT_STREQ(n.variables().vars[2].label,
+               "Temperature [\xB0"
+               "C]");
+  EXPECT_STREQ(n.variables().vars[3].label, "T/S Ratio");
+  EXPECT_EQ(n.variables().vars[3].decimals, 4);
 
   // List order: stations 3, 1, 2 of the source; every value kept whatever its flag.
   RStation st;
@@ -78,8 +80,8 @@ TEST_F(CollectionExportTest, OnlyDerivedVariablesChosenGiveACollectionOfTheCompu
   EXPECT_EQ(exportToCollection(c, out("ratio.var"), &work), 3);
   RCollection n{*host, host->currentStation()};
   open(n, "ratio");
-  ASSERT_EQ(n.storedVarCount, 1);
-  EXPECT_STREQ(n.vars[1].label, "T/S Ratio");
+  ASSERT_EQ(n.variables().storedVarCount, 1);
+  EXPECT_STREQ(n.variables().vars[1].label, "T/S Ratio");
   ASSERT_EQ(n.stationCount, 2);
   EXPECT_EQ(columns(n, 1), (std::vector<std::vector<float>>{{1.0f / 40, 2.0f / 40}}));
 }
@@ -89,7 +91,7 @@ TEST_F(CollectionExportTest, TheOpenCollectionIsNeverTheTarget) {
   chooseAll();
   EXPECT_EQ(exportToCollection(c, c.paths.basePath + ".var", &work), 0);
   EXPECT_EQ(readFile(c.paths.basePath + ".dob"), before);
-  EXPECT_EQ(c.loadFlags, flagsBefore);
+  EXPECT_EQ(c.variables().loadFlags, flagsBefore);
   RStation st;
   EXPECT_EQ(c.readStation(1, &st, 0), 0);
 }

@@ -13,19 +13,20 @@
 #include "qelmp/common/run_status.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "tests/support/missing_value.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 
 ExportTest::ExportTest() {
   resetDlgParamBlock();
   create(c, "src", {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]"});
-  VariableDef& ratio = c.vars[4];
+  VariableDef& ratio = writableVariables(c).vars[4];
   setVariableLabel(ratio, "T/S Ratio", 8, 4);
   ratio.kind = static_cast<int32_t>(DerivedKind::Ratio);
   ratio.depCount = 2;
   ratio.deps[0] = 2;
   ratio.deps[1] = 3;
-  c.varCount = 4;
+  writableVariables(c).varCount = 4;
 
   RStation st;
   fillStation(st, "CR1", "1", "B", 350.5f, -10.25f, {{10, 20, 30}, {5.5f, kMiss, 3.25f}, {35, 34.5f, 34.25f}},
@@ -49,9 +50,9 @@ ExportTest::ExportTest() {
   }
   c.resetSelectionCriteria(c.selection.criteria);
   c.selection.criteria.qualityLimit = 1;
-  c.loadFlags.fill(0);
-  c.loadFlags[1] = c.loadFlags[3] = 1;
-  flagsBefore = c.loadFlags;
+  writableVariables(c).loadFlags.fill(0);
+  writableVariables(c).loadFlags[1] = writableVariables(c).loadFlags[3] = 1;
+  flagsBefore = c.variables().loadFlags;
   criteriaBefore = c.selection.criteria;
 }
 

@@ -41,7 +41,7 @@ class ExportPathsTest : public ExportTest, public ::testing::WithParamInterface<
       EXPECT_TRUE(entry.path().stem() == "src" || entry.path().filename() == "tmp") << entry.path();
   }
   void expectCollectionAsBefore() {
-    EXPECT_EQ(c.loadFlags, flagsBefore);
+    EXPECT_EQ(c.variables().loadFlags, flagsBefore);
     EXPECT_EQ(c.selection.criteria.qualityLimit, criteriaBefore.qualityLimit);
     EXPECT_EQ(c.selection.criteria.validateVar, criteriaBefore.validateVar);
   }
@@ -111,7 +111,7 @@ TEST_F(ExportTest, ListingThatCannotBeCreatedGivesZeroWithoutAMessage) {
   chooseAll();
   EXPECT_EQ(exportQ4xListing(c, out("missing_dir/x.q4x"), &work), 0);
   EXPECT_TRUE(prompts.prompts().empty());
-  EXPECT_EQ(c.loadFlags, flagsBefore);
+  EXPECT_EQ(c.variables().loadFlags, flagsBefore);
 }
 
 TEST_F(ExportTest, FileThatCannotReplaceItsTargetIsReportedAndRemoved) {
@@ -129,7 +129,7 @@ TEST_F(ExportTest, FileThatCannotReplaceItsTargetIsReportedAndRemoved) {
     EXPECT_TRUE(fs::is_empty(out(k.file)));
     for (const auto& entry : fs::directory_iterator(dir.path()))
       EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
-    EXPECT_EQ(c.loadFlags, flagsBefore);
+    EXPECT_EQ(c.variables().loadFlags, flagsBefore);
   }
 }
 

@@ -51,7 +51,7 @@ TEST_F(TextExportTest, SpreadsheetWritesChosenVariablesWithFlagsAndTheMissingVal
   EXPECT_EQ(readFile(file), expected);
   EXPECT_EQ(lastMessage(), "3 Stations Exported to File\n\n" + file);
   EXPECT_EQ(prompts.prompts().back().caption, "Exporting Station-Data ...");
-  EXPECT_EQ(c.loadFlags, flagsBefore);
+  EXPECT_EQ(c.variables().loadFlags, flagsBefore);
   EXPECT_EQ(c.selection.criteria.qualityLimit, 1);
 }
 
@@ -103,7 +103,7 @@ TEST_F(TextExportTest, Q4xListingCarriesHeaderColumnsAndFlags) {
       right("1", 15) + right("3", 15) + "\n" + q4("5", 0) + q4("36", 4) + "\n";
   EXPECT_EQ(readFile(file), expected);
   EXPECT_EQ(lastMessage(), "3 Stations Exported to .q4x File\n\n" + file);
-  EXPECT_EQ(c.loadFlags, flagsBefore);
+  EXPECT_EQ(c.variables().loadFlags, flagsBefore);
   EXPECT_EQ(c.selection.criteria.qualityLimit, 1);
 }
 
@@ -168,7 +168,7 @@ TEST_F(TextExportTest, Q3xNeverReplacesTheVariableFileOfACollection) {
   EXPECT_EQ(exportQ3xListing(c, c.paths.basePath + ".q3x", &work), 0);
   EXPECT_EQ(readFile(c.paths.basePath + ".var"), before);
   EXPECT_FALSE(fs::exists(c.paths.basePath + ".q3x"));
-  EXPECT_EQ(c.loadFlags, flagsBefore);
+  EXPECT_EQ(c.variables().loadFlags, flagsBefore);
 }
 
 TEST_F(TextExportTest, EmptyValidStationListWritesOnlyTheHeaders) {

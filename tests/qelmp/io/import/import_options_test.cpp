@@ -19,6 +19,7 @@
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/io/import/import_state.h"
 #include "tests/qelmp/io/import/import_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(ImportOptionsTest, KnownNamesAreAssociatedInAdvance) {
   EXPECT_EQ(assocTarget(src[5]), 2);  // REVTMP fills the temperature left without a source
   EXPECT_EQ(assocSource(src[2]), 5);
   EXPECT_EQ(run->state.ctdOxygenSource(), 6);
-  setVariableLabel(collection->vars[5], "NITRAT [umol/kg]", 8, 2);
+  setVariableLabel(writableVariables(*collection).vars[5], "NITRAT [umol/kg]", 8, 2);
   EXPECT_EQ(run->assocWhpVariables(), 1);  // labels compared without case
   EXPECT_EQ(assocSource(src[5]), 3);
 }

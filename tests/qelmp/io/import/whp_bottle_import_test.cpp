@@ -18,6 +18,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
@@ -208,7 +209,8 @@ TEST_F(WhpBottleImportTest, HeadersReadInBlocksEqualSingleReadsOnTheP16cCollecti
     ASSERT_EQ(c.readStationHeader(n, &single, singleCounts), 0) << "station " << n;
     ASSERT_EQ(scan.read(n, scanned, scannedCounts), 0) << "station " << n;
     EXPECT_EQ(std::memcmp(&single, &scanned, sizeof single), 0) << "station " << n;
-    for (int v = 1; v <= c.storedVarCount; ++v) EXPECT_EQ(scannedCounts[v], singleCounts[v]) << n << " var " << v;
+    for (int v = 1; v <= c.variables().storedVarCount; ++v)
+      EXPECT_EQ(scannedCounts[v], singleCounts[v]) << n << " var " << v;
   }
   StationHeader last;
   ASSERT_EQ(scan.read(107, last, nullptr), 0);

@@ -60,8 +60,8 @@ class ArrowComponentsTest : public P16CWindowTest {
   RCollection& collection() { return window->session().collection; }
   WindowSettings& arrowWindow() { return viewModel().window(kViewScatter, 1); }
   int variableNumber(const std::string& label) {
-    for (int v = 1; v <= collection().varCount; ++v)
-      if (collection().vars[static_cast<size_t>(v)].label == label) return v;
+    for (int v = 1; v <= collection().variables().varCount; ++v)
+      if (collection().variables().vars[static_cast<size_t>(v)].label == label) return v;
     return 0;
   }
 

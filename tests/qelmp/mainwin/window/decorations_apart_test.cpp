@@ -38,6 +38,7 @@
 #include "tests/qelmp/mainwin/window/postscript_page.h"
 #include "tests/support/ghostscript.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -200,7 +201,8 @@ TEST_F(DecorationsApartTest, NoWindowsTextTouchesAnotherWindowInAnyTemplate) {
     colourBarsOn(mode);
     // A surface whose title is wider than its window.
     if (mode == kViewSurface) {
-      ISOSURVAR& shown = window->session().collection.isoVars[std::abs(viewModel().window(mode, 1).zVar)];
+      ISOSURVAR& shown =
+          writableVariables(window->session().collection).isoVars[std::abs(viewModel().window(mode, 1).zVar)];
       std::snprintf(shown.label, sizeof shown.label, "%s", kLongSurfaceTitle);
     }
     if (mode == kViewScatter || mode == kViewSurface) window->views().replot(0);

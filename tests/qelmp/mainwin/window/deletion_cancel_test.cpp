@@ -81,10 +81,10 @@ class DeletionCancelTest : public P16CWindowTest {
 
 TEST_F(DeletionCancelTest, ADerivedVariableDeletedThenCancelledLeavesNoWindowShowingIt) {
   openP16C("nd");
-  const int stored = window->session().collection.varCount;
+  const int stored = window->session().collection.variables().varCount;
   ASSERT_NO_FATAL_FAILURE(addNeutralDensity());
-  ASSERT_EQ(window->session().collection.varCount, stored + 1);
-  ASSERT_EQ(std::strncmp(window->session().collection.vars[stored + 1].label, "Neutral Density", 15), 0);
+  ASSERT_EQ(window->session().collection.variables().varCount, stored + 1);
+  ASSERT_EQ(std::strncmp(window->session().collection.variables().vars[stored + 1].label, "Neutral Density", 15), 0);
   showInWindow(1, "Neutral Density");
   ASSERT_EQ(viewModel().window(kViewStation, 1).xVar, stored + 1);
 
@@ -99,7 +99,7 @@ TEST_F(DeletionCancelTest, ADerivedVariableDeletedThenCancelledLeavesNoWindowSho
   });
   chooseCommand(*window, MenuKey::Conf, kDerivedVariables);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  EXPECT_EQ(window->session().collection.varCount, stored) << "Cancel takes no deletion back";
+  EXPECT_EQ(window->session().collection.variables().varCount, stored) << "Cancel takes no deletion back";
   EXPECT_FALSE(windowBeyond(stored)) << "a window still shows the deleted variable";
   const WindowSettings& w = viewModel().window(kViewStation, 1);
   EXPECT_EQ(w.valid, 1);
@@ -112,7 +112,7 @@ TEST_F(DeletionCancelTest, AnIsoSurfaceDeletedThenCancelledLeavesNoWindowShowing
   openP16C("iso");
   useTemplate(cmd::TemplateSurface1);  // SURFACE 1 Win
   RCollection& c = window->session().collection;
-  const int count = c.isoVarCount;
+  const int count = c.variables().isoVarCount;
   ASSERT_GE(count, 6) << "the template's iso-surfaces";
   WindowSettings& w = viewModel().window(kViewSurface, 1);
   w.zVar = count - 1;
@@ -132,8 +132,8 @@ TEST_F(DeletionCancelTest, AnIsoSurfaceDeletedThenCancelledLeavesNoWindowShowing
   });
   chooseCommand(*window, MenuKey::Conf, kIsoSurfaceVariables);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  EXPECT_EQ(c.isoVarCount, count - 1) << "Cancel takes no deletion back";
-  EXPECT_LT(w.zVar, c.isoVarCount) << "the window still shows the deleted iso-surface";
+  EXPECT_EQ(c.variables().isoVarCount, count - 1) << "Cancel takes no deletion back";
+  EXPECT_LT(w.zVar, c.variables().isoVarCount) << "the window still shows the deleted iso-surface";
   EXPECT_EQ(w.valid, 1);
   expectWindowFramesDrawn(grabCanvas());
 }

@@ -55,8 +55,8 @@ TEST_F(DerivedCommandTest, AddingMarksTheConfigurationChanged) {
   });
   dispatch(cmd::DerivedVariables);
   EXPECT_EQ(window->menuState().selectedId, kNoCommand);
-  ASSERT_EQ(window->session().collection.varCount, 4);
-  EXPECT_STREQ(window->session().collection.vars[4].label, "Station Number []");
+  ASSERT_EQ(window->session().collection.variables().varCount, 4);
+  EXPECT_STREQ(window->session().collection.variables().vars[4].label, "Station Number []");
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   EXPECT_TRUE(prompter.prompts().empty());
 }
@@ -67,7 +67,7 @@ TEST_F(DerivedCommandTest, NothingChangedLeavesTheConfiguration) {
     return 1;
   });
   dispatch(cmd::DerivedVariables);
-  EXPECT_EQ(window->session().collection.varCount, 3);
+  EXPECT_EQ(window->session().collection.variables().varCount, 3);
   EXPECT_EQ(viewModel().configChange, ConfigChange::None);
 }
 

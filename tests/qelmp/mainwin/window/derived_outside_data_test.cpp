@@ -24,6 +24,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/reference_field.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
@@ -103,11 +104,11 @@ TEST_F(OutsideDataTest, NeutralDensityOfAnImportedBottleFileIsThatOfTheTables) {
 
   addDerived({"Neutral Density"});
   RCollection& c = window->session().collection;
-  ASSERT_EQ(c.varCount, c.storedVarCount + 1) << "the tables of the installation were found";
-  const int v = c.varCount;
-  EXPECT_STREQ(c.vars[static_cast<size_t>(v)].label, "Neutral Density ~$g~#~^n [kg/m~^3]");
-  ASSERT_NE(c.derived.neutralDensity, nullptr);
-  EXPECT_EQ(c.derived.neutralDensity->loaded, 1);
+  ASSERT_EQ(c.variables().varCount, c.variables().storedVarCount + 1) << "the tables of the installation were found";
+  const int v = c.variables().varCount;
+  EXPECT_STREQ(c.variables().vars[static_cast<size_t>(v)].label, "Neutral Density ~$g~#~^n [kg/m~^3]");
+  ASSERT_NE(c.variables().derived.neutralDensity, nullptr);
+  EXPECT_EQ(c.variables().derived.neutralDensity->loaded, 1);
   for (const RecordedPrompt& p : prompter.prompts()) EXPECT_NE(p.caption, "gamma_n support files not found ...");
 
   // The same samples labelled by the library on tables of its own.
@@ -156,8 +157,8 @@ TEST_F(OutsideDataTest, NeutralDensityOfAnImportedBottleFileIsThatOfTheTables) {
     return 1;
   });
   dispatch(cmd::DerivedVariables);
-  EXPECT_EQ(c.varCount, c.storedVarCount);
-  EXPECT_EQ(c.derived.neutralDensity->loaded, 0);
+  EXPECT_EQ(c.variables().varCount, c.variables().storedVarCount);
+  EXPECT_EQ(c.variables().derived.neutralDensity->loaded, 0);
 }
 
 TEST_F(OutsideDataTest, NeutralDensityWithoutTheTablesTellsTheUserAndAddsNothing) {
@@ -167,7 +168,7 @@ TEST_F(OutsideDataTest, NeutralDensityWithoutTheTablesTellsTheUserAndAddsNothing
   writeFile(root.file("data/a24.idv"), "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
   ASSERT_EQ(window->session().collection.openFile(root.file("data/a24.var")), 0);
   addDerived({"Neutral Density"});
-  EXPECT_EQ(window->session().collection.varCount, 3);
+  EXPECT_EQ(window->session().collection.variables().varCount, 3);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "gamma_n support files not found ...");
   EXPECT_EQ(prompter.prompts()[0].text, "You should install the <gamma_n> optional package!");
@@ -220,10 +221,10 @@ class ReferenceConfigurationTest : public OutsideDataTest {
     });
     dispatch(cmd::DerivedVariables);
     RCollection& c = window->session().collection;
-    ASSERT_EQ(c.varCount, 5);
-    ASSERT_EQ(c.vars[4].kind, 18);
-    ASSERT_EQ(c.vars[5].kind, 10);
-    ASSERT_EQ(c.vars[5].deps[1], 4);
+    ASSERT_EQ(c.variables().varCount, 5);
+    ASSERT_EQ(c.variables().vars[4].kind, 18);
+    ASSERT_EQ(c.variables().vars[5].kind, 10);
+    ASSERT_EQ(c.variables().vars[5].deps[1], 4);
   }
 
   void saveAndLoad() {
@@ -242,12 +243,13 @@ TEST_F(ReferenceConfigurationTest, LoadsWithItsReferenceField) {
   addDifferenceAndItsDerivative();
   RCollection& c = window->session().collection;
   saveAndLoad();
-  ASSERT_EQ(c.varCount, 5);
-  EXPECT_EQ(c.vars[4].kind, 18);
-  const std::string label = c.vars[4].label;
+  ASSERT_EQ(c.variables().varCount, 5);
+  EXPECT_EQ(c.variables().vars[4].kind, 18);
+  const std::string label = c.variables().vars[4].label;
   EXPECT_EQ(label.substr(label.size() - 9), " -{WOA01}") << label;
-  EXPECT_EQ(c.differenceVarCount, 1);
-  ASSERT_NE(c.derived.referenceFields[static_cast<size_t>(c.vars[4].param)], nullptr) << "the field is back";
+  EXPECT_EQ(c.variables().differenceVarCount, 1);
+  ASSERT_NE(c.variables().derived.referenceFields[static_cast<size_t>(c.variables().vars[4].param)], nullptr)
+      << "the field is back";
   EXPECT_EQ(viewModel().configChange, ConfigChange::None);
   for (const RecordedPrompt& p : prompter.prompts()) EXPECT_NE(p.caption, "Error setting up difference variable ...");
 
@@ -273,8 +275,8 @@ TEST_F(ReferenceConfigurationTest, WithoutItsReferenceSetLoadsWithoutTheVariable
   fs::remove_all(reference + "WOA01");
   prompter.chooseFileResult(base + "_ref.cfg");
   dispatch(cmd::LoadConfiguration);
-  EXPECT_EQ(c.varCount, 3) << "the difference and its derivative are gone";
-  EXPECT_EQ(c.differenceVarCount, 0);
+  EXPECT_EQ(c.variables().varCount, 3) << "the difference and its derivative are gone";
+  EXPECT_EQ(c.variables().differenceVarCount, 0);
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   int told = 0;
   for (const RecordedPrompt& p : prompter.prompts()) {

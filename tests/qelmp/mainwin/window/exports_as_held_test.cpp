@@ -82,7 +82,7 @@ class ExportsAsHeldTest : public P16CWindowTest {
 TEST_F(ExportsAsHeldTest, EveryValueReadsBackAsTheStationHoldsIt) {
   openP16C("digits");
   RCollection& c = window->session().collection;
-  const int variables = c.storedVarCount;
+  const int variables = c.variables().storedVarCount;
   const std::vector<RStation> stations = validStations();
 
   exportSpreadsheet(root.file("sheet.txt"));

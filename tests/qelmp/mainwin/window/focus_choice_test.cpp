@@ -96,14 +96,15 @@ void walkRound(const std::vector<QString>& tried) {
 
 // The variable whose label begins with text; 0 when none does.
 int variableLabelled(const RCollection& c, const std::string& text) {
-  for (int v = 1; v <= c.varCount; ++v)
-    if (std::string(c.vars[static_cast<size_t>(v)].label).rfind(text, 0) == 0) return v;
+  for (int v = 1; v <= c.variables().varCount; ++v)
+    if (std::string(c.variables().vars[static_cast<size_t>(v)].label).rfind(text, 0) == 0) return v;
   return 0;
 }
 
 std::vector<std::string> variableLabels(const RCollection& c) {
   std::vector<std::string> labels;
-  for (int v = 1; v <= c.varCount; ++v) labels.emplace_back(c.vars[static_cast<size_t>(v)].label);
+  for (int v = 1; v <= c.variables().varCount; ++v)
+    labels.emplace_back(c.variables().vars[static_cast<size_t>(v)].label);
   return labels;
 }
 
@@ -236,7 +237,7 @@ const FocusCase kCases[] = {
      MenuKey::Conf,
      {cmd::DerivedVariables},
      [](FocusChoiceTest& t) {
-       EXPECT_EQ(t.collection().varCount, t.variablesBefore) << "a variable made of inputs nobody chose";
+       EXPECT_EQ(t.collection().variables().varCount, t.variablesBefore) << "a variable made of inputs nobody chose";
        EXPECT_EQ(readFile(t.idFile()).find("Pressure [db]"), std::string::npos) << "an answer nobody gave was kept";
      }},
     {"ComposePatches",
@@ -248,7 +249,9 @@ const FocusCase kCases[] = {
      },
      MenuKey::Conf,
      {cmd::DerivedVariables},
-     [](FocusChoiceTest& t) { EXPECT_EQ(t.collection().varCount, t.variablesBefore) << "patches nobody chose"; }},
+     [](FocusChoiceTest& t) {
+       EXPECT_EQ(t.collection().variables().varCount, t.variablesBefore) << "patches nobody chose";
+     }},
     {"AddDeleteVariables",
      [](FocusChoiceTest& t) {
        t.walkThenOk({"Delete", "Edit", "Up", "Down"});
@@ -288,7 +291,7 @@ TEST_P(FocusChoiceTest, WalkingTheDialogWithTabChoosesNothing) {
   openP16C("walk");
   ASSERT_NO_FATAL_FAILURE(showMainWindow(*window));
   labelsBefore = variableLabels(collection());
-  variablesBefore = collection().varCount;
+  variablesBefore = collection().variables().varCount;
   promptsBefore = prompter.prompts().size();
   ASSERT_NO_FATAL_FAILURE(c.prepare(*this));
   const size_t queued = prompter.unusedAnswers();

@@ -18,6 +18,7 @@
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/mainwin/menutable.h"
@@ -109,7 +110,7 @@ TEST_F(IdentifyChoiceTest, OkIsOfferedOnlyWithAChosenRowAndCancelChangesNothing)
     SCOPED_TRACE(route.what);
     seen_.clear();
     const size_t told = prompter.prompts().size();
-    const int variables = window->session().collection.varCount;
+    const int variables = window->session().collection.variables().varCount;
     const int current = window->session().currentStation.station().number;
     route.run();
     for (const Seen& s : seen_) {
@@ -119,7 +120,7 @@ TEST_F(IdentifyChoiceTest, OkIsOfferedOnlyWithAChosenRowAndCancelChangesNothing)
     }
     // Cancelled at an Identify, the variable is not added.
     if (!seen_.empty()) {
-      EXPECT_EQ(window->session().collection.varCount, variables);
+      EXPECT_EQ(window->session().collection.variables().varCount, variables);
     }
     EXPECT_EQ(window->session().currentStation.station().number, current)
         << "a command that did nothing moved the current station";

@@ -370,7 +370,7 @@ class MenuSweepTest : public UserWindowTest {
     ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::WinPr), cmd::WindowProperties}));
     if (window->session().collection.selection.validCount == 0) {
       RCollection& c = window->session().collection;
-      setDefaultCriteria(c.selection.criteria, c.storedVarCount, -180.0f, 360.0f, -90.0f, 90.0f);
+      setDefaultCriteria(c.selection.criteria, c.variables().storedVarCount, -180.0f, 360.0f, -90.0f, 90.0f);
       viewModel().map.redraw = 1;
       dispatch(cmd::Redraw);
     }
@@ -494,8 +494,10 @@ class MenuSweepTest : public UserWindowTest {
   void inspectOutliers(const ModeEntry& mode) {
     const std::string where = std::string(mode.name) + ": Find Outliers, inspecting";
     int salinity = 0;
-    for (int v = 1; v <= window->session().collection.varCount && !salinity; ++v)
-      if (std::string(window->session().collection.vars[static_cast<size_t>(v)].label).rfind("SALNTY", 0) == 0) salinity = v;
+    for (int v = 1; v <= window->session().collection.variables().varCount && !salinity; ++v)
+      if (std::string(window->session().collection.variables().vars[static_cast<size_t>(v)].label).rfind("SALNTY", 0) ==
+          0)
+        salinity = v;
     ASSERT_GT(salinity, 0);
     prompter.onDialog([](QDialog& d) {
       auto& range = dynamic_cast<outlierDlg&>(d);
@@ -555,9 +557,10 @@ class MenuSweepTest : public UserWindowTest {
     for (const bool ok : {false, true}) {
       const int z = std::abs(w.zVar);
       ASSERT_GE(z, 4);
-      const int next = c.isoVars[static_cast<size_t>(z) + 1].variable;
+      const int next = c.variables().isoVars[static_cast<size_t>(z) + 1].variable;
       const std::string where = std::string("Iso-Surface Variables, ") +
-                                c.isoVars[static_cast<size_t>(z)].plainLabel + " deleted, " + (ok ? "OK" : "Cancel");
+                                c.variables().isoVars[static_cast<size_t>(z)].plainLabel + " deleted, " +
+                                (ok ? "OK" : "Cancel");
       prompter.onDialog([&](QDialog& d) {
         auto& dialog = dynamic_cast<defisovar&>(d);
         dialog.ListBox1->item(z - 4)->setSelected(true);
@@ -566,7 +569,7 @@ class MenuSweepTest : public UserWindowTest {
         return dialog.result();
       });
       ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {cmd::IsoSurfaceVariables})) << where;
-      ASSERT_EQ(c.isoVars[static_cast<size_t>(std::abs(w.zVar))].variable, next) << where;
+      ASSERT_EQ(c.variables().isoVars[static_cast<size_t>(std::abs(w.zVar))].variable, next) << where;
       const std::vector<float> values = topValues(next);
       ASSERT_GT(values.size(), 30u);
       const auto inRange = std::count_if(values.begin(), values.end(), [&](float v) { return withinRange(v, w.zMin, w.zMax); });

@@ -23,6 +23,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 #include "tintra/tintra_window.h"
 
 namespace qel::test {
@@ -206,7 +207,7 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
   window->session().collection.dataSource = 1;
   window->session().collection.type = "HYD";
   window->session().collection.stationCount = 3;
-  window->session().collection.storedVarCount = 3;  // imports need variables to store into
+  writableVariables(window->session().collection).storedVarCount = 3;  // imports need variables to store into
   window->session().collection.writable = 1;        // and a collection that may change
   window->session().runStatus.setRunState(kRunIdle);
   QString dialogShown;

@@ -76,7 +76,7 @@ class NewCollectionTest : public MainWindowTest {
       return 1;
     });
     dispatch(cmd::DerivedVariables);
-    ASSERT_EQ(window->session().collection.varCount, 3 + static_cast<int>(labels.size()));
+    ASSERT_EQ(window->session().collection.variables().varCount, 3 + static_cast<int>(labels.size()));
   }
   // Add/Delete Variables with the list edited by edit and OK.
   void changeVariables(std::function<void(colvardefDlg&)> edit) {
@@ -95,13 +95,14 @@ class NewCollectionTest : public MainWindowTest {
     RStation st;
     EXPECT_EQ(c.readStation(n, &st, 1), 0);
     std::vector<float> values;
-    for (int v = c.storedVarCount + 1; v <= c.varCount; ++v)
+    for (int v = c.variables().storedVarCount + 1; v <= c.variables().varCount; ++v)
       for (int i = 0; i < st.count[1]; ++i) values.push_back(st.getValue(v, i, bromlet::xmiss));
     return values;
   }
   std::vector<std::string> variableLabels() const {
     std::vector<std::string> out;
-    for (int v = 1; v <= window->session().collection.storedVarCount; ++v) out.push_back(window->session().collection.vars[v].label);
+    for (int v = 1; v <= window->session().collection.variables().storedVarCount; ++v)
+      out.push_back(window->session().collection.variables().vars[v].label);
     return out;
   }
 };
@@ -226,7 +227,7 @@ TEST_F(NewCollectionTest, ListTheUserEditsBecomesTheVariables) {
                                                         "Temperature [\xB0"
                                                         "C]",
                                                         "Salinity [psu]", "Oxygen [umol/kg]"}));
-  EXPECT_EQ(window->session().collection.vars[3].decimals, 3);
+  EXPECT_EQ(window->session().collection.variables().vars[3].decimals, 3);
 }
 
 TEST_F(NewCollectionTest, CancelledNewKeepsTheOpenCollection) {
@@ -270,7 +271,7 @@ TEST_F(NewCollectionTest, AddDeleteVariablesRewritesEveryStation) {
     return 0;
   });
   dispatch(kCmdAddDeleteVariables);
-  EXPECT_EQ(c.storedVarCount, 3);
+  EXPECT_EQ(c.variables().storedVarCount, 3);
 }
 
 // Salinity moved above temperature and oxygen added: the derived variables
@@ -288,10 +289,10 @@ TEST_F(NewCollectionTest, DerivedVariablesFollowTheirInputsToTheirNewNumbers) {
   });
   EXPECT_EQ(variableLabels(), (std::vector<std::string>{"Depth [m]", "Salinity [psu]",
                                                         "Temperature [~$d~#C]", "Oxygen [umol/kg]"}));
-  ASSERT_EQ(c.varCount, 6);
-  EXPECT_EQ(std::string(c.vars[5].label).rfind("Sound Speed", 0), 0u);
-  EXPECT_EQ(std::vector<int>(c.vars[5].deps, c.vars[5].deps + 3), (std::vector<int>{1, 3, 2}));
-  EXPECT_EQ(std::string(c.vars[6].label).rfind("Freezing Temperature", 0), 0u);
+  ASSERT_EQ(c.variables().varCount, 6);
+  EXPECT_EQ(std::string(c.variables().vars[5].label).rfind("Sound Speed", 0), 0u);
+  EXPECT_EQ(std::vector<int>(c.variables().vars[5].deps, c.variables().vars[5].deps + 3), (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(std::string(c.variables().vars[6].label).rfind("Freezing Temperature", 0), 0u);
   EXPECT_EQ(derivedValues(2), before);
   EXPECT_EQ(prompter.captionCount("Changing collection variable set ..."), 0);
 }
@@ -301,14 +302,14 @@ TEST_F(NewCollectionTest, DerivedVariablesFollowTheirInputsToTheirNewNumbers) {
 TEST_F(NewCollectionTest, DerivedVariablesWithoutTheirInputsAreDroppedByName) {
   addDerived({"Sound Speed", "Station Number", "Freezing Temperature"});
   RCollection& c = window->session().collection;
-  const std::string sound = c.vars[4].plainLabel, freezing = c.vars[6].plainLabel;
+  const std::string sound = c.variables().vars[4].plainLabel, freezing = c.variables().vars[6].plainLabel;
   changeVariables([](colvardefDlg& d) {
     d.ListBox1->setCurrentRow(2);
     d.processDelete();
   });
-  ASSERT_EQ(c.storedVarCount, 2);
-  ASSERT_EQ(c.varCount, 3);
-  EXPECT_STREQ(c.vars[3].label, "Station Number []");
+  ASSERT_EQ(c.variables().storedVarCount, 2);
+  ASSERT_EQ(c.variables().varCount, 3);
+  EXPECT_STREQ(c.variables().vars[3].label, "Station Number []");
   ASSERT_EQ(prompter.captionCount("Changing collection variable set ..."), 1);
   const std::string message = prompter.lastText();
   EXPECT_NE(message.find(sound), std::string::npos) << message;
@@ -332,14 +333,14 @@ TEST_F(NewCollectionTest, AConfigurationOfTheFormerVariablesIsRefused) {
     d.LineEdit1->setText("Oxygen [umol/kg]");
     d.processAdd();
   });
-  ASSERT_EQ(c.storedVarCount, 3);
-  ASSERT_EQ(c.varCount, 3) << "the sound speed lost its salinity";
+  ASSERT_EQ(c.variables().storedVarCount, 3);
+  ASSERT_EQ(c.variables().varCount, 3) << "the sound speed lost its salinity";
   prompter.answer("&No");  // the changed configuration is not saved
   prompter.chooseFileResult(root.file("data/before.cfg"));
   dispatch(cmd::LoadConfiguration);  // Load Configuration
   EXPECT_EQ(prompter.lastText(),
             "Configuration file  " + root.file("data/before") + "  was saved for other variables of the collection!");
-  EXPECT_EQ(c.varCount, 3) << "no sound speed of oxygen";
+  EXPECT_EQ(c.variables().varCount, 3) << "no sound speed of oxygen";
 
   prompter.chooseFileResult(root.file("data/after.cfg"));
   dispatch(cmd::SaveConfigurationAs);

@@ -12,6 +12,7 @@
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 
@@ -25,8 +26,8 @@ inline void createWhpBottleCollection(RCollection& c, const std::string& base) {
   c.writable = 1;
   c.type = "HYD";
   int count = 0;
-  setWhpBottleVariables(c.vars.data(), &count);
-  c.storedVarCount = c.varCount = count;
+  setWhpBottleVariables(writableVariables(c).vars.data(), &count);
+  writableVariables(c).storedVarCount = writableVariables(c).varCount = count;
   ASSERT_EQ(c.writeVarFile(c.paths.basePath), 0);
   ASSERT_EQ(c.openStationFiles("", 1), 0);
 }

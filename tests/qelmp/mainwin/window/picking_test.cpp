@@ -55,6 +55,7 @@
 #include "tests/support/line_pixels.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/timeouts.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -346,7 +347,7 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   surface.yVar = 3;
   model.windowCounts[kViewSurface] = 1;
   window->session().runStatus.setViewMode(kViewSurface);
-  c().isoVarCount = 4;
+  writableVariables(c()).isoVarCount = 4;
   viewModel().isoSurfaces.values.assign(4 * 7, 0.0f);
   viewModel().isoSurfaces.values[2 * 7 + 1] = 12.0f;   // station 2 of 7
   viewModel().isoSurfaces.values[3 * 7 + 1] = 200.0f;

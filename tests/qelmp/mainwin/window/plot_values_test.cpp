@@ -221,10 +221,11 @@ TEST_F(PlotValuesTest, ReferenceThenDifferenceFromItIsNearZero) {
   });
   dispatch(cmd::DerivedVariables);
   RCollection& c = window->session().collection;
-  ASSERT_EQ(c.varCount, 4);
-  ASSERT_EQ(c.vars[4].kind, 18);
-  ASSERT_EQ(c.vars[4].deps[2], 2);
-  const auto& projection = c.derived.referenceProjections.at(static_cast<size_t>(c.vars[4].param));
+  ASSERT_EQ(c.variables().varCount, 4);
+  ASSERT_EQ(c.variables().vars[4].kind, 18);
+  ASSERT_EQ(c.variables().vars[4].deps[2], 2);
+  const auto& projection =
+      c.variables().derived.referenceProjections.at(static_cast<size_t>(c.variables().vars[4].param));
   EXPECT_EQ(projection.type, 4);
   EXPECT_DOUBLE_EQ(projection.parameter, -25.5);
   c.setVariablesToLoad(0, nullptr, nullptr);
@@ -245,9 +246,9 @@ TEST_F(PlotValuesTest, ReferenceThenDifferenceFromItIsNearZero) {
   // belongs to the windows being replaced.
   prompter.answer("&No");  // do not save the changed configuration
   dispatch(cmd::TemplateScatter2);  // SCATTER 2 Win
-  EXPECT_EQ(c.varCount, 3);
-  EXPECT_EQ(c.differenceVarCount, 0);
-  EXPECT_EQ(c.derived.referenceFields[0], nullptr);
+  EXPECT_EQ(c.variables().varCount, 3);
+  EXPECT_EQ(c.variables().differenceVarCount, 0);
+  EXPECT_EQ(c.variables().derived.referenceFields[0], nullptr);
 }
 
 }  // namespace

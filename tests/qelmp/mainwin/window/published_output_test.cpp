@@ -711,7 +711,7 @@ TEST_F(PublishedOutputTest, SurfaceWindowsOnADepthGreyTheShallowerSeaFloor) {
   domainAroundStations();
   dispatch(cmd::TemplateSurface1);  // SURFACE 1 Win
   RCollection& c = window->session().collection;
-  const int added = c.isoVarCount;
+  const int added = c.variables().isoVarCount;
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<defisovarDlg&>(d);
     dialog.ComboBox1->setCurrentIndex(1);  // temperature
@@ -722,7 +722,7 @@ TEST_F(PublishedOutputTest, SurfaceWindowsOnADepthGreyTheShallowerSeaFloor) {
     return 1;
   });
   dispatch(cmd::IsoSurfaceVariables);
-  ASSERT_EQ(c.isoVarCount, added + 1);
+  ASSERT_EQ(c.variables().isoVarCount, added + 1);
   WindowSettings& w = viewModel().window(kViewSurface, 1);
   // Gridded on the first samples' surface: no sea floor to grey.
   w.plotMode = 1;

@@ -363,7 +363,7 @@ TEST_F(ReplotAfterDataCommandsTest, ScatterCommandsOnTheCollection) {
       {"scatter-station-criteria", [this] { latitudeBand(-5.0f, 15.0f); }},
       {"derived-variable-added", [this] { derivedVariables(true); }},
       {"derived-variable-removed", [this] { derivedVariables(false); },
-       [this] { selectAxisVariable(2, cmd::XVariable, window->session().collection.varCount); }},
+       [this] { selectAxisVariable(2, cmd::XVariable, window->session().collection.variables().varCount); }},
       {"edit-data", [this] { editTemperature(); }},
       {"scatter-edit-header", [this] { moveCurrentStation(-2.0f, 1.0f); }},
       {"delete-current-station",
@@ -454,7 +454,7 @@ TEST_F(ReplotAfterSectionCommandsTest, SectionAndSurfaceCommands) {
       {"surface-4-windows", [this] { useTemplate(cmd::TemplateSurface4); }, nullptr, true},
       {"iso-surface-variable-added", [this] { isoSurfaceVariables(true); }},
       {"iso-surface-variable-removed", [this] { isoSurfaceVariables(false); },
-       [this] { selectAxisVariable(2, cmd::ZVariable, window->session().collection.isoVarCount - 1); }},
+       [this] { selectAxisVariable(2, cmd::ZVariable, window->session().collection.variables().isoVarCount - 1); }},
       {"surface-map-zoom-out", [this] { over(1, cmd::ZoomOut); }},
       {"surface-12-windows", [this] { useTemplate(cmd::TemplateSurface12); }},
   });

@@ -240,10 +240,10 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
   }
   EXPECT_EQ(s.sampleCount, samples);
   EXPECT_EQ(window->session().currentStation.cursor().index, listed.front().listPosition);
-  EXPECT_STREQ(c.vars[0].label, "Distance [km]");
+  EXPECT_STREQ(c.variables().vars[0].label, "Distance [km]");
   const float span = listed.back().position - listed.front().position;
-  EXPECT_NEAR(c.vars[0].rangeMin, listed.front().position - 0.02f * span, 0.01f);
-  EXPECT_NEAR(c.vars[0].rangeMax, listed.back().position + 0.02f * span, 0.01f);
+  EXPECT_NEAR(c.variables().vars[0].rangeMin, listed.front().position - 0.02f * span, 0.01f);
+  EXPECT_NEAR(c.variables().vars[0].rangeMax, listed.back().position + 0.02f * span, 0.01f);
 
   // The bottom follows the stations' depths, closed down to 20000 m.
   const int n = static_cast<int>(listed.size());
@@ -373,7 +373,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
   EXPECT_EQ(sectionFileName(s), saved) << "the section's file is the one saved";
   EXPECT_EQ(readFile(saved), sectionText(s));
   EXPECT_EQ(s.coordinateKind, 2);
-  EXPECT_STREQ(c.vars[0].label, "Latitude");
+  EXPECT_STREQ(c.variables().vars[0].label, "Latitude");
   int inside = 0;
   for (int k = 1; k <= c.selection.validCount; ++k) {
     StationListEntry e;
@@ -707,18 +707,18 @@ TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
     EXPECT_GT(e.position, previous) << "ascending longitudes";
     previous = e.position;
   }
-  EXPECT_STREQ(c.vars[0].label, "Longitude");
+  EXPECT_STREQ(c.variables().vars[0].label, "Longitude");
   const float span = -24.0f - -30.0f;
-  EXPECT_FLOAT_EQ(c.vars[0].rangeMin, -24.0f + 0.02f * span) << "from the first point, in the east";
-  EXPECT_FLOAT_EQ(c.vars[0].rangeMax, -30.0f - 0.02f * span);
+  EXPECT_FLOAT_EQ(c.variables().vars[0].rangeMin, -24.0f + 0.02f * span) << "from the first point, in the east";
+  EXPECT_FLOAT_EQ(c.variables().vars[0].rangeMax, -30.0f - 0.02f * span);
 
   const std::string single = root.file("single.sec");
   writeFile(single, ">single\n2 0.0005 2 0 8\n-22 15 \n-22 25 \n");
   prompter.chooseFileResult(single);
   dispatch(cmd::LoadSection);
   ASSERT_EQ(c.currentStation().picked().count(), 1);
-  EXPECT_FLOAT_EQ(c.vars[0].rangeMin, 19.0f - 0.04f);
-  EXPECT_FLOAT_EQ(c.vars[0].rangeMax, 21.0f + 0.04f);
+  EXPECT_FLOAT_EQ(c.variables().vars[0].rangeMin, 19.0f - 0.04f);
+  EXPECT_FLOAT_EQ(c.variables().vars[0].rangeMax, 21.0f + 0.04f);
 }
 
 TEST_F(SectionTest, SaveSectionAsWritesTheSectionWhereTheUserSays) {

@@ -104,7 +104,7 @@ class TextStripTest : public MainWindowTest {
     hover(window->txtWin(), p);
     return QTest::qWaitFor([&] { return window->popupWin() != nullptr; }, kWaitMs) ? window->popupWin() : nullptr;
   }
-  std::string label(int v) { return window->session().collection.vars[static_cast<size_t>(v)].plainLabel; }
+  std::string label(int v) { return window->session().collection.variables().vars[static_cast<size_t>(v)].plainLabel; }
   static std::string rowText(const RPopupWin& popup, const std::string& label) {
     for (const PopupRow& row : popup.rows())
       if (row.label == label) return row.value;
@@ -151,7 +151,7 @@ TEST_F(TextStripTest, ValueFieldsShowTheValuesRounded) {
   const auto shown = [&](int v) {
     for (const StripField& f : t.fields)
       if (f.variable == v) {
-        const int width = window->session().collection.vars[static_cast<size_t>(v)].width;
+        const int width = window->session().collection.variables().vars[static_cast<size_t>(v)].width;
         return t.line3.substr(static_cast<size_t>(f.endColumn - width), static_cast<size_t>(width));
       }
     return std::string("(none)");
@@ -172,7 +172,7 @@ TEST_F(TextStripTest, VariablesSettingsOpensOnTheVariableOfASurfaceField) {
   hover(window->txtWin(), field(1));
   const int iso = t.fields[1].variable;
   ASSERT_EQ(window->pointer().hoverVariable, iso);
-  const int behind = window->session().collection.isoVars[static_cast<size_t>(iso)].variable;
+  const int behind = window->session().collection.variables().isoVars[static_cast<size_t>(iso)].variable;
   ASSERT_NE(behind, iso) << "the field's own index would open another variable";
   int shown = -1;
   prompter.onDialog([&shown](QDialog& d) {

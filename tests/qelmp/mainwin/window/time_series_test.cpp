@@ -31,6 +31,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/mainwin/menutable.h"
@@ -145,7 +146,7 @@ class TimeSeriesTest : public P16CWindowTest {
   // stations hold.
   void exportTimes(const std::string& file, std::vector<double>& exported, std::vector<float>& held) {
     RCollection& c = window->session().collection;
-    const std::string label = c.vars[1].label;
+    const std::string label = c.variables().vars[1].label;
     prompter.chooseFileResult(file);
     prompter.onDialog([](QDialog& d) {
       auto& choice = dynamic_cast<outvarselDlg&>(d);

@@ -147,12 +147,12 @@ TEST_F(UtilityCommandTest, CaptionKeepsTheCollectionThroughCollectionCommands) {
   EXPECT_EQ(caption(), named) << "copy";
 
   VariableDef kept[kMaxVariables + 1];
-  for (int v = 1; v <= window->session().collection.storedVarCount; ++v) {
-    kept[v] = window->session().collection.vars[static_cast<size_t>(v)];
+  for (int v = 1; v <= window->session().collection.variables().storedVarCount; ++v) {
+    kept[v] = window->session().collection.variables().vars[static_cast<size_t>(v)];
     kept[v].param = v;
   }
   ASSERT_EQ(window->session().collection.changeVariableSet(&window->session().currentStation.station(), kept, 2), 1);
-  EXPECT_EQ(window->session().collection.storedVarCount, 2);
+  EXPECT_EQ(window->session().collection.variables().storedVarCount, 2);
   EXPECT_EQ(caption(), named) << "variable set changed";
 
   prompter.chooseFileResult(root.file("data/moved.var"));

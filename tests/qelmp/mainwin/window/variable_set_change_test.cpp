@@ -81,8 +81,8 @@ class VariableSetChangeTest : public P16CWindowTest {
  protected:
   int variableNumber(const std::string& start) const {
     const RCollection& c = window->session().collection;
-    for (int v = 1; v <= c.varCount; ++v)
-      if (std::string(c.vars[static_cast<size_t>(v)].label).rfind(start, 0) == 0) return v;
+    for (int v = 1; v <= c.variables().varCount; ++v)
+      if (std::string(c.variables().vars[static_cast<size_t>(v)].label).rfind(start, 0) == 0) return v;
     return 0;
   }
   AxisLabels axisLabels() const {
@@ -92,7 +92,8 @@ class VariableSetChangeTest : public P16CWindowTest {
     for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
       const WindowSettings& w = viewModel().window(mode, n);
       for (const int v : {w.xVar, w.yVar})
-        labels[n].push_back(std::abs(v) < kVariableSlots ? c.vars[static_cast<size_t>(std::abs(v))].label : "?");
+        labels[n].push_back(std::abs(v) < kVariableSlots ? c.variables().vars[static_cast<size_t>(std::abs(v))].label
+                                                         : "?");
     }
     return labels;
   }
@@ -156,7 +157,7 @@ TEST_F(VariableSetChangeTest, AVariableMovedToTheTopThatStationsLackAsksAndNoKee
   showWholeCanvas(*window);
   const int tritium = variableNumber("TRITUM");
   ASSERT_GT(tritium, 1);
-  const int variables = window->session().collection.storedVarCount;
+  const int variables = window->session().collection.variables().storedVarCount;
   const HeaderFileStations before = headerFileStations(root.file("trit.hob"), variables, tritium);
   ASSERT_EQ(before.all.size(), 107u);
   ASSERT_GT(before.with.size(), 0u);
@@ -250,18 +251,18 @@ TEST_F(VariableSetChangeTest, AVariableOtherThanDepthAtTheTopLeavesTheDeepestDep
 // taken.
 TEST_F(VariableSetChangeTest, AnExpressionTokenOutsideTheLanguageIsRefused) {
   openP16C("infix");
-  const int variables = window->session().collection.varCount;
+  const int variables = window->session().collection.variables().varCount;
   ASSERT_NO_FATAL_FAILURE(defineExpression("TEMPERATURE", "#1*2"));
   ASSERT_EQ(prompter.captionCount("Invalid Expression ..."), 1);
   EXPECT_EQ(prompter.prompts().back().text,
             "\"#1*2\" is neither an input (#1, #2, ...), a number, an operand nor an operator.\n\n"
             "Postfix, blanks between tokens: operands first, then the operator (#1 2 *).");
-  EXPECT_EQ(window->session().collection.varCount, variables) << "no variable defined";
-  EXPECT_EQ(window->session().collection.macroVarCount, 0) << "no formula slot taken";
+  EXPECT_EQ(window->session().collection.variables().varCount, variables) << "no variable defined";
+  EXPECT_EQ(window->session().collection.variables().macroVarCount, 0) << "no formula slot taken";
 
   ASSERT_NO_FATAL_FAILURE(defineExpression("TEMPERATURE", "#1 2 *"));
   EXPECT_EQ(prompter.captionCount("Invalid Expression ..."), 1);
-  EXPECT_EQ(window->session().collection.varCount, variables + 1);
+  EXPECT_EQ(window->session().collection.variables().varCount, variables + 1);
 }
 
 // Two Expressions under the label the dialog proposes, the first shown by
@@ -272,9 +273,9 @@ TEST_F(VariableSetChangeTest, AnExpressionTokenOutsideTheLanguageIsRefused) {
 TEST_F(VariableSetChangeTest, DeletingOneOfTwoVariablesOfOneLabelLeavesEachWindowItsData) {
   openP16C("twins");
   showWholeCanvas(*window);
-  const int stored = window->session().collection.varCount;
+  const int stored = window->session().collection.variables().varCount;
   for (const char* input : {"TEMPERATURE", "SALNTY"}) ASSERT_NO_FATAL_FAILURE(defineExpression(input, "#1"));
-  ASSERT_EQ(window->session().collection.varCount, stored + 2);
+  ASSERT_EQ(window->session().collection.variables().varCount, stored + 2);
   for (const int n : {1, 2}) {
     pointAt(n);
     prompter.onDialog([n](QDialog& d) {
@@ -300,7 +301,7 @@ TEST_F(VariableSetChangeTest, DeletingOneOfTwoVariablesOfOneLabelLeavesEachWindo
     });
   });
   chooseCommand(*window, MenuKey::Conf, kDerivedVariables);
-  ASSERT_EQ(window->session().collection.varCount, stored + 1);
+  ASSERT_EQ(window->session().collection.variables().varCount, stored + 1);
   EXPECT_EQ(viewModel().window(kViewStation, 2).xVar, stored + 1) << "window 2 follows its expression";
   expectWindowsShowTheirData("the first expression deleted");
 }

@@ -53,6 +53,7 @@
 #include "tests/qelmp/mainwin/window/postscript_page.h"
 #include "tests/support/line_pixels.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -263,7 +264,7 @@ TEST_F(WindowDialogTest, IsopycnalsSwitchedOnAreDrawnAtTheirReferencePressure) {
   open("isopycnals", tsStations());
   // Isopycnals are offered for potential temperature against the salinity
   // the identification file names.
-  setVariableLabel(window->session().collection.vars[2], "Tpot-0 [~$d~#C]", 7, 2);
+  setVariableLabel(writableVariables(window->session().collection).vars[2], "Tpot-0 [~$d~#C]", 7, 2);
   writeFile(root.file("isopycnals.idv"), "Salinity [psu]=3\n");
   dispatch(cmd::ScatterMode);
   WindowSettings& w = tsWindow();
@@ -451,7 +452,7 @@ TEST_F(WindowDialogTest, VariableSettingsCancelKeepsTheRangeGivenToTheWindows) {
   WindowSettings& w = tsWindow();
   window->views().replot(0);
   window->pointer().hoverVariable = 3;  // salinity
-  const std::string label = window->session().collection.vars[3].label;
+  const std::string label = window->session().collection.variables().vars[3].label;
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<defvarsettingsDlg&>(d);
     dialog.LineEdit1->setText("Salt");
@@ -461,7 +462,7 @@ TEST_F(WindowDialogTest, VariableSettingsCancelKeepsTheRangeGivenToTheWindows) {
     return 0;
   });
   dispatch(cmd::VariableSettings);
-  EXPECT_EQ(window->session().collection.vars[3].label, label);
+  EXPECT_EQ(window->session().collection.variables().vars[3].label, label);
   EXPECT_FLOAT_EQ(w.xMin, 34.5f);
   EXPECT_EQ(w.redraw, 0) << "drawn with the new range";
 }

@@ -21,6 +21,7 @@
 #include "qelmp/views/model/iso_surface_values.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/missing_value.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -48,13 +49,13 @@ class PopupCollectionTest : public CollectionTest {
  protected:
   void SetUp() override {
     c.isOpen = 1;
-    c.storedVarCount = c.varCount = 3;
+    writableVariables(c).storedVarCount = writableVariables(c).varCount = 3;
     c.selection.validCount = 1;
     cursor.index = 1;
     cursor.sample = 1;
-    setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
-    setVariableLabel(c.vars[2], "Temperature [C]", 8, 2);
-    setVariableLabel(c.vars[3], "Oxygen [umol/kg]", 8, 1);
+    setVariableLabel(writableVariables(c).vars[1], "Depth [m]", 6, 0);
+    setVariableLabel(writableVariables(c).vars[2], "Temperature [C]", 8, 2);
+    setVariableLabel(writableVariables(c).vars[3], "Oxygen [umol/kg]", 8, 1);
     fillStation(s, "A24", "5", "B", 330.0f, -20.0f, {{10.0f, 20.0f, 30.0f}, {5.12345f, 4.5f, kMiss}, {200.0f, 210.0f, 220.0f}},
                 {{0, 0, 0}, {0, 4, 0}, {1, 8, 0}});
   }
@@ -88,9 +89,9 @@ TEST_F(PopupCollectionTest, ValueTextsNameVariableValueAndQuality) {
   cursor.sample = 2;
   EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 2, kViewStation, 255), "2: Temperature [C]= no data");
   EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 2, kViewStation, 6), "2: Tem");
-  c.isoVarCount = 5;
-  c.isoVars[4].variable = 2;
-  std::strcpy(c.isoVars[4].plainLabel, "Temperature at 27.5");
+  writableVariables(c).isoVarCount = 5;
+  writableVariables(c).isoVars[4].variable = 2;
+  std::strcpy(writableVariables(c).isoVars[4].plainLabel, "Temperature at 27.5");
   surfaces.values.assign(5, 0.0f);
   surfaces.values[4] = 314.159f;
   surfaces.valid = true;

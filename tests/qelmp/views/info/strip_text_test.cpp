@@ -14,6 +14,7 @@
 #include "qelmp/views/model/iso_surface_values.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -28,10 +29,10 @@ class StripTextTest : public CollectionTest {
     c.selection.validCount = 3;
     cursor.index = 2;
     cursor.sample = 0;
-    c.storedVarCount = c.varCount = 3;
-    setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
-    setVariableLabel(c.vars[2], "Temperature [C]", 10, 0);
-    setVariableLabel(c.vars[3], "Oxygen [umol/kg]", 8, 1);
+    writableVariables(c).storedVarCount = writableVariables(c).varCount = 3;
+    setVariableLabel(writableVariables(c).vars[1], "Depth [m]", 6, 0);
+    setVariableLabel(writableVariables(c).vars[2], "Temperature [C]", 10, 0);
+    setVariableLabel(writableVariables(c).vars[3], "Oxygen [umol/kg]", 8, 1);
     fillStation(s, "A24", "117", "B", 350.0f, -12.5f, {{10.0f, 20.0f}, {12.7f, 11.2f}});
     s.number = 42;
     s.header.year = 1998;
@@ -97,9 +98,9 @@ TEST_F(StripTextTest, FieldsShowNamesOverValues) {
   EXPECT_EQ(t.fields[3].endColumn, 28);
   EXPECT_EQ(t.fields[3].variable, 3);
   // In display order: position 1 first.
-  c.vars[1].position = 2;
-  c.vars[2].position = 1;
-  c.vars[3].position = 3;
+  writableVariables(c).vars[1].position = 2;
+  writableVariables(c).vars[2].position = 1;
+  writableVariables(c).vars[3].position = 3;
   EXPECT_EQ(build().line2, "   #  Temperat  Dept        ");
 }
 
@@ -114,8 +115,8 @@ TEST_F(StripTextTest, TheSampleStaysWithinTheStationAndBadValuesAreBlank) {
 }
 
 TEST_F(StripTextTest, SurfaceLinesShowTheIsoSurfaceValues) {
-  c.isoVarCount = 5;
-  c.isoVars[4].variable = 2;
+  writableVariables(c).isoVarCount = 5;
+  writableVariables(c).isoVars[4].variable = 2;
   surfaces.values.assign(5 * 3, 0.0f);
   surfaces.values[4 * 3 + 1] = 8.4f;  // iso-surface 4 at the current station (2 of 3)
   EXPECT_TRUE(build(kViewSurface).line2.empty()) << "no table yet";

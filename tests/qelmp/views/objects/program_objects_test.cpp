@@ -14,6 +14,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "tests/qelmp/views/objects/objects_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -41,16 +42,16 @@ TEST_F(ObjectsTest, ProgramAnnotationsAreFixedExceptTheTitle) {
 TEST_F(ObjectsTest, TheUnitArrowIsLabelledWithScaleAndUnit) {
   HeadlessCollectionHost host(dir.path() + "/");
   auto c = std::make_unique<RCollection>(host, host.currentStation());
-  std::strcpy(c->vars[5].label, "U [cm/s]");
-  std::strcpy(c->vars[6].label, "speed");
+  std::strcpy(writableVariables(*c).vars[5].label, "U [cm/s]");
+  std::strcpy(writableVariables(*c).vars[6].label, "speed");
   WindowSettings& w = viewModel().window(kViewScatter, 1);
   w.arrowScale = 10.0f;
   w.arrowColor = 5;
   w.arrowXComponent = 5;
-  EXPECT_EQ(unitArrowText(*c, kViewScatter, w), "10 cm/s");
+  EXPECT_EQ(unitArrowText(c->variables(), kViewScatter, w), "10 cm/s");
   w.arrowXComponent = 6;
-  EXPECT_EQ(unitArrowText(*c, kViewScatter, w), "10 ");
-  addUnitArrow(*c, kViewScatter, w, 1, 11);
+  EXPECT_EQ(unitArrowText(c->variables(), kViewScatter, w), "10 ");
+  addUnitArrow(c->variables(), kViewScatter, w, 1, 11);
   const GObject& o = gobjectTable().at(0);
   const auto& u = std::get<GOUnitArrow>(o.body);
   EXPECT_EQ(o.type, GO_UNITARROW);
@@ -60,7 +61,7 @@ TEST_F(ObjectsTest, TheUnitArrowIsLabelledWithScaleAndUnit) {
   EXPECT_FLOAT_EQ(u.arrowLength, 1.0f);
   EXPECT_EQ(getGObjectProperty(o, GOPROP_AUTO), 1);
   w.arrowColor = 1;
-  addUnitArrow(*c, kViewScatter, w, 1, 11);
+  addUnitArrow(c->variables(), kViewScatter, w, 1, 11);
   EXPECT_EQ(std::get<GOUnitArrow>(gobjectTable().at(1).body).arrowColor, 0) << "colour mapping: at least 0";
 }
 

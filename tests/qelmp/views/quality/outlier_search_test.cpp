@@ -24,6 +24,7 @@
 #include "qelmp/views/quality/dialogs/outlierresult.h"
 #include "qelmp/views/quality/outlier_list.h"
 #include "tests/qelmp/views/quality/quality_fixture.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -108,9 +109,9 @@ TEST_F(OutlierSearchTest, NothingFoundLeavesNoListAndSaysSo) {
 // The result dialog tells the count; viewing shows the list; load flags
 // and the current station are as before.
 TEST_F(OutlierSearchTest, ResultOffersTheListAndPutsTheLoadFlagsBack) {
-  c.loadFlags.fill(0);
-  c.loadFlags[3] = 1;
-  const auto flags = c.loadFlags;
+  writableVariables(c).loadFlags.fill(0);
+  writableVariables(c).loadFlags[3] = 1;
+  const auto flags = c.variables().loadFlags;
   std::string shownText;
   prompts.onDialog([&](QDialog& d) {
     auto& result = dynamic_cast<outlierresultDlg&>(d);
@@ -124,19 +125,19 @@ TEST_F(OutlierSearchTest, ResultOffersTheListAndPutsTheLoadFlagsBack) {
   EXPECT_EQ(scanOutliers(c, host->currentStation(), host->runStatus(), work, 2, -2.0f, 25.0f, services), 3);
   EXPECT_EQ(shownText, "3 outlier(s) found.");
   EXPECT_EQ(shownFiles, std::vector<std::string>{listPath()});
-  EXPECT_EQ(c.loadFlags, flags);
+  EXPECT_EQ(c.variables().loadFlags, flags);
   EXPECT_EQ(prompts.unusedAnswers(), 0u);
 }
 
 // A derived variable is scanned with its inputs loaded, but not inspected.
 TEST_F(OutlierSearchTest, DerivedVariablesAreScannedButNotInspected) {
-  VariableDef& twice = c.vars[4];
+  VariableDef& twice = writableVariables(c).vars[4];
   setVariableLabel(twice, "T+S", 8, 2);
   twice.kind = 1;  // any derived kind: the engine below computes it
   twice.depCount = 2;
   twice.deps[0] = 2;
   twice.deps[1] = 3;
-  c.varCount = 4;
+  writableVariables(c).varCount = 4;
   c.setDerivedVariableEngine([this](RStation& st, float missing) {
     const int n = st.count[1];
     const int start = st.header.valueCount;
@@ -149,8 +150,8 @@ TEST_F(OutlierSearchTest, DerivedVariablesAreScannedButNotInspected) {
     }
     st.count[4] = static_cast<int16_t>(n);
     st.header.valueCount += n;
-    EXPECT_EQ(c.loadFlags[2], 1);
-    EXPECT_EQ(c.loadFlags[3], 1);
+    EXPECT_EQ(c.variables().loadFlags[2], 1);
+    EXPECT_EQ(c.variables().loadFlags[3], 1);
   });
   answerResult(false, true);
   // 35 + 30 and 35 + 100
@@ -162,11 +163,11 @@ TEST_F(OutlierSearchTest, DerivedVariablesAreScannedButNotInspected) {
 
 TEST_F(OutlierSearchTest, RangeDialogShowsTheVariableRangeOrTheUnsetBounds) {
   // Only magnitudes above 10^decimals are rounded.
-  c.vars[2].rangeMin = -0.25f;
-  c.vars[2].rangeMax = 3456.789f;
-  c.vars[2].decimals = 1;
-  c.vars[3].rangeMin = 1.0e10f;
-  c.vars[3].rangeMax = -1.0e10f;
+  writableVariables(c).vars[2].rangeMin = -0.25f;
+  writableVariables(c).vars[2].rangeMax = 3456.789f;
+  writableVariables(c).vars[2].decimals = 1;
+  writableVariables(c).vars[3].rangeMin = 1.0e10f;
+  writableVariables(c).vars[3].rangeMax = -1.0e10f;
   DlgParamBlock.ptr1 = &c;
   outlierDlg dialog;
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Find Outliers");

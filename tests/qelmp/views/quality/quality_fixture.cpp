@@ -8,6 +8,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "tests/support/missing_value.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 bool QualityTest::installRecordingHost() {
@@ -39,7 +40,7 @@ QualityTest::QualityTest() {
   select({4, 1, 3, 2});
   c.resetSelectionCriteria(c.selection.criteria);
   c.selection.criteria.qualityLimit = 8;
-  c.loadFlags.fill(1);
+  writableVariables(c).loadFlags.fill(1);
 
   services.showTextFile = [this](const std::string& path, const std::string&) { shownFiles.push_back(path); };
   services.runState = [this] { return runState; };

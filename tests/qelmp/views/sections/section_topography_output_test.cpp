@@ -26,6 +26,7 @@
 #include "qelmp/views/model/window_settings.h"
 #include "tests/support/ghostscript.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel::test {
 namespace {
@@ -36,10 +37,10 @@ class SectionFloorTest : public ::testing::Test {
     image.fill(qRgb(1, 2, 3));
     InitCGS(&mCGS, &currentColor);
     setCanvasExtent(400, 300, 10.0f, 7.5f);
-    setVariableLabel(collection.vars[1], "Depth [m]", 6, 0);
-    setVariableLabel(collection.vars[2], "Temperature [~$d~#C]", 7, 3);
-    setVariableLabel(collection.vars[3], "Pressure [db]", 6, 0);
-    setVariableLabel(collection.vars[4], "CTD Depth [m]", 6, 0);
+    setVariableLabel(writableVariables(collection).vars[1], "Depth [m]", 6, 0);
+    setVariableLabel(writableVariables(collection).vars[2], "Temperature [~$d~#C]", 7, 3);
+    setVariableLabel(writableVariables(collection).vars[3], "Pressure [db]", 6, 0);
+    setVariableLabel(writableVariables(collection).vars[4], "CTD Depth [m]", 6, 0);
     // A flat floor at 3000 m from 0 to 100 km, closed down to 20000 m.
     const float x[7] = {0, 100, 200, 200, -100, -100, 0};
     const float y[7] = {3000, 3000, 3000, 20000, 20000, 3000, 3000};
@@ -57,13 +58,13 @@ class SectionFloorTest : public ::testing::Test {
     SetupUsrSys(window.xMin, window.xMax, 5, 2, window.yMin, window.yMax, 5, 1);
     QPainter p(&image);
     UsrSys(&p, window.xMin, window.xMax, 5, 2, window.yMin, window.yMax, 5, 1);
-    writePSSectionTopography(&p, nullptr, collection, *section, &window);
+    writePSSectionTopography(&p, nullptr, collection.variables(), *section, &window);
   }
   std::string written(const WindowSettings* w) {
     const std::string path = dir.file("floor.ps");
     {
       PostScriptStream ps(path);
-      writePSSectionTopography(nullptr, &ps, collection, *section, w);
+      writePSSectionTopography(nullptr, &ps, collection.variables(), *section, w);
       EXPECT_TRUE(ps.close());
     }
     return readFile(path);
@@ -156,7 +157,7 @@ TEST_F(SectionFloorTest, DocumentShowsTheFloorAndTheLatitudeAxis) {
     ps->write("/usrrot? true def\n");
     PSPalette(ps.get());
     PSUsrSys(ps.get(), "", window.xMin, window.xMax, 5, 2, window.yMin, window.yMax, 5, 1);
-    writePSSectionTopography(nullptr, ps.get(), collection, *section, &window);
+    writePSSectionTopography(nullptr, ps.get(), collection.variables(), *section, &window);
     drawWindowReferenceLines(nullptr, ps.get(), window, window.yMin, 2, "", 10.0f);
     ps->write("EndPlot\nshowpage\n");
   }

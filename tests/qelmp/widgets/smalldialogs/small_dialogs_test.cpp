@@ -25,6 +25,7 @@
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/variable_set_writer.h"
 
 namespace qel {
 namespace {
@@ -36,11 +37,11 @@ class SmallDialogs : public ::testing::Test {
   SmallDialogs() : host(dir.path()), collection(host, host.currentStation()) {
     resetDlgParamBlock();
     const char* labels[] = {"Depth [m]", "Temperature [~^oC]", "Salinity [psu]", "Oxygen [umol/kg]", "SALINITY2 []"};
-    collection.storedVarCount = collection.varCount = 5;
-    for (int v = 1; v <= 5; ++v) setVariableLabel(collection.vars[v], labels[v - 1], 8, 2);
-    collection.isoVarCount = 3;
+    writableVariables(collection).storedVarCount = writableVariables(collection).varCount = 5;
+    for (int v = 1; v <= 5; ++v) setVariableLabel(writableVariables(collection).vars[v], labels[v - 1], 8, 2);
+    writableVariables(collection).isoVarCount = 3;
     const char* iso[] = {"Longitude", "Temperature at Sigma-0 = 27", "Salinity at bottom"};
-    for (int i = 0; i < 3; ++i) std::strcpy(collection.isoVars[i].label, iso[i]);
+    for (int i = 0; i < 3; ++i) std::strcpy(writableVariables(collection).isoVars[i].label, iso[i]);
     DlgParamBlock.ptr1 = &collection;
   }
 
@@ -165,7 +166,7 @@ TEST_F(SmallDialogs, VariableChoiceReportsOnlyAChange) {
   DlgParamBlock.mode = 0;
   DlgParamBlock.index = 2;
   DlgParamBlock.setText("nitrate");
-  collection.varCount = 0;
+  writableVariables(collection).varCount = 0;
   {
     selectavarDlg dialog;
     dialog.processOK();  // no current item
