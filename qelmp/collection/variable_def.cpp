@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -57,12 +56,16 @@ void labelToVarName(VariableDef& def) {
 
 namespace {
 
-// The label in lower case, without a string made per call: storing a
-// station asks for every one.
+// The label with its ASCII letters in lower case, without a string made
+// per call: storing a station asks for every one. The names it is compared
+// with are ASCII: other bytes need no case.
 class LowerLabel {
  public:
   explicit LowerLabel(const VariableDef& def) : size_(strnlen(def.label, sizeof def.label)) {
-    for (size_t i = 0; i < size_; ++i) text_[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(def.label[i])));
+    for (size_t i = 0; i < size_; ++i) {
+      const char c = def.label[i];
+      text_[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
   }
   std::string_view view() const { return {text_, size_}; }
 
