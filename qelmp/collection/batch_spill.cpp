@@ -1,6 +1,7 @@
 #include "qelmp/collection/batch_spill.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,6 +93,11 @@ bool BatchSpill::read(int64_t pos, unsigned char* into, size_t n) const {
     n -= static_cast<size_t>(got);
   }
   return true;
+}
+
+bool BatchSpill::release(int64_t pos, size_t n) const {
+  return ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(pos),
+                     static_cast<off_t>(n)) == 0;
 }
 
 }  // namespace qel

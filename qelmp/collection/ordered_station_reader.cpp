@@ -19,6 +19,9 @@ constexpr size_t kWindowBytes = size_t{256} << 10;
 // costs more in fresh pages (a fault each, dear on a virtual machine) than
 // the reads it saves, and so did mapping the files whole.
 constexpr size_t kMinBatchBytes = size_t{4} << 20;
+// Stations taken out of the order of memory are fetched this far ahead.
+constexpr size_t kStationsAhead = 8;
+constexpr size_t kCacheLine = 64;
 }  // namespace
 
 // A stretch of a file in memory, read anew (one read) whenever a range
@@ -189,6 +192,15 @@ void OrderedStationReader::sortWhileBuffersEmpty(std::vector<uint64_t>& byPlace)
   sortByKey(byPlace, scratch.data());
 }
 
+void OrderedStationReader::prefetchSpillEntries(const std::vector<uint64_t>& inFileOrder, size_t k) const {
+  if (k >= inFileOrder.size()) return;
+  const size_t i = inFileOrder[k] & 0xffffffffu;
+  __builtin_prefetch(&order_[i]);
+  __builtin_prefetch(&spilledRead_[i]);
+  __builtin_prefetch(&spilledRecordAt_[i]);
+  __builtin_prefetch(&spilledBlockAt_[i]);
+}
+
 size_t OrderedStationReader::batchOf(size_t i) const {
   return static_cast<size_t>(std::upper_bound(batchEnds_.begin(), batchEnds_.end(), i) - batchEnds_.begin());
 }
@@ -196,8 +208,10 @@ size_t OrderedStationReader::batchOf(size_t i) const {
 bool OrderedStationReader::spillRecords(const std::vector<uint64_t>& byNumber) {
   const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
   bool beyondEnd = false;
-  for (const uint64_t p : byNumber) {
+  for (size_t k = 0; k < byNumber.size(); ++k) {
+    const uint64_t p = byNumber[k];
     const size_t i = p & 0xffffffffu;
+    prefetchSpillEntries(byNumber, k + kStationsAhead);
     // The number is the key: no look at the station far off in the order.
     const auto number = static_cast<int>(p >> 32);
     const unsigned char* record =
@@ -216,8 +230,9 @@ bool OrderedStationReader::spillRecords(const std::vector<uint64_t>& byNumber) {
 
 bool OrderedStationReader::spillBlocks(const std::vector<uint64_t>& byOffset) {
   bool beyondEnd = false;
-  for (const uint64_t p : byOffset) {
-    const size_t i = p & 0xffffffffu;
+  for (size_t k = 0; k < byOffset.size(); ++k) {
+    const size_t i = byOffset[k] & 0xffffffffu;
+    prefetchSpillEntries(byOffset, k + kStationsAhead);
     const StoredStation& s = order_[i];
     // A station without values has no block; a count below zero is the
     // record's damage, which next() reports.
@@ -240,6 +255,7 @@ bool OrderedStationReader::loadSpilledBatch(size_t batch) {
   if (regionBytes_[batch] > bytes_.size() ||
       !spill_->read(spill_->partStart(2 * batch), bytes_.data(), regionBytes_[batch]))
     return false;
+  spill_->release(spill_->partStart(2 * batch), regionBytes_[batch]);
   read_.assign(spilledRead_.begin() + batchBegin_, spilledRead_.begin() + batchEnd_);
   recordAt_.assign(spilledRecordAt_.begin() + batchBegin_, spilledRecordAt_.begin() + batchEnd_);
   blockAt_.assign(spilledBlockAt_.begin() + batchBegin_, spilledBlockAt_.begin() + batchEnd_);
@@ -309,6 +325,15 @@ OrderedStationReader::Stored OrderedStationReader::nextStored() {
   if (next_ >= order_.size()) return {};
   if (next_ >= batchEnd_) loadBatch();
   const size_t i = next_ - batchBegin_;
+  // A batch in memory is taken in another order than it was filled: the
+  // stations a few ahead are fetched while this one is copied, not each
+  // waited for (a record spans two lines; the line after a block's first
+  // comes with it).
+  if (const size_t ahead = i + kStationsAhead; ahead < recordAt_.size()) {
+    __builtin_prefetch(bytes_.data() + recordAt_[ahead]);
+    __builtin_prefetch(bytes_.data() + recordAt_[ahead] + kCacheLine);
+    __builtin_prefetch(bytes_.data() + blockAt_[ahead]);
+  }
   const StoredStation& s = order_[next_++];
   const unsigned char* record = bytes_.data() + recordAt_[i];
   switch (read_[i]) {

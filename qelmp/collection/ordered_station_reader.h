@@ -75,6 +75,9 @@ class OrderedStationReader {
   // where the spill's buffers in it are empty and it has room.
   void sortWhileBuffersEmpty(std::vector<uint64_t>& byPlace);
   size_t batchOf(size_t index) const;
+  // What the spill passes touch of the station at k of their order, fetched
+  // ahead: the order in the files is far from that of order_.
+  void prefetchSpillEntries(const std::vector<uint64_t>& inFileOrder, size_t k) const;
   // The records, then the blocks, of the stations packed in the order of
   // their files into the spill; false when it failed.
   bool spillRecords(const std::vector<uint64_t>& byNumber);

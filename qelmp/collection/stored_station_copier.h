@@ -12,6 +12,7 @@
 #include <sys/uio.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "qelmp/collection/ordered_station_reader.h"
@@ -60,9 +61,11 @@ class StoredStationCopier {
   RCollection& target_;
   OrderedStationReader& stations_;
   // The run: stations copied, not yet written; their blocks in the batch,
-  // those that follow one another there as one piece.
+  // those that follow one another there as one piece, or gathered.
   std::vector<unsigned char> records_;
   std::vector<iovec> blocks_;
+  std::unique_ptr<unsigned char[]> gathered_;  // room for a run's bytes
+  size_t gatheredBytes_ = 0;
   size_t runBytes_ = 0;
   int runStations_ = 0;
 };

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <string_view>
 
 #include "bromlet/strings.h"
 
@@ -57,33 +56,47 @@ void labelToVarName(VariableDef& def) {
 
 namespace {
 
-// The label in lower case.
-std::string lowerLabel(const VariableDef& def) {
-  std::string label(def.label, strnlen(def.label, sizeof def.label));
-  std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return std::tolower(c); });
-  return label;
-}
+// The label with its ASCII letters in lower case, without a string made
+// per call: storing a station asks for every one. The names it is compared
+// with are ASCII: other bytes need no case.
+class LowerLabel {
+ public:
+  explicit LowerLabel(const VariableDef& def) : size_(strnlen(def.label, sizeof def.label)) {
+    for (size_t i = 0; i < size_; ++i) {
+      const char c = def.label[i];
+      text_[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  std::string_view view() const { return {text_, size_}; }
+
+ private:
+  char text_[sizeof VariableDef::label];
+  size_t size_;
+};
 
 // The lower-case label's name: the part before '[', trimmed.
-std::string nameOf(const std::string& label) {
-  std::string name = label.substr(0, label.find('['));
-  name.erase(name.find_last_not_of(" \t") + 1);
-  name.erase(0, name.find_first_not_of(" \t"));
+std::string_view nameOf(std::string_view label) {
+  std::string_view name = label.substr(0, label.find('['));
+  const size_t last = name.find_last_not_of(" \t");
+  name = name.substr(0, last == std::string_view::npos ? 0 : last + 1);
+  name.remove_prefix(std::min(name.find_first_not_of(" \t"), name.size()));
   return name;
 }
 
 }  // namespace
 
 bool countsTime(const VariableDef& def) {
-  const std::string label = lowerLabel(def);
-  const std::string name = nameOf(label);
+  const LowerLabel lower(def);
+  const std::string_view label = lower.view();
+  const std::string_view name = nameOf(label);
   const size_t bracket = label.find('[');
-  const bool sinceDate = bracket != std::string::npos && label.find(" since ", bracket) != std::string::npos;
+  const bool sinceDate = bracket != std::string_view::npos && label.find(" since ", bracket) != std::string_view::npos;
   return name == "time" || name == "date" || sinceDate;
 }
 
 bool countsDepth(const VariableDef& def) {
-  const std::string name = nameOf(lowerLabel(def));
+  const LowerLabel lower(def);
+  const std::string_view name = nameOf(lower.view());
   return name == "depth" || name == "pressure" || name == "ctdprs";
 }
 

@@ -87,6 +87,37 @@ TEST(VariableDefRecord, LabelToVarNameDropsMarkup) {
   }
 }
 
+// Whether a variable counts time or depth, read from its label as the
+// documented rules say: the name before '[' trimmed, in any case; for time
+// also units that count from a date.
+TEST(VariableDefRecord, TimeAndDepthAreKnownByTheNameBeforeTheUnits) {
+  struct Case {
+    const char* label;
+    bool time;
+    bool depth;
+  } cases[] = {
+      {"Depth [m]", false, true},
+      {"  PRESSURE  [dbar]", false, true},
+      {"ctdprs", false, true},
+      {"Depth below sea [m]", false, false},
+      {"Time", true, false},
+      {" DATE [yyyymmdd]", true, false},
+      {"Elapsed [days since 1900-1-1 0:0:0]", true, false},
+      {"Note on days since the cruise", false, false},
+      {"Temperature [\xB0" "C]", false, false},
+      {"", false, false},
+      {"   [m]", false, false},
+      // Cut to 60 characters before the units count from a date.
+      {"time of a sample taken at the deepest depth of the cast [hours since 1970-01-01]", false, false},
+  };
+  for (const Case& c : cases) {
+    VariableDef d;
+    setVariableLabel(d, c.label, 7, 2);
+    EXPECT_EQ(countsTime(d), c.time) << c.label;
+    EXPECT_EQ(countsDepth(d), c.depth) << c.label;
+  }
+}
+
 TEST(StationHeaderRecord, HasTheStoredOffsetsAndSwapsDatePairsForSolFiles) {
   StationHeader h;
   setHeaderText(h.cruise, sizeof h.cruise, "06MT18_1");
