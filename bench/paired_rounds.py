@@ -82,8 +82,9 @@ PAIRINGS = [
      ours("bench_export_bench", "^BM_ExportDataBeyondOpen/"),
      script("peer_export_table.py", [EXPORTED], r"pandas to_csv of the exported table .*: ([0-9.]+) ms", HERE), 0.8),
     ("the same export with events against without",
-     "both: the spreadsheet export of that collection in one host under a shown main window, the first run "
-     "in a new process; ours: events let through at the window's pace; peer: never",
+     "both: the spreadsheet export of that collection four times in one host under a shown main window, the "
+     "first run in a new process, the collection read through before and the files written on a memory file "
+     "system; ours: events let through at the window's pace; peer: never",
      ours("bench_export_bench", "^BM_ExportDataWithEvents/"), ours("bench_export_bench", "^BM_ExportDataWithoutEvents/"),
      1.1),
     ("the same export with events against without, CPU time",
