@@ -201,6 +201,7 @@ void exportMillionStations(benchmark::State& state, std::chrono::milliseconds ev
     qel::RStation station;
     // The window shown and painted, as the user sees it before a command.
     host.processPendingEvents();
+    host.inTurns = {};
     int turns = 0;
     host.onEvents = [&](int) { ++turns; };
     for (auto _ : state)
@@ -209,6 +210,7 @@ void exportMillionStations(benchmark::State& state, std::chrono::milliseconds ev
             c.stationCount)
           state.SkipWithError("export failed");
     state.counters["turns"] = turns;
+    state.counters["in turns ms"] = std::chrono::duration<double, std::milli>(host.inTurns).count();
   }
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +25,8 @@
 
 class WindowEventsHost : public qel::HeadlessCollectionHost {
  public:
+  using Clock = std::chrono::steady_clock;
+
   explicit WindowEventsHost(std::string temporaryDirectory)
       : qel::HeadlessCollectionHost(std::move(temporaryDirectory)) {
     eventsEvery = qel::kWindowEventInterval;
@@ -44,8 +47,10 @@ class WindowEventsHost : public qel::HeadlessCollectionHost {
     bar_->show();
   }
   void progressMoved(int percent) override {
+    const Clock::time_point start = Clock::now();
     qel::HeadlessCollectionHost::progressMoved(percent);
     if (bar_) bar_->moveTo(percent);
+    inTurns += Clock::now() - start;
   }
   void progressEnded(const std::string& restoredText, int restoredState) override {
     qel::HeadlessCollectionHost::progressEnded(restoredText, restoredState);
@@ -53,9 +58,16 @@ class WindowEventsHost : public qel::HeadlessCollectionHost {
     message_->clear();
   }
   void processPendingEvents() override {
+    const Clock::time_point start = Clock::now();
     qel::HeadlessCollectionHost::processPendingEvents();
     qel::platform::processNestedEvents();
+    inTurns += Clock::now() - start;
   }
+
+  // The time the bar's moves and the events took: what the turns cost in
+  // themselves, without what they cost the work after them (the caches
+  // that their code took).
+  Clock::duration inTurns{};
 
  private:
   QMainWindow window_;
