@@ -210,7 +210,7 @@ void exportMillionStations(benchmark::State& state, std::chrono::milliseconds ev
             c.stationCount)
           state.SkipWithError("export failed");
     state.counters["turns"] = turns;
-    state.counters["in turns ms"] = std::chrono::duration<double, std::milli>(host.inTurns).count();
+    state.counters["in turns ms"] = 1000.0 * std::chrono::duration<double>(host.inTurns).count();
   }
   std::error_code ec;
   fs::remove_all(dir, ec);
