@@ -11,8 +11,8 @@
 // BM_ExportDataWithoutEvents write the same spreadsheet of the same
 // collection four times in one host under a shown main window, the first
 // run in a fresh process, letting events through at the window's pace and
-// never: the cost of the events is the difference. Goals: with events within 0.8 of
-// the peer, and within 1.1 of the export without events.
+// never: the cost of the events is the difference. Goals: with events
+// within 0.8 of the peer, and within 1.1 of the export without events.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -154,9 +154,9 @@ void BM_ExportDataBeyondOpen(benchmark::State& state) {
   }
 }
 
-// The exports of one run of the events pairing: some four seconds of work,
-// a hundred and fifty turns and more, so that neither one turn nor a
-// passing load of the machine decides a round.
+// The exports of one run of the events pairing: some three seconds of work
+// and a hundred turns or more, so that neither one turn nor a passing load
+// of the machine decides a round.
 constexpr int kExportsPerRun = 4;
 
 // Where the events pairing writes: a memory file system where there is one,
