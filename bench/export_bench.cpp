@@ -165,9 +165,8 @@ constexpr int kExportsPerRun = 4;
 fs::path eventsPairingFolder() {
   std::error_code ec;
   const fs::path memory = "/dev/shm";
-  const fs::path base = fs::is_directory(memory, ec) && ::access(memory.c_str(), W_OK) == 0 ? memory
-                                                                                              : fs::temp_directory_path();
-  return base / ("qel_bench_export_events_" + std::to_string(::getpid()));
+  const bool inMemory = fs::is_directory(memory, ec) && ::access(memory.c_str(), W_OK) == 0;
+  return (inMemory ? memory : fs::temp_directory_path()) / ("qel_bench_export_events_" + std::to_string(::getpid()));
 }
 
 // Reads the files of the collection at base through once, so that each side

@@ -95,7 +95,7 @@ TEST_F(StatusBarTest, ProgressRestoresTextStateAndCursor) {
 }
 
 // A long pass moves the bar at every turn of the event loop: the bar shows
-// the first value at once, then a new one at most every platform::kBarMoveInterval,
+// the first value at once, then a new one at most every kBarMoveInterval,
 // and a value that came sooner once the interval has passed, by the event
 // loop when no further move comes.
 TEST_F(StatusBarTest, TheBarShowsANewValueAtMostEveryIntervalAndTheLastOneAfterIt) {
