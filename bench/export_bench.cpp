@@ -9,15 +9,17 @@
 // included, and its file is kept for the peer (pandas writing the same
 // table, peer_export_table.py). BM_ExportDataWithEvents and
 // BM_ExportDataWithoutEvents write the same spreadsheet of the same
-// collection in one host under a shown main window, the first run in a
-// fresh process, letting events through at the window's pace and never: the
-// cost of the events is the difference. Goals: with events within 0.8 of
-// the peer, and within 1.1 of the export without events.
+// collection four times in one host under a shown main window, the first
+// run in a fresh process, letting events through at the window's pace and
+// never: the cost of the events is the difference. Goals: with events
+// within 0.8 of the peer, and within 1.1 of the export without events.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <ios>
 #include <random>
 #include <string>
 #include <vector>
@@ -152,16 +154,44 @@ void BM_ExportDataBeyondOpen(benchmark::State& state) {
   }
 }
 
+// The exports of one run of the events pairing: some three seconds of work
+// and a hundred turns or more, so that neither one turn nor a passing load
+// of the machine decides a round.
+constexpr int kExportsPerRun = 4;
+
+// Where the events pairing writes: a memory file system where there is one,
+// so that the export's sync waits for no disk, whose wait the whole machine
+// shares and which is not what the events cost.
+fs::path eventsPairingFolder() {
+  std::error_code ec;
+  const fs::path memory = "/dev/shm";
+  const bool inMemory = fs::is_directory(memory, ec) && ::access(memory.c_str(), W_OK) == 0;
+  return (inMemory ? memory : fs::temp_directory_path()) / ("qel_bench_export_events_" + std::to_string(::getpid()));
+}
+
+// Reads the files of the collection at base through once, so that each side
+// of a round, the first one too, finds them in the page cache.
+void readThrough(const std::string& base) {
+  std::vector<char> chunk(size_t{1} << 20);
+  for (const char* ext : {".var", ".hob", ".dob", ".cid", ".inv"}) {
+    std::ifstream in(base + ext, std::ios::binary);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+    }
+  }
+}
+
 // The same export of the same collection, every station valid as after the
-// program's map of it, under the main window's events at the given pace.
+// program's map of it, under the main window's events at the given pace:
+// kExportsPerRun times, each into a file of its own.
 void exportMillionStations(benchmark::State& state, std::chrono::milliseconds eventsEvery) {
-  const fs::path dir = fs::temp_directory_path() / ("qel_bench_export_events_" + std::to_string(::getpid()));
+  const fs::path dir = eventsPairingFolder();
   fs::create_directories(dir / "tmp");
   {
     WindowEventsHost host((dir / "tmp").string());
     host.runStatus().setBatchMode(2);
     host.eventsEvery = eventsEvery;
     qel::RCollection c(host, host.currentStation());
+    readThrough(millionStationCollection());
     if (c.openFile(millionStationCollection() + ".var") != 0) state.SkipWithError("the collection did not open");
     std::vector<qel::StationListEntry> all(static_cast<size_t>(c.stationCount));
     for (int k = 1; k <= c.stationCount; ++k) all[static_cast<size_t>(k) - 1] = {k, 0, 0, 0.0f, 0.0f};
@@ -170,12 +200,16 @@ void exportMillionStations(benchmark::State& state, std::chrono::milliseconds ev
     qel::RStation station;
     // The window shown and painted, as the user sees it before a command.
     host.processPendingEvents();
+    host.inTurns = {};
     int turns = 0;
     host.onEvents = [&](int) { ++turns; };
     for (auto _ : state)
-      if (qel::exportSpreadsheet(c, (dir / "million.txt").string(), &station) != c.stationCount)
-        state.SkipWithError("export failed");
+      for (int k = 1; k <= kExportsPerRun; ++k)
+        if (qel::exportSpreadsheet(c, (dir / ("million" + std::to_string(k) + ".txt")).string(), &station) !=
+            c.stationCount)
+          state.SkipWithError("export failed");
     state.counters["turns"] = turns;
+    state.counters["in turns ms"] = 1000.0 * std::chrono::duration<double>(host.inTurns).count();
   }
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -12,13 +12,13 @@
 
 #include <thread>
 
+#include "platform/gui/paced_progress_bar.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/mainwin/statusbardisplay.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -108,7 +108,7 @@ TEST_F(StatusBarTest, TheBarShowsANewValueAtMostEveryIntervalAndTheLastOneAfterI
   EXPECT_EQ(bar->value(), 10);
   progress.setProgress(20);
   progress.setProgress(30);
-  if (clock.elapsed() < kBarMoveInterval.count()) {
+  if (clock.elapsed() < platform::kBarMoveInterval.count()) {
     EXPECT_EQ(bar->value(), 10);
   }
   // The wait ends when the bar shows 30; its limit only keeps a broken bar
@@ -116,9 +116,9 @@ TEST_F(StatusBarTest, TheBarShowsANewValueAtMostEveryIntervalAndTheLastOneAfterI
   while (bar->value() != 30 && clock.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
   EXPECT_EQ(bar->value(), 30);
-  EXPECT_GE(clock.elapsed(), kBarMoveInterval.count());
+  EXPECT_GE(clock.elapsed(), platform::kBarMoveInterval.count());
   // The interval passed since the bar showed 30: the next value shows at once.
-  std::this_thread::sleep_for(kBarMoveInterval);
+  std::this_thread::sleep_for(platform::kBarMoveInterval);
   progress.setProgress(40);
   EXPECT_EQ(bar->value(), 40);
   // A value that the bar shows already holds nothing back.
@@ -132,10 +132,14 @@ TEST_F(StatusBarTest, NestedProgressEachEndRestoresItsOwnStart) {
   window->session().runStatus.setStatusText("Ready");
   {
     ScopedProgress outer(window->session().runStatus, "Importing ...");
+    outer.setProgress(10);
     {
       ScopedProgress inner(window->session().runStatus, "Reading station 3 ...");
       EXPECT_EQ(window->statusParts().progressLabel->findChildren<QProgressBar*>().size(), 2);
     }
+    // The outer bar shows its next value at once, however soon after its last.
+    outer.setProgress(20);
+    EXPECT_EQ(window->statusParts().progressLabel->findChild<QProgressBar*>()->value(), 20);
     EXPECT_EQ(window->session().runStatus.runState(), kRunLongOperation);
     EXPECT_EQ(window->statusParts().messageLabel->text(), "Importing ...");
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);  // the outer operation still runs
