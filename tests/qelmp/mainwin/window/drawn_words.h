@@ -9,7 +9,6 @@
 #include <QLineF>
 #include <QPaintDevice>
 #include <QPaintEngine>
-#include <QPaintEngineState>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -30,6 +29,7 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/quiet_paint_engine.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/layout_output.h"
 
@@ -76,13 +76,8 @@ class WordRecordingDevice final : public QPaintDevice {
 
  private:
   // Figures and pictures are dropped; text arrives as glyph runs.
-  class Engine final : public QPaintEngine {
+  class Engine final : public QuietPaintEngine {
    public:
-    Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    Type type() const override { return QPaintEngine::User; }
     void drawPath(const QPainterPath&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}

@@ -46,8 +46,13 @@ inline bool holdsDigit(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Labels by the line they stand on: their place along the axis and text.
+template <typename Line>
+using LabelLines = std::map<Line, std::vector<std::pair<double, std::string>>>;
+
 // Neighbours alike among the labels of each line, ordered along the axis.
-inline std::string repeatsAlong(const std::string& axis, std::map<long, std::vector<std::pair<double, std::string>>> lines) {
+template <typename Line>
+std::string repeatsAlong(const std::string& axis, LabelLines<Line> lines) {
   std::string faults;
   for (auto& [line, labels] : lines) {
     std::sort(labels.begin(), labels.end());
@@ -62,7 +67,8 @@ inline std::string tickLabelFaults(const RAppWindow& window, const std::vector<D
   const double cm = VX.pixPerPage;
   std::string faults;
   for (const auto& [name, frame] : labelledFrames(window)) {
-    std::map<long, std::vector<std::pair<double, std::string>>> below, left;
+    LabelLines<long> below;  // by baseline row
+    LabelLines<std::pair<long, bool>> left;  // by column, level or turned
     for (const DrawnWord& w : words) {
       if (!holdsDigit(w.text)) continue;
       const QPointF middle = (w.start + w.end) / 2.0;
@@ -73,7 +79,7 @@ inline std::string tickLabelFaults(const RAppWindow& window, const std::vector<D
       const double column = w.level() ? w.end.x() : w.start.x();
       if (column <= frame.left() && column > frame.left() - 1.6 * cm && middle.y() > frame.top() - 0.3 * cm &&
           middle.y() < frame.bottom() + 0.3 * cm)
-        left[std::lround(column) * 4 + (w.level() ? 1 : 0)].emplace_back(middle.y(), w.text);
+        left[{std::lround(column), w.level()}].emplace_back(middle.y(), w.text);
     }
     faults += repeatsAlong(name + " below", below) + repeatsAlong(name + " left", left);
   }
