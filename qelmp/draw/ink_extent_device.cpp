@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QImage>
 #include <QPaintEngine>
-#include <QPaintEngineState>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -15,6 +14,7 @@
 #include <QRect>
 
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/quiet_paint_engine.h"
 
 namespace qel {
 namespace {
@@ -34,15 +34,8 @@ bool inks(const QBrush& brush) {
 
 // Every figure reaches the engine as a path, a polygon or a picture; text
 // comes as the outlines of its glyphs (QPaintEngine's own text drawing).
-class InkExtentDevice::Engine final : public QPaintEngine {
+class InkExtentDevice::Engine final : public QuietPaintEngine {
  public:
-  Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-
-  bool begin(QPaintDevice*) override { return true; }
-  bool end() override { return true; }
-  void updateState(const QPaintEngineState&) override {}
-  Type type() const override { return QPaintEngine::User; }
-
   void drawPath(const QPainterPath& path) override { noteFigure(path, true); }
   void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
     QPainterPath path;

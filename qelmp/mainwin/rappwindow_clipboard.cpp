@@ -5,23 +5,21 @@
 
 #include "qelmp/collection/current_station.h"
 #include "qelmp/common/run_status.h"
-#include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/plotvalues/clipboard_copy.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
 
+// The run state stays: nothing is drawn meanwhile, and the windows keep the
+// current station while the identifier is asked and the copy is told.
 void RAppWindow::copyWindowToClipboard() {
-  const int savedState = session_.runStatus.runState();
   const std::string savedText = session_.runStatus.statusText();
-  session_.runStatus.setRunState(kRunLongOperation);
   session_.runStatus.setStatusText("Copying data to clipboard ...");
   copyToClipboard(session_.collection, session_.currentStation.picked(), views_->model(), session_.runStatus.viewMode(),
                   pointer_.hitWindow, this);
   repaintCanvas();
   session_.runStatus.setStatusText(savedText);
-  session_.runStatus.setRunState(savedState);
 }
 
 }  // namespace qel

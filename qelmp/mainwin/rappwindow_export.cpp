@@ -3,7 +3,6 @@
 #include <string>
 
 #include "qelmp/common/run_status.h"
-#include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/painter/data_window_painter.h"
@@ -14,11 +13,12 @@
 
 namespace qel {
 
+// The run state stays but while a gridding runs (with its progress):
+// nothing else is drawn, and the windows keep the current station while
+// the export asks and tells what it wrote.
 void RAppWindow::expOA(int reference, int gridding) {
   if (!layoutOutput_) return;
-  const int savedState = session_.runStatus.runState();
   const std::string savedText = session_.runStatus.statusText();
-  session_.runStatus.setRunState(kRunLongOperation);
   session_.runStatus.setStatusText("Exporting Plot Values ...");
   PlotValueContext context{views_->dataWindows().windowOutput(), session_.paths.localDir,
                            session_.paths.programDir + "PSGraph.ps", layoutOutput_->windowRect(-1), this};
@@ -28,7 +28,6 @@ void RAppWindow::expOA(int reference, int gridding) {
   runPlotValueExport(context, reference, gridding, dir);
   repaintCanvas();
   session_.runStatus.setStatusText(savedText);
-  session_.runStatus.setRunState(savedState);
 }
 
 }  // namespace qel

@@ -42,6 +42,13 @@ void Views::replot(int addPickedStation) {
   // The damaged stations that drawing meets are told once, when it is done.
   RCollection::DamagePass damage(collection_);
   QPainter* p = &canvasPainter();
+  const int mode = run_.viewMode();
+  const bool sectionMissing = !model_.map.redraw && mode == kViewSection && !sections_->ready();
+  // Told before the canvas is cleared: the windows show what they showed while the box is up.
+  if (sectionMissing && run_.batchMode() == 1)
+    platform::showMessage(platform::MessageIcon::Information, "Plotting section ...",
+                          "No section defined yet!\n\nUse   'Define Section'->'Define Section Spine'  or  "
+                          "'Define Section'->'Load Section'\nfrom the map popup menu to define a new section.");
   host_.clearDisplay();
   ClipVWP(p, 0);
   eraseWindowGObjects(p, -1, 1);
@@ -51,17 +58,9 @@ void Views::replot(int addPickedStation) {
     fullMapPass(p);
   } else {
     drawWindowGObjects(p, nullptr, -1, 0, 1, objectCommands_->objectScene());
-    const int mode = run_.viewMode();
     if ((mode == kViewMap || mode == kViewStation) && addPickedStation == 1)
       picker_->addCurrentStationToSelList(gClickX, gClickY);
-    if (mode == kViewSection && !sections_->ready()) {
-      if (run_.batchMode() == 1)
-        platform::showMessage(platform::MessageIcon::Information, "Plotting section ...",
-                              "No section defined yet!\n\nUse   'Define Section'->'Define Section Spine'  or  "
-                              "'Define Section'->'Load Section'\nfrom the map popup menu to define a new section.");
-    } else if (mode >= kViewStation) {
-      plotViewModeWindows(p, 1);
-    }
+    if (!sectionMissing && mode >= kViewStation) plotViewModeWindows(p, 1);
   }
   stationMap_->drawStationMap(p);
   layoutGeometry_->layoutWindowRects();

@@ -29,6 +29,8 @@ void ScriptedPrompter::onEveryFile(
 
 void ScriptedPrompter::onAsk(std::function<void(const RecordedPrompt&)> look) { looks_.push_back(std::move(look)); }
 
+void ScriptedPrompter::onEveryAsk(std::function<void(const RecordedPrompt&)> look) { everyLook_ = std::move(look); }
+
 int ScriptedPrompter::captionCount(const std::string& caption) const {
   return static_cast<int>(
       std::count_if(prompts_.begin(), prompts_.end(), [&](const RecordedPrompt& p) { return p.caption == caption; }));
@@ -41,6 +43,10 @@ int ScriptedPrompter::ask(platform::MessageIcon icon, const std::string& caption
     const auto look = std::move(looks_.front());
     looks_.pop_front();
     look(prompts_.back());
+  }
+  if (everyLook_) {
+    const RecordedPrompt shown = prompts_.back();
+    everyLook_(shown);
   }
   const int closed = escapeButton >= 0 ? escapeButton : defaultButton;
   if (answers_.empty()) return closed;

@@ -38,6 +38,8 @@ class ScriptedPrompter : public platform::Prompter {
   void onEveryFile(std::function<platform::FileDialogResult(const platform::FileDialogRequest&)> answer);
   // Queues a look at the screen while the next question is shown.
   void onAsk(std::function<void(const RecordedPrompt&)> look);
+  // A look at the screen while every question is shown, after a queued one.
+  void onEveryAsk(std::function<void(const RecordedPrompt&)> look);
 
   int ask(platform::MessageIcon icon, const std::string& caption, const std::string& text,
           const std::vector<std::string>& buttons, int defaultButton, int escapeButton) override;
@@ -65,6 +67,7 @@ class ScriptedPrompter : public platform::Prompter {
   std::deque<std::function<int(QDialog&)>> dialogs_;
   std::deque<std::function<void(const RecordedPrompt&)>> looks_;
   std::function<int(QDialog&)> everyDialog_;
+  std::function<void(const RecordedPrompt&)> everyLook_;
   std::function<platform::FileDialogResult(const platform::FileDialogRequest&)> everyFile_;
   std::vector<RecordedPrompt> prompts_;
   std::vector<platform::FileDialogRequest> fileRequests_;

@@ -93,22 +93,28 @@ void reportRedundantStations(int total, bool aborted, const std::string& path, c
   std::remove(path.c_str());
 }
 
-// Steps 3 to 8 of the command, inside its progress display.
-void searchAndReport(RCollection& c, const RunStatus& run, const UtilityServices& services) {
+// Steps 3 to 8 of the command: the search inside its progress display
+// (message), the report after it, over the windows as they were.
+void searchAndReport(RCollection& c, RunStatus& run, const UtilityServices& services, const std::string& message) {
   RedundancyTolerances tolerances;
   if (!askRedundancyTolerances(services, tolerances)) return;
   const std::string path = services.chooseSaveFile("Select Listing File ...", "QEL Listings (*.lst)",
                                                    c.host().temporaryDirectory() + c.paths.name + "_redundant.lst");
   if (path.empty()) return;
-  RedundancyProgress progress(c.host(), run, c.stationCount);
-  const auto keepGoing = [&](int i) { return progress.keepGoing(i); };
-  std::vector<RedundantGroup> groups;
-  std::vector<StationPlace> places = readStationPlaces(c, keepGoing);
-  if (!progress.aborted()) groups = findRedundantGroups(places, tolerances, keepGoing);
-  bool written = false;
-  const int total = writeRedundancyListing(c, groups, path, &written);
+  bool written = false, aborted = false;
+  int total = 0;
+  {
+    const ScopedProgress shown(run, message);
+    RedundancyProgress progress(c.host(), run, c.stationCount);
+    const auto keepGoing = [&](int i) { return progress.keepGoing(i); };
+    std::vector<RedundantGroup> groups;
+    std::vector<StationPlace> places = readStationPlaces(c, keepGoing);
+    if (!progress.aborted()) groups = findRedundantGroups(places, tolerances, keepGoing);
+    total = writeRedundancyListing(c, groups, path, &written);
+    aborted = progress.aborted();
+  }
   if (!written) return;
-  reportRedundantStations(total, progress.aborted(), path, services);
+  reportRedundantStations(total, aborted, path, services);
 }
 
 }  // namespace
@@ -159,14 +165,12 @@ int writeRedundancyListing(RCollection& c, const std::vector<RedundantGroup>& gr
 
 void findRedundantStations(RCollection& c, CurrentStation& current, RunStatus& run, const UtilityServices& services) {
   const std::string message = std::string(kRedundancyCaption) + "     ESC aborts";
-  run.startProgress(message);
   try {
-    searchAndReport(c, run, services);
+    searchAndReport(c, run, services, message);
   } catch (const std::bad_alloc&) {
     platform::showMessage(platform::MessageIcon::Information, message, "Could not allocate workspace ...");
   }
   current.reload(c);
-  run.endProgress();
 }
 
 }  // namespace qel

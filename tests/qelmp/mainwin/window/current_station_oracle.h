@@ -251,10 +251,13 @@ inline bool markerCrossAround(const ScreenPart& screen, QPoint p, QRgb colour) {
 // MAP mode and beside the data windows the station map carries the circle
 // when the map is drawn and the station lies within it. shown: what the
 // screen shows of the whole canvas, when the caller took it already.
-inline std::string currentStationFaults(RAppWindow& window, const QImage* shown = nullptr) {
+// With whateverTheState, the marks and profiles are looked for in any run
+// state (a box asking in the middle of a command).
+inline std::string currentStationFaults(RAppWindow& window, const QImage* shown = nullptr,
+                                        bool whateverTheState = false) {
   RCollection& c = window.session().collection;
   if (!c.isOpen || c.selection.validCount < 1 || window.session().currentStation.cursor().index < 1) return {};
-  if (!showsCurrentStation(window.session().runStatus.runState()))
+  if (!whateverTheState && !showsCurrentStation(window.session().runStatus.runState()))
     return "the run state " + std::to_string(window.session().runStatus.runState()) + " shows no current station";
   const RStation& s = window.session().currentStation.station();
   const ViewModel& model = viewModel();

@@ -155,4 +155,12 @@ inline std::string displayFaults(RAppWindow& window, const std::vector<Gazetteer
   return faults;
 }
 
+// What the screen shows wrong while a box asks in the middle of a command:
+// the current station where its samples lie, and every drawn window's frame.
+inline std::string screenFaultsWhileAsked(RAppWindow& window) {
+  if (!window.session().collection.isOpen) return {};
+  const QImage screen = screenPixels(window, window.canvas()->rect());
+  return currentStationFaults(window, &screen, true) + frameFaults(window, screen);
+}
+
 }  // namespace qel::test

@@ -11,14 +11,20 @@
 // the current station where its samples lie, every drawn window's frame,
 // nothing over its labels, the gazetteer's places (shown all along) on the
 // maps only; the status bar names the collection and the view mode
-// (status_bar_oracle.h); a Cancel leaves the collection's files as they were, byte for
-// byte, and no station leaves the collection without a question. Besides
-// the menus: a graphics object made with Ctrl+A and a click, exported,
-// imported from its file and deleted; the outlier inspection, judged while
-// it asks about a value; an iso-surface variable deleted from under a
-// SURFACE window. The redraws let events through (the map pass's abort
-// check, progress); under the sanitizers a menu or dialog deleted under its
-// own signal, or a command run inside another, ends the run.
+// (status_bar_oracle.h); neighbouring tick labels of every axis differ
+// (tick_label_oracle.h); a Cancel leaves the collection's files as they
+// were, byte for byte, and no station leaves the collection without a
+// question. While a box asks or tells (a question, a notice, the outlier
+// scan's result) the screen is judged as after a command: the current
+// station where its samples lie, every drawn frame. Besides the menus: a
+// graphics object made with Ctrl+A and a click, exported, imported from its
+// file and deleted; the outlier inspection, judged while it asks about a
+// value; an iso-surface variable deleted from under a SURFACE window. Apart
+// from P16C, a window of current arrows beside a time axis of hourly
+// records, judged through Add/Delete Variables answered every way, a
+// reorder and deletions. The redraws let events through (the map pass's
+// abort check, progress); under the sanitizers a menu or dialog deleted
+// under its own signal, or a command run inside another, ends the run.
 #include <QAction>
 #include <QApplication>
 #include <QByteArray>
@@ -29,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QIODevice>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -75,7 +82,9 @@
 #include "qelmp/views/quality/dialogs/outlier.h"
 #include "qelmp/views/quality/dialogs/outlieraction.h"
 #include "qelmp/views/quality/dialogs/outlierresult.h"
+#include "tests/qelmp/mainwin/window/arrow_oracle.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
+#include "tests/qelmp/mainwin/window/current_records.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/dialog_answers.h"
 #include "tests/qelmp/mainwin/window/display_oracle.h"
@@ -86,6 +95,8 @@
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/profile_oracle.h"
 #include "tests/qelmp/mainwin/window/status_bar_oracle.h"
+#include "tests/qelmp/mainwin/window/tick_label_oracle.h"
+#include "tests/qelmp/mainwin/window/variable_list_answers.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace qel::test {
@@ -187,8 +198,10 @@ class MenuSweepTest : public UserWindowTest {
     std::filesystem::create_directories(sweepFolder());
     prompter.onEveryDialog([this](QDialog& dialog) {
       ++dialogsAsked_;
+      if (dynamic_cast<outlierresultDlg*>(&dialog)) expectScreenWhileAsked("the outlier scan's result");
       return answerDialog(dialog, answer_, root.file("printed.pdf"));
     });
+    prompter.onEveryAsk([this](const RecordedPrompt& shown) { expectScreenWhileAsked("\"" + shown.text + "\""); });
     prompter.onEveryFile([this](const platform::FileDialogRequest& request) {
       ++dialogsAsked_;
       return answerFile(request);
@@ -196,6 +209,12 @@ class MenuSweepTest : public UserWindowTest {
   }
 
   std::string sweepFolder() const { return root.file("sweep/"); }
+
+  // While a box is up the windows show what they showed before it: the
+  // current station where its samples lie and every drawn frame.
+  void expectScreenWhileAsked(const std::string& box) {
+    EXPECT_EQ(screenFaultsWhileAsked(*window), "") << "while " << box << " is up";
+  }
 
   // A file dialog answered as answer_ says: cancelled; OK without a name;
   // a new file of the filter's kind to write, or the newest file of that
@@ -326,6 +345,8 @@ class MenuSweepTest : public UserWindowTest {
     EXPECT_EQ(window->session().runStatus.runState(), kRunIdle) << where;
     EXPECT_EQ(statusBarFaults(*window), "") << where;
     expectCurrentStationShown(where);
+    EXPECT_EQ(tickLabels_.faults(*window), "") << where;
+    if (judgeArrows_) EXPECT_EQ(arrowWindowFaults(), "") << where;
     enterMode(mode);
   }
 
@@ -508,7 +529,8 @@ class MenuSweepTest : public UserWindowTest {
       range.PushButton1->click();
       return range.result();
     });
-    prompter.onDialog([](QDialog& d) {
+    prompter.onDialog([this](QDialog& d) {
+      expectScreenWhileAsked("the outlier scan's result");
       auto& result = dynamic_cast<outlierresultDlg&>(d);
       result.CBView->setChecked(false);
       result.CBInspect->setChecked(true);
@@ -581,11 +603,59 @@ class MenuSweepTest : public UserWindowTest {
     }
   }
 
+  // The number of the variable labelled `label`, 0 when there is none.
+  int variableLabelled(const std::string& label) {
+    const RCollection& c = window->session().collection;
+    for (int v = 1; v <= c.variables().varCount; ++v)
+      if (label == c.variables().vars[static_cast<size_t>(v)].label) return v;
+    return 0;
+  }
+
+  // The current records in SCATTER 2 Win: window 1 the arrows of U and V,
+  // window 2 the temperature over the six hours of the records.
+  void showCurrents() {
+    makeCurrentCollection(temp, root.file("cm"));
+    ASSERT_EQ(window->session().collection.openFile(root.file("cm.var")), 0);
+    showWholeCanvas(*window);
+    dispatch(cmd::ScatterMode);
+    prompter.answer("&No");  // the configuration the mode switch changed is not saved
+    dispatch(cmd::TemplateScatter2);
+    ASSERT_EQ(viewModel().windowCounts[kViewScatter], 2);
+    showArrowsIn(viewModel().window(kViewScatter, 1), variableLabelled("U [cm s-1]"), variableLabelled("V [cm s-1]"));
+    WindowSettings& timed = viewModel().window(kViewScatter, 2);
+    timed.xVar = variableLabelled("Time [days]");
+    timed.yVar = variableLabelled("Temperature [~$d~#C]");
+    timed.xMin = kFirstRecordDay;
+    timed.xMax = kFirstRecordDay + 6.0f * kHour;
+    timed.yMin = 3.0f;
+    timed.yMax = 6.0f;
+    timed.redraw = 1;
+    dispatch(cmd::Redraw);
+    judgeArrows_ = true;
+    expectSettled(modeEntry(kViewScatter), "the current records shown", nullptr);
+  }
+  // The arrows of window 1 where the components' values put them while
+  // both components are there; else neither arrows nor unit arrow.
+  std::string arrowWindowFaults() {
+    const WindowSettings& w = viewModel().window(kViewScatter, 1);
+    const QImage screen = screenPixels(*window, window->canvas()->rect());
+    if (variableLabelled("U [cm s-1]") > 0 && variableLabelled("V [cm s-1]") > 0)
+      return arrowFaults(screen, w) +
+             (unitArrows(1) == std::vector<std::string>{kUnitArrowText} ? "" : "no unit arrow of its own; ");
+    std::string faults;
+    if (const int pixels = arrowHuePixels(screen, w); pixels > 0)
+      faults += std::to_string(pixels) + " pixels of arrows without their component; ";
+    if (!unitArrows(1).empty()) faults += "a unit arrow without its component; ";
+    return faults;
+  }
+
  private:
   DialogAnswer answer_ = DialogAnswer::Cancel;
   int dialogsAsked_ = 0;
   int written_ = 0;
   std::vector<GazetteerPlace> places_;
+  TickLabelJudge tickLabels_;
+  bool judgeArrows_ = false;
 };
 
 class DialogSweepTest : public MenuSweepTest, public ::testing::WithParamInterface<ModeEntry> {};
@@ -606,6 +676,30 @@ TEST_P(DialogSweepTest, EveryCommandAndDialogOfTheMenusLeavesTheScreenTrueInItsM
   // Every command chosen reached a command group that runs it.
   for (const RecordedPrompt& shown : prompter.prompts())
     EXPECT_EQ(shown.text.find("not yet implemented"), std::string::npos) << shown.text;
+}
+
+// Add/Delete Variables from the menu over a window of current arrows:
+// answered every way the sweep answers a dialog, then V moved above U, a
+// variable listed before them deleted, and V deleted; the arrows (and the
+// time axis beside them) judged after each.
+TEST_F(MenuSweepTest, ArrowsFollowTheirComponentsThroughAddDeleteVariables) {
+  ASSERT_NO_FATAL_FAILURE(showCurrents());
+  const ModeEntry& mode = modeEntry(kViewScatter);
+  const auto choose = [this] { chooseFromMenuBar(*window, MenuKey::Coll, {cmd::AddDeleteVariables}); };
+  ASSERT_NO_FATAL_FAILURE(runThreeWays(mode, "Add/Delete Variables", choose, nullptr));
+  const struct Change {
+    const char* label;
+    int to;
+    const char* what;
+  } changes[] = {{"V [", 2, "V moved above U"},
+                 {"Temperature", -1, "a variable before U and V deleted"},
+                 {"V [", -1, "V deleted"}};
+  for (const Change& change : changes) {
+    answerVariableListEdit(prompter, change.label, change.to);
+    ASSERT_NO_FATAL_FAILURE(runOnce(mode, std::string("Add/Delete Variables, ") + change.what, choose, nullptr));
+    EXPECT_EQ(prompter.unusedAnswers(), 0u) << change.what;
+  }
+  EXPECT_EQ(variableLabelled("V [cm s-1]"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DialogSweepTest, ::testing::ValuesIn(kModes),
