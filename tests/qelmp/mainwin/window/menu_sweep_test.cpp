@@ -346,7 +346,9 @@ class MenuSweepTest : public UserWindowTest {
     EXPECT_EQ(statusBarFaults(*window), "") << where;
     expectCurrentStationShown(where);
     EXPECT_EQ(tickLabels_.faults(*window), "") << where;
-    if (judgeArrows_) EXPECT_EQ(arrowWindowFaults(), "") << where;
+    if (judgeArrows_) {
+      EXPECT_EQ(arrowWindowFaults(), "") << where;
+    }
     enterMode(mode);
   }
 
