@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/variable_def.h"
@@ -23,6 +24,7 @@ namespace qel {
 
 class RCollection;
 class RStation;
+struct CollectionPaths;
 struct VariableSet;
 
 // What the options step of a format asks besides the import options.
@@ -49,6 +51,9 @@ class CollectionImport {
   RCollection& collection() { return collection_; }
   // The variables of the collection imported into.
   const VariableSet& variables() const;
+  // Its host and the names of its files.
+  CollectionHost& host() const;
+  const CollectionPaths& paths() const;
   ImportState state;
   // A run that is not interactive ends with its summary too (an open that
   // imports into the open collection).
