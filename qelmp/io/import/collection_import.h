@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/variable_def.h"
@@ -22,9 +23,10 @@
 
 namespace qel {
 
+class CollectionViews;
 class RCollection;
 class RStation;
-struct CollectionPaths;
+struct StationSelection;
 struct VariableSet;
 
 // What the options step of a format asks besides the import options.
@@ -54,6 +56,10 @@ class CollectionImport {
   // Its host and the names of its files.
   CollectionHost& host() const;
   const CollectionPaths& paths() const;
+  // The selection imported stations are judged by, and the views the
+  // collection reports to (null: none).
+  StationSelection& selection();
+  CollectionViews* views();
   ImportState state;
   // A run that is not interactive ends with its summary too (an open that
   // imports into the open collection).

@@ -11,6 +11,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/collection_log.h"
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
@@ -46,6 +47,10 @@ const VariableSet& CollectionImport::variables() const { return collection_.vari
 CollectionHost& CollectionImport::host() const { return collection_.host(); }
 
 const CollectionPaths& CollectionImport::paths() const { return collection_.paths; }
+
+StationSelection& CollectionImport::selection() { return collection_.selection; }
+
+CollectionViews* CollectionImport::views() { return collection_.views(); }
 
 int64_t importFileSize(const std::string& path, const std::string& shownName) {
   if (const std::string cause = platform::unreadableFileCause(path); !cause.empty()) {
