@@ -160,8 +160,8 @@ int RStation::hasGoodCoverage(int z, int x, float missing, int ends) const {
   return 1;
 }
 
-void RStation::subsample(const RCollection* c, const SubsamplingSettings& settings) {
-  const int stored = std::min(c ? c->variables().storedVarCount : kStationVarSlots - 1, kStationVarSlots - 1);
+void RStation::subsample(const VariableSet* variables, const SubsamplingSettings& settings) {
+  const int stored = std::min(variables ? variables->storedVarCount : kStationVarSlots - 1, kStationVarSlots - 1);
   const int var = settings.variable;
   if (!settings.enabled || var < 1 || var > stored || start[var] < 0) return;
   const int samples = count[1];

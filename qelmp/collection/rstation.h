@@ -61,7 +61,7 @@ class RStation {
   // the bottom as levels. A station without samples fails.
   int hasGoodCoverage(int z, int x, float missing, int ends) const;
   // Keeps only the samples the sub-sampling rule chooses.
-  void subsample(const RCollection* collection, const SubsamplingSettings& settings);
+  void subsample(const VariableSet* variables, const SubsamplingSettings& settings);
   // Removes the samples whose validation variable lies outside the
   // validation range; returns the number of samples left.
   int keepSamplesInRange(const SelectionCriteria& criteria);

@@ -23,7 +23,6 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/common/menucommand.h"

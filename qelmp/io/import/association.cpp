@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "qelmp/collection/import_conversions.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
@@ -54,13 +53,13 @@ void CollectionImport::convertImportedStation(RStation& st, int storedVariables)
   conversions.identify = [this](const std::string& caption, const std::string& role, int& variable) {
     return identifyVariable(collection_, 1, caption, role, role, variable) == 1;
   };
-  st.applyImportConversions(&collection_.variables(), conversions);
+  st.applyImportConversions(&variables(), conversions);
 }
 
 int CollectionImport::assocWhpVariables() {
   auto& src = state.sourceVariables;
   const int nsrc = std::clamp(state.sourceVariableCount, 0, kVariableSlots - 1);
-  const int nvar = std::clamp(collection_.variables().varCount, 0, kMaxVariables);
+  const int nvar = std::clamp(variables().varCount, 0, kMaxVariables);
   for (int v = 1; v < kVariableSlots; ++v) assocSource(src[v]) = 0;
   state.ctdSalinitySource() = 0;
   state.ctdOxygenSource() = 0;
@@ -87,7 +86,7 @@ int CollectionImport::assocWhpVariables() {
     // Compared in place: lower-case copies of the labels cost more than
     // the comparisons.
     for (int v = 1; v <= nvar; ++v) {
-      if (::strcasecmp(collection_.variables().vars[v].label, r.label) == 0) {
+      if (::strcasecmp(variables().vars[v].label, r.label) == 0) {
         associate(s, v);
         ++matches;
         break;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/variable_def.h"
@@ -21,8 +23,10 @@
 
 namespace qel {
 
+class CollectionViews;
 class RCollection;
 class RStation;
+struct StationSelection;
 struct VariableSet;
 
 // What the options step of a format asks besides the import options.
@@ -49,6 +53,13 @@ class CollectionImport {
   RCollection& collection() { return collection_; }
   // The variables of the collection imported into.
   const VariableSet& variables() const;
+  // Its host and the names of its files.
+  CollectionHost& host() const;
+  const CollectionPaths& paths() const;
+  // The selection imported stations are judged by, and the views the
+  // collection reports to (null: none).
+  StationSelection& selection();
+  CollectionViews* views();
   ImportState state;
   // A run that is not interactive ends with its summary too (an open that
   // imports into the open collection).

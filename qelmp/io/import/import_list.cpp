@@ -9,7 +9,7 @@
 #include "platform/regular_file.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
@@ -19,7 +19,7 @@ namespace qel {
 
 std::string CollectionImport::openImportListFile(const std::string& inputPath, bool oneFile) {
   if (!oneFile) return inputPath;
-  const std::string list = collection_.host().temporaryDirectory() + collection_.paths.tempPrefix + ".lst";
+  const std::string list = host().temporaryDirectory() + paths().tempPrefix + ".lst";
   std::FILE* out = platform::openRegularStream(list, "w");
   if (!out) return {};
   const bool written = std::fprintf(out, "%s\n", inputPath.c_str()) > 0;
@@ -55,7 +55,7 @@ ImportInputsEnd CollectionImport::forEachImportInput(const std::string& path, bo
     StagedFile staged;
     if (archive || rule.otherLines == OtherImportLines::Copy) {
       const ArchiveUnpacking unpacking = archive ? rule.unpacking : ArchiveUnpacking::None;
-      if (const int failed = stageImportInput(collection_.host(), line, unpacking, staged)) {
+      if (const int failed = stageImportInput(host(), line, unpacking, staged)) {
         end = failed == 2 ? ImportInputsEnd::StagingCancelled : ImportInputsEnd::StagingFailed;
         break;
       }
@@ -97,7 +97,7 @@ bool CollectionImport::inputsGiven(const std::string& path, bool oneFile, const 
 }
 
 bool CollectionImport::endedByUser(ImportInputsEnd end) {
-  return end == ImportInputsEnd::StagingCancelled || collection_.host().runStatus().abortFlag();
+  return end == ImportInputsEnd::StagingCancelled || host().runStatus().abortFlag();
 }
 
 }  // namespace qel

@@ -9,7 +9,9 @@
 #include "platform/cnumeric.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/collection_log.h"
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
@@ -41,6 +43,14 @@ std::string problemText(const std::string& line) {
 CollectionImport::CollectionImport(RCollection& collection) : collection_(collection), events_(collection.host(), 100) {}
 
 const VariableSet& CollectionImport::variables() const { return collection_.variables(); }
+
+CollectionHost& CollectionImport::host() const { return collection_.host(); }
+
+const CollectionPaths& CollectionImport::paths() const { return collection_.paths; }
+
+StationSelection& CollectionImport::selection() { return collection_.selection; }
+
+CollectionViews* CollectionImport::views() { return collection_.views(); }
 
 int64_t importFileSize(const std::string& path, const std::string& shownName) {
   if (const std::string cause = platform::unreadableFileCause(path); !cause.empty()) {

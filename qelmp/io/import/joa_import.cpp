@@ -12,7 +12,6 @@
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
@@ -170,15 +169,14 @@ int readJoaStation(platform::LineReader& in, const std::string& cruisePrefix, Co
 }
 
 bool CollectionImport::importJoaSpreadsheet(const std::string& path, int interactive, RStation& work, int menuId) {
-  CollectionHost& host = collection_.host();
   state.mode = kImportAddReplace;
   state.checkExisting = 0;
   // A file that cannot be read is told before its header is looked for.
   if (importFileSize(path, path) == 0 ||
       readJoaHeader(path, state.sourceVariables.data(), state.sourceVariableCount) == 0)
-    return host.runStatus().abortFlag();
-  if (!askImportOptions(menuId, interactive)) return host.runStatus().abortFlag();
-  if (beginImport(&path, &path, 1, menuId) == 0) return host.runStatus().abortFlag();
+    return host().runStatus().abortFlag();
+  if (!askImportOptions(menuId, interactive)) return host().runStatus().abortFlag();
+  if (beginImport(&path, &path, 1, menuId) == 0) return host().runStatus().abortFlag();
   const std::string prefix = joaCruisePrefix(path);
   {
     platform::LineReader in(path);
@@ -190,7 +188,7 @@ bool CollectionImport::importJoaSpreadsheet(const std::string& path, int interac
     }
   }
   finishImport(menuId == cmd::ImportJoaSpreadsheet ? interactive : 0);
-  return host.runStatus().abortFlag();
+  return host().runStatus().abortFlag();
 }
 
 }  // namespace qel

@@ -16,10 +16,10 @@
 #include "platform/number_scan.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_selection.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_set.h"
 #include "qelmp/common/menucommand.h"
@@ -162,8 +162,7 @@ int readStationLine(const ListingLayout& layout, const std::string& line, Statio
 // -3 bad level line, -4 cancelled.
 int readListingStation(const ListingLayout& layout, platform::LineReader& in, CollectionImport& run, RStation& st) {
   ImportState& s = run.state;
-  RCollection& c = run.collection();
-  const int nvar = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(run.variables().storedVarCount, 0, kMaxVariables);
   auto& src = s.sourceVariables;
   st.clear();
   st.header = StationHeader{};
@@ -196,7 +195,7 @@ int readListingStation(const ListingLayout& layout, platform::LineReader& in, Co
     explain(layout.fields[bad].position, layout.fields[bad].reason);
     return kReaderBadHeaderLine;
   }
-  const SelectionCriteria& criteria = c.selection.criteria;
+  const SelectionCriteria& criteria = run.selection().criteria;
   const int yearMin = layout.fixedYearMin ? layout.fixedYearMin : std::min(criteria.yearMin, 0);
   const int yearMax = layout.fixedYearMin ? layout.fixedYearMax : std::max(criteria.yearMax, 9999);
   if (h.day < 1 || h.day > 31 || h.month < 1 || h.month > 12 || h.year < yearMin || h.year > yearMax) {

@@ -5,7 +5,6 @@
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/import_conversions.h"
 #include "qelmp/collection/longitude_domain.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
@@ -43,7 +42,7 @@ bool readLine(std::FILE* in, std::string& line, bool& terminated) {
 
 float wrapLongitude(CollectionImport& run, float lon) {
   if (lon < 0.0f) lon += 360.0f;
-  CollectionViews* views = run.collection().views();
+  CollectionViews* views = run.views();
   if (!views) return lon;
   const MapDomain domain = views->mapDomain();
   lon = intoLongitudeDomain(lon, domain.lonMin, domain.lonMax);
@@ -52,8 +51,7 @@ float wrapLongitude(CollectionImport& run, float lon) {
 
 void fillFromRows(CollectionImport& run, RStation& st, const SourceRows& rows) {
   ImportState& s = run.state;
-  const RCollection& c = run.collection();
-  const int nvar = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(run.variables().storedVarCount, 0, kMaxVariables);
   const int n = rows.levels;
   int32_t at = 0;
   for (int v = 1; v <= nvar; ++v) {
@@ -72,7 +70,7 @@ void fillFromRows(CollectionImport& run, RStation& st, const SourceRows& rows) {
   }
   st.header.valueCount = at;
   ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&c.variables(), conversions);
+  st.applyImportConversions(&run.variables(), conversions);
 }
 
 }  // namespace qel::nodc

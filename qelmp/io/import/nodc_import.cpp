@@ -11,9 +11,9 @@
 #include "platform/regular_file.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/default_variable_lists.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/station_selection.h"
 #include "qelmp/collection/station_selector.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/menucommand.h"
@@ -71,8 +71,6 @@ int firstWodRecordMark(const std::string& path) {
 
 void CollectionImport::importInDomain(const std::string& path, int interactive, RStation& work, int menuId,
                                       const DomainImportFormat& format) {
-  RCollection& c = collection_;
-  CollectionHost& host = c.host();
   const bool single = menuId == format.singleFileId;
   state.mode = kImportAddReplace;
   state.checkExisting = 0;
@@ -82,19 +80,19 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
 
   forEachImportInput(path, single, format.inputs, [&](const ImportInput& input) {
     if (beginImport(&input.path, &input.listed, 0, menuId) != 0) {
-      c.selection.criteria = domain;
+      selection().criteria = domain;
       std::unique_ptr<std::FILE, FileCloser> in(platform::openRegularStream(input.path, "rb"));
       int result = kReaderEnd;
       while (in && (result = format.readStation(in.get(), *this, work)) > 0) {
         letEventsThrough();
-        if (stationMatchesCriteria(1, work, c.selection.criteria, c.selection.polygon, 1) &&
-            work.keepSamplesInRange(c.selection.criteria) > 0 && storeImportedStation(work) != 0)
+        if (stationMatchesCriteria(1, work, selection().criteria, selection().polygon, 1) &&
+            work.keepSamplesInRange(selection().criteria) > 0 && storeImportedStation(work) != 0)
           break;
       }
       in.reset();
       if (format.reportLineErrors && isLineError(result)) {
         reportImportLineError(result);
-        host.runStatus().setAbortFlag(true);
+        host().runStatus().setAbortFlag(true);
       }
       // The summary of a single file tells it; a file of a list is told here.
       const bool summary = interactive && single;
@@ -105,7 +103,7 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
       }
       finishImport(summary);
     }
-    return !host.runStatus().abortFlag();
+    return !host().runStatus().abortFlag();
   });
 }
 

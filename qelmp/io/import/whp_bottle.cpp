@@ -12,7 +12,6 @@
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
@@ -132,8 +131,7 @@ int readWhpBottleHeader(platform::LineReader& in, CollectionImport& run, WhpMeta
 int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, int salinityVariable,
                          CollectionImport& run, RStation& st, std::string& sectionId) {
   ImportState& s = run.state;
-  const RCollection& c = run.collection();
-  const int nvar = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(run.variables().storedVarCount, 0, kMaxVariables);
   const float miss = bromlet::xmiss;
   int64_t bytes = 0;
 
@@ -233,7 +231,6 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
 
 void CollectionImport::importWhpBottle(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == cmd::ImportWhpBottleFile;
-  CollectionHost& host = collection_.host();
   if (!(interactive && single) &&
       platform::prompter().ask(platform::MessageIcon::Question, "Importing WOCE data...",
                                "Multi-file import of WOCE WHP bottle data requires that\ncollection variable labels "
@@ -243,9 +240,9 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
   bool problems = false;
   forEachImportInput(path, single, kPlainImportFiles, [&](const ImportInput& listed) {
     const std::string& name = listed.listed;
-    const LineEndConvertedInput input(host.temporaryDirectory(), name);
+    const LineEndConvertedInput input(host().temporaryDirectory(), name);
     if (input.failed()) {
-      host.runStatus().setAbortFlag(true);
+      host().runStatus().setAbortFlag(true);
       return false;
     }
     if (beginImport(&input.path(), &name, 0, menuId) == 0) return true;
@@ -260,7 +257,7 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
       state.mode = kImportAddReplace;
       state.checkExisting = 1;
       if (!askImportOptions(menuId, interactive && single)) {
-        host.runStatus().setAbortFlag(true);
+        host().runStatus().setAbortFlag(true);
         abandonImport();
         return false;
       }
@@ -276,7 +273,7 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
         if (state.lineBuffer.find("END_DATA") != std::string::npos) break;
       }
       // Only the end of the file leaves the line buffer empty.
-      if (state.lineBuffer.empty() && !host.runStatus().abortFlag()) whp::reportEarlyEnd(*this, name);
+      if (state.lineBuffer.empty() && !host().runStatus().abortFlag()) whp::reportEarlyEnd(*this, name);
     }
     if (state.problemsOccurred) problems = true;
     finishImport(interactive && single);

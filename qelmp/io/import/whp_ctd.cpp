@@ -12,7 +12,6 @@
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
@@ -120,8 +119,7 @@ int readWhpCtdHeader(platform::LineReader& in, CollectionImport& run, StationHea
 int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenVariable, CollectionImport& run,
                       RStation& st) {
   ImportState& s = run.state;
-  const RCollection& c = run.collection();
-  const int nvar = std::clamp(c.variables().storedVarCount, 0, kMaxVariables);
+  const int nvar = std::clamp(run.variables().storedVarCount, 0, kMaxVariables);
   st.clear();
   st.header = StationHeader{};
   platform::LineReader in(path);
@@ -168,7 +166,7 @@ int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenV
   if (grid.levels() == 0) return 0;
   grid.fillStation(st);
   convertPressureToDepth(st);
-  st.subsample(&c, s.subsampling());
+  st.subsample(&run.variables(), s.subsampling());
   s.bytesRead += bytes;
   ++s.stationsRead;
   return static_cast<int>(std::clamp<int64_t>(bytes, 1, INT32_MAX));
@@ -176,7 +174,6 @@ int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenV
 
 void CollectionImport::importWhpCtd(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == cmd::ImportWhpCtdFile;
-  CollectionHost& host = collection_.host();
   state.mode = kImportAddReplace;
   state.checkExisting = 1;
   int salinity = 0;
@@ -195,10 +192,10 @@ void CollectionImport::importWhpCtd(const std::string& path, int interactive, RS
     state.inputPath = input.listed;
     state.fileSize = castBytes;
     for (const std::string& cast : casts) {
-      if (host.runStatus().abortFlag()) break;
+      if (host().runStatus().abortFlag()) break;
       if (readWhpCtdStation(folder + cast, salinity, oxygen, *this, work) == 0) continue;
       letEventsThrough();
-      if (storeImportedStation(work) != 0) host.runStatus().setAbortFlag(true);
+      if (storeImportedStation(work) != 0) host().runStatus().setAbortFlag(true);
     }
     finishImport(interactive && single);
     return true;

@@ -13,7 +13,6 @@
 #include "platform/number_scan.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/import_conversions.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_set.h"
@@ -78,7 +77,6 @@ void appendInstrumentDepth(StationHeader& h) {
 
 int readCurrentMeterNetCdf(const std::string& path, std::string& info, CollectionImport& run, RStation& st) {
   ImportState& s = run.state;
-  const RCollection& c = run.collection();
   woce::resetStation(st);
   StationHeader& h = st.header;
   setHeaderText(h.type, sizeof h.type, "C");
@@ -119,7 +117,7 @@ int readCurrentMeterNetCdf(const std::string& path, std::string& info, Collectio
   for (size_t i = 0; i < std::size(kCmVariables); ++i) nc.readFloats(kCmVariables[i], records, sources[i]);
   nc.closeOrReport();
 
-  const int nvar = std::clamp(c.variables().storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(run.variables().storedVarCount, 0, kStationVarSlots - 1);
   auto sourceOf = [&](int v) { return assocSource(s.sourceVariables[v]); };
   auto hasData = [&](int src) {
     return src == kCmTime || (src > kCmTime && src <= kCmSalinity && !sources[src - kCmSpeed].empty());
@@ -161,16 +159,16 @@ int readCurrentMeterNetCdf(const std::string& path, std::string& info, Collectio
   }
   s.bytesRead += woce::fileSize(path);
   ++s.stationsRead;
-  st.subsample(&c, s.subsampling());
+  st.subsample(&run.variables(), s.subsampling());
   ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&c.variables(), conversions);
+  st.applyImportConversions(&run.variables(), conversions);
   return 1;
 }
 
 bool CollectionImport::importWoceCurrentMeter(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == cmd::ImportWoceCurrentMeterFile;
   const int summary = single ? interactive : 0;
-  const std::string infoPath = collection_.paths.basePath + ".info";
+  const std::string infoPath = paths().basePath + ".info";
   if (!inputsGiven(path, single, kZipImportArchives)) return false;
   useWoceSources(setCurrentMeterVariables, 1);
   if (!askImportOptions(menuId, interactive, {.subsampling = true})) return true;

@@ -11,7 +11,6 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/netcdf_open.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
@@ -217,7 +216,7 @@ int64_t fileSize(const std::string& path) {
 int storeRecordStations(CollectionImport& run, RStation& station, size_t count, size_t step,
                         const std::function<bool(size_t i)>& build) {
   ImportState& s = run.state;
-  CollectionHost& host = run.collection().host();
+  CollectionHost& host = run.host();
   const int64_t perRecord = s.fileSize / static_cast<int64_t>(count + 1);
   for (size_t i = 0; i < count && !host.runStatus().abortFlag(); i += step) {
     run.letEventsThrough();

@@ -6,7 +6,6 @@
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/import_conversions.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_set.h"
@@ -64,8 +63,7 @@ int finishProfileStation(NetCdfInput& nc, size_t levels, const std::vector<float
   h.bottomDepth = 0.0f;
 
   ImportState& s = run.state;
-  const RCollection& c = run.collection();
-  const int nvar = std::clamp(c.variables().storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(run.variables().storedVarCount, 0, kStationVarSlots - 1);
   for (int v = 1; v <= nvar; ++v) {
     switch (assocSource(s.sourceVariables[static_cast<size_t>(v)])) {
       case kDepth: putColumn(depth, nullptr, v, st); break;
@@ -74,9 +72,9 @@ int finishProfileStation(NetCdfInput& nc, size_t levels, const std::vector<float
       default: break;
     }
   }
-  if (subsample) st.subsample(&c, s.subsampling());
+  if (subsample) st.subsample(&run.variables(), s.subsampling());
   ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&c.variables(), conversions);
+  st.applyImportConversions(&run.variables(), conversions);
   s.bytesRead += fileSize(path);
   ++s.stationsRead;
   return 1;

@@ -12,7 +12,6 @@
 #include "bromlet/seawater.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/default_variable_lists.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/common/menucommand.h"
@@ -94,7 +93,6 @@ int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RSt
 bool CollectionImport::importWoceProfilingFloats(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == cmd::ImportWoceProfilingFloatFile;
   if (!inputsGiven(path, single, kFloatArchives)) return false;
-  CollectionHost& host = collection_.host();
   useWoceSources(setHydrographicVariables, 0, 3);
   if (!askImportOptions(menuId, interactive)) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kFloatArchives, [&](const ImportInput& input) {
@@ -112,11 +110,11 @@ bool CollectionImport::importWoceProfilingFloats(const std::string& path, int in
           setHeaderText(work.header.cruise, sizeof work.header.cruise, cruise.c_str());
           if (storeImportedStation(work) == 1) break;
         }
-        if (host.runStatus().abortFlag()) break;
+        if (host().runStatus().abortFlag()) break;
       }
       finishImport(single ? interactive : 0);
     }
-    removeDirectory(host, host.temporaryDirectory(), input.staged->folder, "Deleting netCDF files...");
+    removeDirectory(host(), host().temporaryDirectory(), input.staged->folder, "Deleting netCDF files...");
     return true;
   });
   return endedByUser(end);

@@ -15,7 +15,6 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/import_conversions.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
@@ -54,9 +53,8 @@ std::string columns(const std::string& line, size_t first, size_t last) {
 
 int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RStation& st) {
   ImportState& s = run.state;
-  const RCollection& c = run.collection();
   const int day1900 = bromlet::GregorianDay(1, 1, 1900);
-  const int nvar = std::clamp(c.variables().storedVarCount, 0, kStationVarSlots - 1);
+  const int nvar = std::clamp(run.variables().storedVarCount, 0, kStationVarSlots - 1);
   float tLast = bromlet::xmiss;
   int firstDay = 0;
   int lineNumber = 0;
@@ -141,7 +139,7 @@ int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RSt
       st.count[k] = 1;
     }
     ImportConversions conversions = s.conversions(nvar);
-    st.applyImportConversions(&c.variables(), conversions);
+    st.applyImportConversions(&run.variables(), conversions);
     run.letEventsThrough();
     if (!keep) continue;
     ++s.stationsRead;
@@ -155,7 +153,6 @@ bool CollectionImport::importWoceSubsurfaceFloats(const std::string& path, int i
                                                   int menuId) {
   const bool single = menuId == cmd::ImportWoceSubsurfaceFloatFile;
   if (!inputsGiven(path, single, kZipImportArchives)) return false;
-  CollectionHost& host = collection_.host();
   useWoceSources(setDrifterVariables, 0, 7);
   AssociationRecord& pressure = state.sourceVariables[7];
   std::snprintf(pressure.label, sizeof pressure.label, "%s", "Pressure [dbar]");
@@ -170,7 +167,7 @@ bool CollectionImport::importWoceSubsurfaceFloats(const std::string& path, int i
     state.fileSize = size;
     for (const std::string& name : files) {
       if (name.find(".nc") == std::string::npos) readFloatTextStation(folder + name, *this, work);
-      if (host.runStatus().abortFlag()) break;
+      if (host().runStatus().abortFlag()) break;
     }
     finishImport(single ? interactive : 0);
     return true;

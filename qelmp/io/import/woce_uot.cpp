@@ -15,10 +15,10 @@
 #include "bromlet/strings.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/default_variable_lists.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_selection.h"
 #include "qelmp/collection/station_selector.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
@@ -126,8 +126,6 @@ int readUotNetCdf(const std::string& path, CollectionImport& run, RStation& st, 
 }
 
 bool CollectionImport::importWoceUot(const std::string& path, int interactive, RStation& work, int menuId) {
-  RCollection& c = collection_;
-  CollectionHost& host = c.host();
   const bool single = menuId == cmd::ImportWoceUotFile;
   if (!inputsGiven(path, single, kUotArchives)) return false;
   useWoceSources(setHydrographicVariables, 0, kUotSources);
@@ -142,17 +140,17 @@ bool CollectionImport::importWoceUot(const std::string& path, int interactive, R
     if (size != 0) {
       beginImport(nullptr, &input.listed, 0, menuId);
       state.fileSize = size;
-      c.selection.criteria = domain;
+      selection().criteria = domain;
       for (const std::string& name : files) {
         if (readUotNetCdf(top + name, *this, work, cruise) != 1) continue;
         letEventsThrough();
-        if (stationMatchesCriteria(1, work, c.selection.criteria, c.selection.polygon, 1) &&
-            work.keepSamplesInRange(c.selection.criteria) > 0 && storeImportedStation(work) == 1)
+        if (stationMatchesCriteria(1, work, selection().criteria, selection().polygon, 1) &&
+            work.keepSamplesInRange(selection().criteria) > 0 && storeImportedStation(work) == 1)
           break;
       }
       finishImport(single ? interactive : 0);
     }
-    removeDirectory(host, host.temporaryDirectory(), input.staged->folder, "Deleting netCDF files...");
+    removeDirectory(host(), host().temporaryDirectory(), input.staged->folder, "Deleting netCDF files...");
     return true;
   });
   return endedByUser(end);

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "qelmp/collection/collection_paths.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/export/exports.h"

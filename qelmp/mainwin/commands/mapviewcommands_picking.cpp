@@ -8,7 +8,6 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/dialogs/multistatselectdlg.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/mainwin/commands/commandui.h"
 #include "qelmp/mainwin/commands/mapviewcommands.h"
 #include "qelmp/session/programsession.h"

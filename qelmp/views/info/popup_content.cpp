@@ -11,12 +11,13 @@
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/iso_surface_var.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/station_labels.h"
+#include "qelmp/collection/station_selection.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/info/display_order.h"
 #include "qelmp/views/model/iso_surface_values.h"
@@ -97,8 +98,9 @@ std::vector<PopupRow> cruiseInfoRows(const std::string& inventoryLine) {
           {"Time:", time}};
 }
 
-std::vector<PopupRow> selectionCriteriaRows(const RCollection& c, const MapDomain& map) {
-  const SelectionCriteria& s = c.selection.criteria;
+std::vector<PopupRow> selectionCriteriaRows(const StationSelection& selection, const VariableSet& variables,
+                                           const MapDomain& map) {
+  const SelectionCriteria& s = selection.criteria;
   std::string months = "[ ";
   for (int m = 0; m < 12; ++m) {
     months += s.months[m] == '+' ? monthLabel(m + 1)[0] : ' ';
@@ -112,7 +114,7 @@ std::vector<PopupRow> selectionCriteriaRows(const RCollection& c, const MapDomai
                 : platform::cformat("[%g/%g - %g/%g]", bromlet::roundf(s.lonMin, 1), bromlet::roundf(s.latMin, 1),
                                     bromlet::roundf(s.lonMax, 1), bromlet::roundf(s.latMax, 1));
   std::string required;
-  for (int v = 1; v <= c.variables().storedVarCount && v <= kMaxVariables; ++v)
+  for (int v = 1; v <= variables.storedVarCount && v <= kMaxVariables; ++v)
     if (s.requiredFlags[v - 1] == '+') required += platform::cformat("%d ", v);
   const std::string validate =
       s.validateVar > 0 ? platform::cformat("%d [%g - %g]", s.validateVar, s.validateMin, s.validateMax) : "";
@@ -136,19 +138,20 @@ std::vector<PopupRow> selectionCriteriaRows(const RCollection& c, const MapDomai
           {"Data quality filter:", quality}};
 }
 
-std::vector<AvailabilityRow> availabilityRows(const RCollection& c, const RStation& s) {
+std::vector<AvailabilityRow> availabilityRows(const StationSelection& selection, const VariableSet& variables,
+                                             const RStation& s) {
   long sum[kStationVarSlots] = {};
   const CRUISEINFO* own = nullptr;
-  for (const CRUISEINFO& cruise : c.selection.validCruises) {
+  for (const CRUISEINFO& cruise : selection.validCruises) {
     for (int v = 1; v < kStationVarSlots; ++v) sum[v] += cruise.valueCounts[v];
     if (!own && std::strcmp(cruise.label, s.header.cruise) == 0) own = &cruise;
   }
   std::vector<AvailabilityRow> rows;
-  for (int v = 1; v <= c.variables().storedVarCount && v < kStationVarSlots; ++v) {
+  for (int v = 1; v <= variables.storedVarCount && v < kStationVarSlots; ++v) {
     AvailabilityRow row;
     row.variable = v;
-    row.label = c.variables().vars[static_cast<size_t>(v)].plainLabel;
-    if (c.selection.validCount > 0) {
+    row.label = variables.vars[static_cast<size_t>(v)].plainLabel;
+    if (selection.validCount > 0) {
       row.station = percent(s.count[v], s.count[1]);
       row.cruise = own ? percent(own->valueCounts[v], own->valueCounts[1]) : "-";
       row.selected = percent(sum[v], sum[1]);
@@ -163,8 +166,9 @@ std::string sampleHeading(const RStation& s, const StationCursor& cursor, int vi
   return platform::cformat("Data for level: %d/%d", cursor.sample + 1, s.count[1]);
 }
 
-std::vector<PopupRow> sampleRows(const RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s,
-                                 const StationCursor& cursor, int viewMode) {
+std::vector<PopupRow> sampleRows(const StationSelection& selection, const VariableSet& variables,
+                                 const IsoSurfaceValues& surfaces, const RStation& s, const StationCursor& cursor,
+                                 int viewMode) {
   std::vector<PopupRow> rows;
   const auto row = [&rows](const char* label, float value, int decimals, int flag) {
     PopupRow r{platform::cformat("%s:", label), {}, flagColour(flag)};
@@ -172,18 +176,18 @@ std::vector<PopupRow> sampleRows(const RCollection& c, const IsoSurfaceValues& s
     rows.push_back(r);
   };
   if (viewMode == kViewSurface) {
-    for (int i = 0; i < c.variables().isoVarCount && i < kIsoSurfaceSlots; ++i) {
-      const ISOSURVAR& iso = c.variables().isoVars[static_cast<size_t>(i)];
-      const float value = currentIsoValue(c, surfaces, cursor, i);
+    for (int i = 0; i < variables.isoVarCount && i < kIsoSurfaceSlots; ++i) {
+      const ISOSURVAR& iso = variables.isoVars[static_cast<size_t>(i)];
+      const float value = currentIsoValue(selection, surfaces, cursor, i);
       const int v = std::clamp(iso.variable, 0, kVariableSlots - 1);
-      row(iso.plainLabel, value, c.variables().vars[static_cast<size_t>(v)].decimals, 1);
+      row(iso.plainLabel, value, variables.vars[static_cast<size_t>(v)].decimals, 1);
     }
     return rows;
   }
   const int sample = cursor.sample;
-  for (int v : variablesInDisplayOrder(c.variables())) {
+  for (int v : variablesInDisplayOrder(variables)) {
     if (v >= kVariableSlots) continue;
-    const VariableDef& def = c.variables().vars[static_cast<size_t>(v)];
+    const VariableDef& def = variables.vars[static_cast<size_t>(v)];
     const bool present = v < kStationVarSlots && s.start[v] >= 0;
     row(def.plainLabel, present ? s.getValue(v, sample, bromlet::xmiss) : bromlet::xmiss, def.decimals,
         present ? s.getFlag(v, sample) : 1);
@@ -191,21 +195,22 @@ std::vector<PopupRow> sampleRows(const RCollection& c, const IsoSurfaceValues& s
   return rows;
 }
 
-std::string formatValueText(const RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s,
-                            const StationCursor& cursor, int v, int viewMode, size_t maxLength) {
+std::string formatValueText(const StationSelection& selection, const VariableSet& variables,
+                            const IsoSurfaceValues& surfaces, const RStation& s, const StationCursor& cursor, int v,
+                            int viewMode, size_t maxLength) {
   static const char* const kQualityWords[9] = {"good", "unknown", "", "", "questionable", "", "", "", "bad"};
   std::string text;
   if (viewMode == kViewSurface) {
     if (v < 0 || v >= kIsoSurfaceSlots) return {};
-    const ISOSURVAR& iso = c.variables().isoVars[static_cast<size_t>(v)];
-    const float value = currentIsoValue(c, surfaces, cursor, v);
+    const ISOSURVAR& iso = variables.isoVars[static_cast<size_t>(v)];
+    const float value = currentIsoValue(selection, surfaces, cursor, v);
     const int var = std::clamp(iso.variable, 0, kVariableSlots - 1);
     text = platform::cformat("%s: ", iso.plainLabel) +
            (value == bromlet::xmiss ? std::string("no data")
-                                    : shortValue(value, c.variables().vars[static_cast<size_t>(var)].decimals));
+                                    : shortValue(value, variables.vars[static_cast<size_t>(var)].decimals));
   } else {
     if (v < 1 || v >= kStationVarSlots || v >= kVariableSlots) return {};
-    const VariableDef& def = c.variables().vars[static_cast<size_t>(v)];
+    const VariableDef& def = variables.vars[static_cast<size_t>(v)];
     const int sample = cursor.sample;
     const float value = s.getValue(v, sample, bromlet::xmiss);
     text = platform::cformat("%d: %s= ", v, def.plainLabel);

@@ -119,7 +119,7 @@ void RPopupWin::measure() {
       const MapSettings& m = model_.map;
       MapDomain domain;
       domain.lonMin = m.lonMin, domain.lonMax = m.lonMax, domain.latMin = m.latMin, domain.latMax = m.latMax;
-      rows_ = selectionCriteriaRows(c, domain);
+      rows_ = selectionCriteriaRows(c.selection, c.variables(), domain);
       labelColumn_ = 15 * cw, valueColumn_ = 16 * cw;
       w_ = 35 * cw, h_ = 15 * lineStep_, x_ = t / 4, y_ = t;
       break;
@@ -128,7 +128,7 @@ void RPopupWin::measure() {
       const int field = strip.hoveredField();
       const auto& fields = strip.text().fields;
       if (field < 0 || field >= static_cast<int>(fields.size())) break;
-      text_ = formatValueText(c, model_.isoSurfaces, s, current.cursor(), fields[static_cast<size_t>(field)].variable,
+      text_ = formatValueText(c.selection, c.variables(), model_.isoSurfaces, s, current.cursor(), fields[static_cast<size_t>(field)].variable,
                               mode, kValueTextLength);
       w_ = static_cast<int>(1.07 * layoutWidth(metrics, platform::toQString(text_)));
       h_ = static_cast<int>(1.25 * 1.2 * th);
@@ -159,7 +159,7 @@ void RPopupWin::measure() {
     }
     case kPopupVariables: {
       heading_ = "Collection variables:";
-      availability_ = availabilityRows(c, s);
+      availability_ = availabilityRows(c.selection, c.variables(), s);
       int widest = 0;
       for (const AvailabilityRow& row : availability_)
         widest = std::max(widest, layoutWidth(metrics, platform::toQString(row.label)));
@@ -169,7 +169,7 @@ void RPopupWin::measure() {
     }
     case kPopupSample: {
       heading_ = sampleHeading(s, current.cursor(), mode);
-      rows_ = sampleRows(c, model_.isoSurfaces, s, current.cursor(), mode);
+      rows_ = sampleRows(c.selection, c.variables(), model_.isoSurfaces, s, current.cursor(), mode);
       int widest = 0;
       for (const PopupRow& row : rows_) widest = std::max(widest, layoutWidth(metrics, platform::toQString(row.label)));
       measureRows(widest, 15, static_cast<int>(rows_.size()));

@@ -67,7 +67,7 @@ void surfaceFields(StripText& t, const RCollection& c, const IsoSurfaceValues& s
     const VariableDef& def = c.variables().vars[static_cast<size_t>(v)];
     if (column + def.width >= kStripLineChars) break;
     if (v <= c.variables().varCount) {
-      const std::string text = valueOrBlank(currentIsoValue(c, surfaces, cursor, i), def.width, def.decimals);
+      const std::string text = valueOrBlank(currentIsoValue(c.selection, surfaces, cursor, i), def.width, def.decimals);
       appendField(t, def.name, def.width, &text);
     } else {
       appendField(t, def.name, def.width, nullptr);

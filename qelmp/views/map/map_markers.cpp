@@ -63,12 +63,12 @@ void StationMapView::placeMarkers() {
         break;
       }
   }
-  if (mode == kViewSurface && (!model.isoSurfaces.valid || SurfaceTableRow::rows(c, model.isoSurfaces) == 0)) return;
+  if (mode == kViewSurface && (!model.isoSurfaces.valid || SurfaceTableRow::rows(c.selection, c.variables(), model.isoSurfaces) == 0)) return;
   const int sample = cursor.sample;
   const int limit = c.selection.criteria.qualityLimit;
   const auto value = [&](int var) {
     if (mode == kViewSurface)
-      return SurfaceTableRow(c, model.isoSurfaces, static_cast<size_t>(cursor.index - 1)).value(var);
+      return SurfaceTableRow(c.selection, c.variables(), model.isoSurfaces, static_cast<size_t>(cursor.index - 1)).value(var);
     if (var == 0) return mode == kViewSection ? distance : bromlet::xmiss;
     return acceptedValue(station, var, sample, limit);
   };

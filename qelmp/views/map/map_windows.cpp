@@ -15,7 +15,6 @@
 #include "bromlet/interactive.h"
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/curves.h"

@@ -3,7 +3,6 @@
 // and what of the page those windows cover.
 #include <QPainter>
 
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/colour_bar.h"

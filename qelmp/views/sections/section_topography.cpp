@@ -10,7 +10,6 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/picked_stations.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
@@ -118,7 +117,7 @@ int closeBottomPolygon(SectionDefinition& s, const std::vector<BottomPoint>& pro
   return n + 5;
 }
 
-int buildSectionTopography(SectionDefinition& s, RCollection& c, RunStatus& run, PickedStations& sectionStations,
+int buildSectionTopography(SectionDefinition& s, CollectionHost& host, RunStatus& run, PickedStations& sectionStations,
                            bool sectionReady, const std::string& gridPath) {
   run.startProgress("Constructing section bottom topography...");
   int count = 0;
@@ -128,7 +127,7 @@ int buildSectionTopography(SectionDefinition& s, RCollection& c, RunStatus& run,
       std::vector<BottomPoint> samples;
       const int n = std::min(s.pointCount, kSectionPoints);
       const int share = 100 / n;
-      EventPacer events(c.host(), 100);
+      EventPacer events(host, 100);
       const auto sampled = [&](int segment, int j, int m) { events.step((segment - 1) * share + j * share / m); };
       if (sampleEtopoAlongSpine(s, gridPath, samples, sampled)) profile = thinBottomSamples(samples);
     }

@@ -9,8 +9,8 @@
 
 namespace qel {
 
+class CollectionHost;
 class PickedStations;
-class RCollection;
 class RunStatus;
 struct SectionDefinition;
 
@@ -44,7 +44,7 @@ int closeBottomPolygon(SectionDefinition& section, const std::vector<BottomPoint
 // mode of run from its bathymetry source (gridPath: the ETOPO grid, or the bottom
 // depths of the section's stations), with the progress display; the number
 // of points, 0 for none.
-int buildSectionTopography(SectionDefinition& section, RCollection& collection, RunStatus& run,
+int buildSectionTopography(SectionDefinition& section, CollectionHost& host, RunStatus& run,
                            PickedStations& sectionStations, bool sectionReady, const std::string& gridPath);
 
 }  // namespace qel

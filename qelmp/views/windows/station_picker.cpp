@@ -76,9 +76,9 @@ void offerSamples(NearestSample& nearest, const RStation& work, int xv, int yv, 
 
 void offerSurface(NearestSample& nearest, const RCollection& c, const IsoSurfaceValues& table, int xv, int yv,
                   int zv) {
-  const size_t count = table.valid ? SurfaceTableRow::rows(c, table) : 0;
+  const size_t count = table.valid ? SurfaceTableRow::rows(c.selection, c.variables(), table) : 0;
   for (size_t i = 0; i < count; ++i) {
-    const SurfaceTableRow row(c, table, i);
+    const SurfaceTableRow row(c.selection, c.variables(), table, i);
     nearest.offer(row.value(xv), row.value(yv), zv > 0 ? row.value(zv) : 1.0f, static_cast<int>(i) + 1, 0);
   }
 }

@@ -149,9 +149,9 @@ void readPickedStations(RCollection& c, PickedStations& picked, const WindowVari
 // One point per valid station from the iso-surface table; columns 0 and 1
 // (longitude, latitude) are projected.
 void readSurfaceValues(RCollection& c, const IsoSurfaceValues& table, const WindowVariables& vars, PointSink& sink) {
-  const size_t count = SurfaceTableRow::rows(c, table);
+  const size_t count = SurfaceTableRow::rows(c.selection, c.variables(), table);
   for (size_t i = 0; i < count; ++i) {
-    const SurfaceTableRow row(c, table, i);
+    const SurfaceTableRow row(c.selection, c.variables(), table, i);
     const auto value = [&row](int v) { return row.value(v); };
     const float x = value(vars.x), y = value(vars.y);
     if (x == bromlet::xmiss || y == bromlet::xmiss) continue;

@@ -190,10 +190,10 @@ TEST_F(StationTest, SubsamplingKeepsTheChosenLevels) {
   fillStation(st, "X", "1", "B", 0, 0, {z, t, std::vector<float>(41, kMiss), t});
   st.start[3] = -1;
   SubsamplingSettings off{0, 1, 0.0f, 10.0f};
-  st.subsample(&c, off);
+  st.subsample(&c.variables(), off);
   EXPECT_EQ(st.count[1], 41);
   SubsamplingSettings on{1, 1, 0.0f, 10.0f};
-  st.subsample(&c, on);
+  st.subsample(&c.variables(), on);
   EXPECT_EQ(columnsOf(st, 4)[0], (std::vector<float>{0, 11, 22, 33, 40}));
   EXPECT_EQ(columnsOf(st, 4)[3], (std::vector<float>{100, 111, 122, 133, 140}));
   EXPECT_EQ(st.start[3], -1);

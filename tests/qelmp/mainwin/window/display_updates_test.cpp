@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_header.h"

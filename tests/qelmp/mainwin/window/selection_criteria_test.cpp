@@ -3,6 +3,7 @@
 // events restricts them to those inside it, a rectangle dragged there to
 // those inside the box; the dialog as the domain step of an SD2 import;
 // Define Patch writes the polygon clicked in a data window.
+#include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/selection_criteria.h"
 

@@ -36,6 +36,7 @@
 #include "bromlet/bathymetry.h"
 #include "bromlet/gazetteer.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/headless_collection_host.h"

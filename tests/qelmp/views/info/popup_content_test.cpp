@@ -67,7 +67,7 @@ class PopupCollectionTest : public CollectionTest {
 
 TEST_F(PopupCollectionTest, SampleRowsAreColouredByTheirFlags) {
   EXPECT_EQ(sampleHeading(s, cursor, kViewStation), "Data for level: 2/3");
-  const auto rows = sampleRows(c, surfaces, s, cursor, kViewStation);
+  const auto rows = sampleRows(c.selection, c.variables(), surfaces, s, cursor, kViewStation);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].label, "Depth [m]:");
   EXPECT_EQ(rows[0].value, "20");
@@ -77,27 +77,27 @@ TEST_F(PopupCollectionTest, SampleRowsAreColouredByTheirFlags) {
   EXPECT_EQ(rows[2].value, "210");
   EXPECT_EQ(rows[2].colour, 4) << "bad";
   cursor.sample = 0;
-  EXPECT_EQ(sampleRows(c, surfaces, s, cursor, kViewStation)[2].colour, 0) << "unknown";
+  EXPECT_EQ(sampleRows(c.selection, c.variables(), surfaces, s, cursor, kViewStation)[2].colour, 0) << "unknown";
   cursor.sample = 2;
-  EXPECT_EQ(sampleRows(c, surfaces, s, cursor, kViewStation)[1].value, "") << "missing";
+  EXPECT_EQ(sampleRows(c.selection, c.variables(), surfaces, s, cursor, kViewStation)[1].value, "") << "missing";
 }
 
 TEST_F(PopupCollectionTest, ValueTextsNameVariableValueAndQuality) {
-  EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 2, kViewStation, 255),
+  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 2, kViewStation, 255),
             "2: Temperature [C]= 4.5    QF= questionable");
-  EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 3, kViewStation, 255), "3: Oxygen [umol/kg]= 210    QF= bad");
+  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 3, kViewStation, 255), "3: Oxygen [umol/kg]= 210    QF= bad");
   cursor.sample = 2;
-  EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 2, kViewStation, 255), "2: Temperature [C]= no data");
-  EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 2, kViewStation, 6), "2: Tem");
+  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 2, kViewStation, 255), "2: Temperature [C]= no data");
+  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 2, kViewStation, 6), "2: Tem");
   writableVariables(c).isoVarCount = 5;
   writableVariables(c).isoVars[4].variable = 2;
   std::strcpy(writableVariables(c).isoVars[4].plainLabel, "Temperature at 27.5");
   surfaces.values.assign(5, 0.0f);
   surfaces.values[4] = 314.159f;
   surfaces.valid = true;
-  EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 4, kViewSurface, 255), "Temperature at 27.5: 314.16");
+  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 4, kViewSurface, 255), "Temperature at 27.5: 314.16");
   surfaces.values[4] = bromlet::xmiss;
-  EXPECT_EQ(formatValueText(c, surfaces, s, cursor, 4, kViewSurface, 255), "Temperature at 27.5: no data");
+  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 4, kViewSurface, 255), "Temperature at 27.5: no data");
 }
 
 TEST_F(PopupCollectionTest, CriteriaRowsShowTheSelection) {
@@ -118,7 +118,7 @@ TEST_F(PopupCollectionTest, CriteriaRowsShowTheSelection) {
   k.lonMin = -40.04f, k.lonMax = -10.04f, k.latMin = 20.0f, k.latMax = 35.0f;
   MapDomain map;
   map.lonMin = -40.0f, map.lonMax = -10.0f, map.latMin = 20.0f, map.latMax = 35.0f;
-  auto rows = selectionCriteriaRows(c, map);
+  auto rows = selectionCriteriaRows(c.selection, c.variables(), map);
   EXPECT_EQ(valueOf(rows, "Cruise label:"), "A2*");
   EXPECT_EQ(valueOf(rows, "Station label:"), "1 - 99");
   EXPECT_EQ(valueOf(rows, "Internal no.:"), "1 - 500");
@@ -128,10 +128,10 @@ TEST_F(PopupCollectionTest, CriteriaRowsShowTheSelection) {
   EXPECT_EQ(valueOf(rows, "Validate variable:"), "2 [-2 - 30]");
   EXPECT_EQ(valueOf(rows, "Data quality filter:"), "good/unkn/quest");
   k.lonMin = -40.00005f, k.lonMax = -10.0f;
-  EXPECT_EQ(valueOf(selectionCriteriaRows(c, map), "Domain:"), "Map Domain");
+  EXPECT_EQ(valueOf(selectionCriteriaRows(c.selection, c.variables(), map), "Domain:"), "Map Domain");
   k.validateVar = 0;
   k.qualityLimit = 8;
-  rows = selectionCriteriaRows(c, map);
+  rows = selectionCriteriaRows(c.selection, c.variables(), map);
   EXPECT_EQ(valueOf(rows, "Validate variable:"), "");
   EXPECT_EQ(valueOf(rows, "Data quality filter:"), "all");
 }
@@ -144,7 +144,7 @@ TEST_F(PopupCollectionTest, AvailabilityCountsSamplesHoldingEachVariable) {
   other.valueCounts[1] = 60, other.valueCounts[2] = 0, other.valueCounts[3] = 15;
   c.selection.validCruises = {other, own};
   s.count[3] = 1;
-  const auto rows = availabilityRows(c, s);
+  const auto rows = availabilityRows(c.selection, c.variables(), s);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1].label, "Temperature [C]");
   EXPECT_EQ(rows[1].station, "66");   // 2 of 3 samples
@@ -154,7 +154,7 @@ TEST_F(PopupCollectionTest, AvailabilityCountsSamplesHoldingEachVariable) {
   EXPECT_EQ(rows[2].cruise, "-");
   EXPECT_EQ(rows[2].selected, "15");
   c.selection.validCount = 0;
-  EXPECT_EQ(availabilityRows(c, s)[1].station, "") << "no selected stations: no columns";
+  EXPECT_EQ(availabilityRows(c.selection, c.variables(), s)[1].station, "") << "no selected stations: no columns";
 }
 
 }  // namespace

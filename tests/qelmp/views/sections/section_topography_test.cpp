@@ -155,21 +155,21 @@ TEST_F(SectionTopographyTest, SectionBottomComesFromItsSource) {
   for (int k = 1; k <= 4; ++k) ASSERT_TRUE(picked.append({k, k, 100.0f * k, 1000.0f * k}));
   const std::string grid = writeGrid(dir.file("grid.cdt"), 1.0f, 360, 180);
   auto s = gridSpine({{10.0f, 0.5f}, {50.0f, 0.5f}});
-  EXPECT_EQ(buildSectionTopography(*s, collection, host.runStatus(), picked, ready, grid), 41 + 5);
+  EXPECT_EQ(buildSectionTopography(*s, collection.host(), host.runStatus(), picked, ready, grid), 41 + 5);
   EXPECT_EQ(s->topographyY[0], 1189.0f);
-  EXPECT_EQ(buildSectionTopography(*s, collection, host.runStatus(), picked, ready, dir.file("gone.cdt")), 4 + 5);
+  EXPECT_EQ(buildSectionTopography(*s, collection.host(), host.runStatus(), picked, ready, dir.file("gone.cdt")), 4 + 5);
   EXPECT_EQ(s->bathymetrySource, 0);
   EXPECT_EQ(s->topographyX[3], 400.0f);
   EXPECT_EQ(s->topographyY[3], 4000.0f);
   s->bathymetrySource = -1;
-  EXPECT_EQ(buildSectionTopography(*s, collection, host.runStatus(), picked, ready, grid), 0);
+  EXPECT_EQ(buildSectionTopography(*s, collection.host(), host.runStatus(), picked, ready, grid), 0);
   s->bathymetrySource = 0;
   ready = false;
-  EXPECT_EQ(buildSectionTopography(*s, collection, host.runStatus(), picked, ready, grid), 0)
+  EXPECT_EQ(buildSectionTopography(*s, collection.host(), host.runStatus(), picked, ready, grid), 0)
       << "a freshly defined spine has no bottom yet";
   ready = true;
   host.runStatus().setViewMode(kViewScatter);
-  EXPECT_EQ(buildSectionTopography(*s, collection, host.runStatus(), picked, ready, grid), 0);
+  EXPECT_EQ(buildSectionTopography(*s, collection.host(), host.runStatus(), picked, ready, grid), 0);
 }
 
 }  // namespace
