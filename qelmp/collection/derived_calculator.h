@@ -11,10 +11,12 @@
 #include <cstdint>
 
 #include "qelmp/collection/derived_var_choices.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 
 namespace qel {
+
+class RCollection;
+struct VariableSet;
 
 class DerivedCalculator {
  public:
@@ -83,6 +85,7 @@ class DerivedCalculator {
 
   RStation& st_;
   RCollection& c_;
+  const VariableSet& variables_;  // the collection's, read by every kind
   const float miss_;
   const int samples_;
   const int varLimit_;

@@ -73,13 +73,14 @@ void RStation::computeDerivedVariables(float missing) {
 DerivedCalculator::DerivedCalculator(RStation& station, RCollection& collection, float missing)
     : st_(station),
       c_(collection),
+      variables_(collection.variables()),
       miss_(missing),
       samples_(std::max<int>(station.count[1], 0)),
       varLimit_(std::min(collection.variables().varCount, kStationVarSlots - 1)) {}
 
 void DerivedCalculator::compute(int v) {
   using K = DerivedKind;
-  const K kind = static_cast<K>(c_.variables().vars[v].kind);
+  const K kind = static_cast<K>(variables_.vars[v].kind);
   switch (kind) {
     case K::PressureFromDepth: return depthOrPressure(v, true);
     case K::DepthFromPressure: return depthOrPressure(v, false);
@@ -131,7 +132,7 @@ void DerivedCalculator::compute(int v) {
 // --- shared helpers ---------------------------------------------------------
 
 int DerivedCalculator::input(int v, int k) const {
-  const VariableDef& def = c_.variables().vars[v];
+  const VariableDef& def = variables_.vars[v];
   return k >= 1 && k <= std::min(def.depCount, kVariableDeps) ? def.deps[k - 1] : 0;
 }
 
@@ -178,7 +179,7 @@ void DerivedCalculator::seawater(int v, DerivedKind kind) {
                           : present(z) && hasValues(s) && (!usesTemperature || hasValues(t));
   if (!inputs) return;
   const float reference =
-      kind == K::InSituTemperature ? c_.variables().vars[t].refValue : c_.variables().vars[v].refValue;
+      kind == K::InSituTemperature ? variables_.vars[t].refValue : variables_.vars[v].refValue;
   const int counted = pointwise(v, [&](int i, float& value, uint8_t& flag) {
     const float zi = valueAt(z, i), si = valueAt(s, i);
     const float ti = usesTemperature ? valueAt(t, i) : 0.0f;
@@ -223,7 +224,7 @@ void DerivedCalculator::oxygenSaturation(int v) {
 void DerivedCalculator::ratio(int v) {
   const int a = input(v, 1), b = input(v, 2);
   if (!hasValues(a) || !hasValues(b)) return;
-  const float limit = std::max(c_.variables().vars[v].refValue, 0.0f);
+  const float limit = std::max(variables_.vars[v].refValue, 0.0f);
   const int counted = pointwise(v, [&](int i, float& value, uint8_t& flag) {
     const float ai = valueAt(a, i), bi = valueAt(b, i);
     if (ai == miss_ || bi == miss_ || !(std::fabs(bi) > limit)) return false;
@@ -235,7 +236,7 @@ void DerivedCalculator::ratio(int v) {
 }
 
 void DerivedCalculator::neutralDensity(int v) {
-  bromlet::NeutralDensityTables* tables = c_.variables().derived.neutralDensity;
+  bromlet::NeutralDensityTables* tables = variables_.derived.neutralDensity;
   const int z = input(v, 1), t = input(v, 2), s = input(v, 3);
   if (!tables || !tables->loaded || !present(z) || !present(t) || !present(s) || samples_ < 1) return;
   std::vector<float> p(static_cast<size_t>(samples_)), errorLow(p.size()), errorHigh(p.size());
@@ -257,7 +258,7 @@ void DerivedCalculator::neutralDensity(int v) {
 void DerivedCalculator::carbonate(int v, DerivedKind kind) {
   const int z = input(v, 1), t = input(v, 2), s = input(v, 3), tco2 = input(v, 4), talk = input(v, 5);
   if (!present(z) || !present(t) || !present(s) || !present(tco2) || !present(talk)) return;
-  const int constants = c_.variables().vars[v].param;
+  const int constants = variables_.vars[v].param;
   // Every sample in range counts, also where the speciation does not
   // converge and answers the missing marker.
   const int counted = pointwise(v, [&](int i, float& value, uint8_t& flag) {
@@ -286,7 +287,7 @@ void DerivedCalculator::carbonate(int v, DerivedKind kind) {
 void DerivedCalculator::tracer(int v, int tracer, bool partialPressure) {
   const int z = input(v, 1), t = input(v, 2), s = input(v, 3), x = input(v, 4);
   if (!present(z) || !hasValues(t) || !hasValues(s) || !hasValues(x)) return;
-  const AtmHistory& history = c_.variables().derived.atmHistories[static_cast<size_t>(tracer)];
+  const AtmHistory& history = variables_.derived.atmHistories[static_cast<size_t>(tracer)];
   const int rows = std::clamp<int>(history.count, 0, kAtmHistoryRows);
   if (rows < 1) return;
   const StationHeader& h = st_.header;
@@ -362,8 +363,8 @@ void DerivedCalculator::headerValue(int v, DerivedKind kind) {
 void DerivedCalculator::timeVariable(int v, bool dayOfYear) {
   const int x = input(v, 1);
   if (!hasValues(x)) return;
-  const int code = c_.variables().vars[v].param;
-  const ReferenceDate& reference = c_.variables().derived.timeReferences[static_cast<size_t>(v)];
+  const int code = variables_.vars[v].param;
+  const ReferenceDate& reference = variables_.derived.timeReferences[static_cast<size_t>(v)];
   const StationHeader& h = st_.header;
   pointwise(v, [&](int i, float& value, uint8_t& flag) {
     const float x0 = valueAt(x, i);
@@ -385,7 +386,7 @@ void DerivedCalculator::patches(int v) {
   uint8_t* flags = outFlags(v);
   std::fill(values, values + samples_, miss_);
   std::fill(flags, flags + samples_, uint8_t{kFlagBad});
-  const int n = std::clamp<int>(c_.variables().vars[v].param, 0, kPatchSlots);
+  const int n = std::clamp<int>(variables_.vars[v].param, 0, kPatchSlots);
   for (int j = 0; j < n; ++j) {
     const PatchDefinition& patch = c_.patches.entries[static_cast<size_t>(j)];
     if (!patch.valid || !present(patch.xVar) || !present(patch.yVar)) continue;
@@ -405,9 +406,9 @@ void DerivedCalculator::patches(int v) {
 void DerivedCalculator::differenceFromReference(int v) {
   if (c_.host().runStatus().viewMode() == kViewSurface) return;
   const int x = input(v, 1), y = input(v, 2), z = input(v, 3);
-  const int slot = c_.variables().vars[v].param;
+  const int slot = variables_.vars[v].param;
   if (slot < 0 || slot >= kReferenceSlots || !present(x) || !present(y) || !present(z)) return;
-  ReferenceField* field = c_.variables().derived.referenceFields[static_cast<size_t>(slot)].get();
+  ReferenceField* field = variables_.derived.referenceFields[static_cast<size_t>(slot)].get();
   if (!field) return;
   float x0, x1, y0, y1;
   field->extents(x0, x1, y0, y1);

@@ -11,11 +11,12 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 
 namespace qel {
 
 void DerivedCalculator::formula(int v) {
-  const VariableDef& def = c_.variables().vars[v];
+  const VariableDef& def = variables_.vars[v];
   const int slot = def.param;
   if (slot < 0 || slot >= kMacroSlots) return;
   // Inputs that were never set (number 0, as "#2" alone leaves input 1) are
@@ -28,7 +29,7 @@ void DerivedCalculator::formula(int v) {
     if (!present(var)) return;
     available |= 1u << k;
   }
-  const auto& text = c_.variables().derived.macroTexts[static_cast<size_t>(slot)];
+  const auto& text = variables_.derived.macroTexts[static_cast<size_t>(slot)];
   const PostfixFormula formula(std::string_view(text.data(), strnlen(text.data(), text.size())));
 
   const StationHeader& h = st_.header;

@@ -5,8 +5,8 @@
 #include "bromlet/oa_files.h"
 #include "bromlet/objective_analysis.h"
 #include "qelmp/collection/derived_var_choices.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 
 namespace qel {
 namespace {
@@ -56,11 +56,11 @@ std::unique_ptr<ReferenceField> loadReferenceField(const std::string& base) {
   return field;
 }
 
-int firstFreeReferenceSlot(const RCollection& c, const VariableDef* except) {
+int firstFreeReferenceSlot(const VariableSet& variables, const VariableDef* except) {
   for (int slot = 0; slot < kReferenceSlots; ++slot) {
     bool used = false;
-    for (int v = c.variables().storedVarCount + 1; v <= std::min(c.variables().varCount, kMaxVariables) && !used; ++v) {
-      const VariableDef& def = c.variables().vars[static_cast<size_t>(v)];
+    for (int v = variables.storedVarCount + 1; v <= std::min(variables.varCount, kMaxVariables) && !used; ++v) {
+      const VariableDef& def = variables.vars[static_cast<size_t>(v)];
       used = &def != except && def.kind == static_cast<int>(DerivedKind::DifferenceFromReference) && def.param == slot;
     }
     if (!used) return slot;

@@ -12,11 +12,11 @@ namespace qel {
 // file fails or holds no point.
 std::unique_ptr<ReferenceField> loadReferenceField(const std::string& base);
 
-class RCollection;
 struct VariableDef;
+struct VariableSet;
 
 // The first reference slot that no Difference from Reference variable of
-// the collection other than `except` holds; -1 when all are in use.
-int firstFreeReferenceSlot(const RCollection& collection, const VariableDef* except);
+// `variables` other than `except` holds; -1 when all are in use.
+int firstFreeReferenceSlot(const VariableSet& variables, const VariableDef* except);
 
 }  // namespace qel

@@ -15,6 +15,7 @@
 #include "qelmp/collection/derived_calculator.h"
 #include "qelmp/collection/level_scale.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_set.h"
 
 namespace qel {
 
@@ -138,7 +139,7 @@ void DerivedCalculator::buoyancyFrequency(int v) {
 void DerivedCalculator::dynamicHeight(int v) {
   const int z = input(v, 1), t = input(v, 2), s = input(v, 3);
   if (!covered(z, t) || !covered(z, s) || samples_ < 1) return;
-  const float reference = c_.variables().vars[v].refValue;
+  const float reference = variables_.vars[v].refValue;
   const float* zs = column(z);
   // The deepest sample's depth is compared with the reference pressure as
   // it stands: stored results rely on this test.
@@ -219,7 +220,7 @@ void DerivedCalculator::verticalIntegral(int v) {
   for (int j = 0; j + 1 < kLevelScaleCount; ++j)
     I[j + 1] = I[j] == miss_ || X[j] == miss_ || X[j + 1] == miss_ ? miss_
                                                                    : I[j] + (X[j] + X[j + 1]) * (L[j + 1] - L[j]) * 0.0005f;
-  float from = c_.variables().vars[v].refValue;
+  float from = variables_.vars[v].refValue;
   const float deepest = zs[samples_ - 1];
   if (deepest != miss_ && deepest <= from) from = deepest;
   constexpr int kUsed = kLevelScaleCount - 1;  // the start and the result use L0..L60

@@ -205,7 +205,7 @@ class RAppWindow : public QMainWindow, public MainWindowUi, public CurrentStatio
   // rectangle or polygon it asked for dragged or clicked on the station map
   // as their longitude/latitude box; the dialog's result (0 when cancelled
   // or when the pick was abandoned).
-  int editSelectionCriteria(RCollection& collection);
+  int editSelectionCriteria();
 
   // --- the current station, picking and the popup window -------------------
   // After a new current station or sample: the popup closes, the text strip

@@ -41,7 +41,7 @@ void RAppWindow::installImportHooks(CollectionImport& run) {
   run.showInputLine = [this](const std::string& line) { txtWin_->showLine(line); };
   run.markStoredStation = [this](float lon, float lat) { views_->stationMap().markStationDot(lon, lat); };
   run.showHelpTopic = [](const std::string& topic) { showHelpTopic(topic); };
-  run.editImportDomain = [this] { return editSelectionCriteria(session_.collection) != 0; };
+  run.editImportDomain = [this] { return editSelectionCriteria() != 0; };
   run.spreadsheetPropertiesDialog = runSpreadsheetPropertiesDialog;
   run.headerAssociationDialog = [](const std::vector<std::string>& labels, SpreadsheetImportSettings& settings) {
     return runHeaderAssociationDialog(labels, settings, kSpreadsheetHelpTopic);

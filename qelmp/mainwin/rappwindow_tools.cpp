@@ -11,8 +11,8 @@
 #include "qelmp/collection/dialogs/selcriteriadlg.h"
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/patch_files.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/station_selection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -97,11 +97,11 @@ bool pickSelectionRectangle(const MapSettings& m, SelectionCriteria& k) {
 
 }  // namespace
 
-int RAppWindow::editSelectionCriteria(RCollection& c) {
+int RAppWindow::editSelectionCriteria() {
   DlgParamBlock.index = 0;
   // On the SURFACE mode's canvas the map is there once its windows are.
   DlgParamBlock.mode = session_.runStatus.viewMode() != kViewSurface || model_.isoSurfaces.valid ? 1 : 0;
-  DlgParamBlock.ptr1 = &c;
+  DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.ptr2 = canvas_->painter;
   {
     selcriteriaDlg dialog(this);
@@ -113,15 +113,16 @@ int RAppWindow::editSelectionCriteria(RCollection& c) {
   if (choice != kDomainRectangle && choice != kDomainPolygon) return DlgParamBlock.result;
   const MapSettings& m = model_.map;
   setWindowCoordinates(model_, session_.runStatus.viewMode(), 0);
-  const bool picked = choice == kDomainPolygon ? pickSelectionPolygon(m, c.selection.criteria, c.selection.polygon)
-                                               : pickSelectionRectangle(m, c.selection.criteria);
+  StationSelection& selection = session_.collection.selection;
+  const bool picked = choice == kDomainPolygon ? pickSelectionPolygon(m, selection.criteria, selection.polygon)
+                                               : pickSelectionRectangle(m, selection.criteria);
   if (!picked) DlgParamBlock.result = 0;
   return DlgParamBlock.result;
 }
 
 void RAppWindow::selectionCriteriaCommand() {
   views_->viewUndo().push();
-  const int result = editSelectionCriteria(session_.collection);
+  const int result = editSelectionCriteria();
   const SelectionCriteria& k = session_.collection.selection.criteria;
   if (result == 0 || (k.stationCriteriaChanged == 0 && k.sampleCriteriaChanged == 0)) {
     finishViewCommand(0, {});

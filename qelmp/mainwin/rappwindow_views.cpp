@@ -13,6 +13,7 @@
 #include "bromlet/rounding.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/cruise_marks.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -145,10 +146,10 @@ QString RAppWindow::windowPosition(int w, int x, int y) const {
   float u = 0.0f, v = 0.0f;
   pixelToWindowCoords(model, session_.runStatus.viewMode(), w, currentDrawingArea(), x, y, u, v);
   const WindowSettings& window = model.window(session_.runStatus.viewMode(), w);
-  return QString::asprintf(
-      "Win %d:  %g/%g", w,
-      bromlet::roundf(u, variableDecimals(session_.collection, session_.runStatus.viewMode(), window.xVar)),
-      bromlet::roundf(v, variableDecimals(session_.collection, session_.runStatus.viewMode(), window.yVar)));
+  const VariableSet& variables = session_.collection.variables();
+  return QString::asprintf("Win %d:  %g/%g", w,
+                           bromlet::roundf(u, variableDecimals(variables, session_.runStatus.viewMode(), window.xVar)),
+                           bromlet::roundf(v, variableDecimals(variables, session_.runStatus.viewMode(), window.yVar)));
 }
 
 namespace {

@@ -33,15 +33,16 @@ Views::Views(ViewHost& host, RCollection& collection, ViewModel& model, CurrentS
       model_(model),
       current_(current),
       run_(run),
-      viewUndo_(std::make_unique<ViewUndo>(host, run, collection, model, current, [this](bool replotAll) {
-        if (replotAll) {
-          redraw({.map = true, .allWindows = true});
-        } else {
-          drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectCommands_->objectScene());
-          stationMap_->drawStationMap(&canvasPainter());
-        }
-      })),
-      zoom_(std::make_unique<ZoomCommands>(host, run, collection, model, current,
+      viewUndo_(std::make_unique<ViewUndo>(
+          host, run, collection, collection.host(), collection.paths, model, current, [this](bool replotAll) {
+            if (replotAll) {
+              redraw({.map = true, .allWindows = true});
+            } else {
+              drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectCommands_->objectScene());
+              stationMap_->drawStationMap(&canvasPainter());
+            }
+          })),
+      zoom_(std::make_unique<ZoomCommands>(host, run, collection, collection.variables(), model, current,
                                            [this](const RedrawRequest& changed) { owe(changed); })),
       layoutGeometry_(std::make_unique<LayoutGeometry>(run, collection, model)) {
   layoutEditor_ = std::make_unique<LayoutEditor>(

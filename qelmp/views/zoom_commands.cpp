@@ -91,8 +91,8 @@ int ZoomCommands::zoomIntoWindow(int n, int kind) {
   float x0 = r.x0, x1 = r.x1, y0 = r.y0, y1 = r.y1;
   // A quick rectangle released where it started is no rectangle.
   const bool accepted = kind == 0 ? ZoomViewPortQuick(bromlet::CM_Xpos, bromlet::CM_Ypos, &x0, &x1, &y0, &y1) == 1
-                                  : ZoomViewPort(&x0, &x1, variableDecimals(collection_, mode, r.xVar), &y0, &y1,
-                                                 variableDecimals(collection_, mode, r.yVar)) == bromlet::kKeyEnter;
+                                  : ZoomViewPort(&x0, &x1, variableDecimals(variables_, mode, r.xVar), &y0, &y1,
+                                                 variableDecimals(variables_, mode, r.yVar)) == bromlet::kKeyEnter;
   if (!accepted || (x0 == r.x0 && x1 == r.x1 && y0 == r.y0 && y1 == r.y1)) return 0;
   return applyWindowRectangle(n, r.xVar, r.yVar, x0, x1, y0, y1);
 }
@@ -122,7 +122,7 @@ int ZoomCommands::zZoomWindow(int n) {
   bromlet::CMapInitialize(z0, z1, low, high);
   run_.setRunState(kRunColourZoom);
   float zMin = std::fmin(z0, z1), zMax = std::fmax(z0, z1);
-  if (ZoomColorBar(&zMin, &zMax, variableDecimals(collection_, mode, zVar)) != bromlet::kKeyEnter) return 0;
+  if (ZoomColorBar(&zMin, &zMax, variableDecimals(variables_, mode, zVar)) != bromlet::kKeyEnter) return 0;
   if (zMin == std::fmin(z0, z1) && zMax == std::fmax(z0, z1)) return 0;
   RedrawRequest changed;
   computeWindowRange(model, collection_, mode, n, 3, zVar, zMin, zMax, 0, changed);

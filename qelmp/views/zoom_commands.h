@@ -12,16 +12,24 @@ class CurrentStation;
 class RCollection;
 struct RedrawRequest;
 class RunStatus;
+struct VariableSet;
 class ViewHost;
 struct ViewModel;
 
 class ZoomCommands {
  public:
+  // variables are the collection's, whose decimals the rubber bands show;
   // owe takes the windows (or the map) whose ranges a command changed, for
   // the caller's replot.
-  ZoomCommands(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
-               std::function<void(const RedrawRequest& changed)> owe)
-      : host_(host), run_(run), collection_(collection), model_(model), current_(current), owe_(std::move(owe)) {}
+  ZoomCommands(ViewHost& host, RunStatus& run, RCollection& collection, const VariableSet& variables, ViewModel& model,
+               CurrentStation& current, std::function<void(const RedrawRequest& changed)> owe)
+      : host_(host),
+        run_(run),
+        collection_(collection),
+        variables_(variables),
+        model_(model),
+        current_(current),
+        owe_(std::move(owe)) {}
 
   // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
   // pointer while the button stays held, 1 the rubber band accepted with
@@ -39,6 +47,7 @@ class ZoomCommands {
   ViewHost& host_;
   RunStatus& run_;
   RCollection& collection_;
+  const VariableSet& variables_;
   ViewModel& model_;
   CurrentStation& current_;
   std::function<void(const RedrawRequest& changed)> owe_;

@@ -59,7 +59,7 @@ void defvarsettingsDlg::updateControls() {
   LineEdit1->setText(platform::toQString(def.label));
   if (ranges_) {
     float min = 0.0f, max = 0.0f;
-    ranges_->range(*collection_, variable_, viewMode_, min, max);
+    ranges_->range(collection_->variables(), variable_, viewMode_, min, max);
     LineEdit2->setText(platform::toQString(platform::cformat("%g", min)));
     LineEdit3->setText(platform::toQString(platform::cformat("%g", max)));
   }
@@ -117,18 +117,18 @@ void defvarsettingsDlg::extractControls() {
   }
   if (ranges_) {
     float min = 0.0f, max = 0.0f, typed = 0.0f;
-    ranges_->range(*collection_, variable_, viewMode_, min, max);
+    ranges_->range(collection_->variables(), variable_, viewMode_, min, max);
     if (platform::parseFloat(platform::fromQString(LineEdit2->text()), typed) && typed != min) {
       min = typed;
       ++changes_;
       ++rangesApplied_;
-      ranges_->setRange(*collection_, variable_, viewMode_, min, max);
+      ranges_->setRange(collection_->variables(), variable_, viewMode_, min, max);
     }
     if (platform::parseFloat(platform::fromQString(LineEdit3->text()), typed) && typed != max) {
       max = typed;
       ++changes_;
       ++rangesApplied_;
-      ranges_->setRange(*collection_, variable_, viewMode_, min, max);
+      ranges_->setRange(collection_->variables(), variable_, viewMode_, min, max);
     }
   }
   // The spin box cannot show every stored width; one left as shown keeps it.

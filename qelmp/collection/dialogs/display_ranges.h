@@ -4,14 +4,14 @@
 // the windows' variables, in SURFACE those of the iso-surface variables.
 namespace qel {
 
-class RCollection;
+struct VariableSet;
 
 class DisplayRanges {
  public:
   virtual ~DisplayRanges() = default;
-  virtual void range(RCollection& collection, int variable, int viewMode, float& min, float& max) = 0;
+  virtual void range(const VariableSet& variables, int variable, int viewMode, float& min, float& max) = 0;
   // Every window of the layout that shows the variable gets the range.
-  virtual void setRange(RCollection& collection, int variable, int viewMode, float min, float max) = 0;
+  virtual void setRange(const VariableSet& variables, int variable, int viewMode, float min, float max) = 0;
 };
 
 }  // namespace qel

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "qelmp/collection/netcdf_collection.h"
-#include "qelmp/collection/rcollection.h"
 
 class QWidget;
 
 namespace qel {
+
+class RCollection;
 
 class NetCdfEmulationWindows : public NetCdfEmulationDialogs {
  public:

@@ -111,7 +111,7 @@ int setupDifferenceVariable(RCollection& c, const std::string& referenceFolder, 
   if (exportId.empty()) return 1;
   // A slot still held by another difference variable is never reused, also
   // after difference variables before it were removed.
-  const int slot = firstFreeReferenceSlot(c, &def);
+  const int slot = firstFreeReferenceSlot(c.variables(), &def);
   if (slot < 0) return 1;
   std::unique_ptr<ReferenceField> field = loadReferenceField(base);
   bromlet::OASet layout;

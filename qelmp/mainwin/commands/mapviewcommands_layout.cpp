@@ -44,7 +44,7 @@ constexpr int kObjectDirectorySlot = 3;
 ObjectTools MapViewCommands::objectTools() {
   return ObjectTools({views_.objectCommands(), model_, views_.viewUndo(),
                       [this](const RedrawRequest& request) { views_.redraw(request); }, session_.collection,
-                      session_.currentStation, ui_.canvas(), ui_.dialogParent(),
+                      session_.collection.variables(), session_.currentStation, ui_.canvas(), ui_.dialogParent(),
                       [this] { return session_.runStatus.runState(); },
                       [this](int state) { session_.runStatus.setRunState(state); },
                       [this](const std::string& name) { return getPaletteFilePath(session_.paths, name); },

@@ -10,6 +10,7 @@
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/geometry/decoration_room.h"
@@ -155,7 +156,9 @@ void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, 
     collection.setMapDomain(m.lonMin, m.latMin, m.lonMax, m.latMax, MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax});
 }
 
-int variableDecimals(const RCollection& c, int mode, int var) { return windowZVariable(c.variables(), mode, var).decimals; }
+int variableDecimals(const VariableSet& variables, int mode, int var) {
+  return windowZVariable(variables, mode, var).decimals;
+}
 
 bool insideWindowRanges(const WindowSettings& w, float x, float y) {
   const auto within = [](float v, float a, float b) { return std::min(a, b) <= v && v <= std::max(a, b); };
@@ -191,7 +194,7 @@ std::string axisVariableCaption(const RCollection& collection, int mode, int var
   return "none";
 }
 
-void getVariableDisplayRange(const ViewModel& model, const RCollection& collection, int mode, int var, float& min,
+void getVariableDisplayRange(const ViewModel& model, const VariableSet& variables, int mode, int var, float& min,
                              float& max) {
   const int v = std::abs(var);
   const int slotCount = mode == kViewSurface ? kIsoSurfaceSlots : kVariableSlots;
@@ -201,11 +204,11 @@ void getVariableDisplayRange(const ViewModel& model, const RCollection& collecti
     return;
   }
   if (mode == kViewSurface) {
-    min = collection.variables().isoVars[v].rangeMin;
-    max = collection.variables().isoVars[v].rangeMax;
+    min = variables.isoVars[v].rangeMin;
+    max = variables.isoVars[v].rangeMax;
   } else {
-    min = collection.variables().vars[v].rangeMin;
-    max = collection.variables().vars[v].rangeMax;
+    min = variables.vars[v].rangeMin;
+    max = variables.vars[v].rangeMax;
   }
   if (mode >= kViewStation && mode <= kViewSurface) {
     const bool useZ = mode == kViewSection || mode == kViewSurface;

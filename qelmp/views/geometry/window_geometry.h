@@ -10,6 +10,7 @@
 namespace qel {
 
 class RCollection;
+struct VariableSet;
 
 // Pixels per cm and pixel size of the drawing area.
 struct DrawingArea {
@@ -62,14 +63,14 @@ int windowShowsBaseLayers(const ViewModel& model, int mode, int n);
 
 // Print decimals of axis variable var (sign ignored) of the mode; in the
 // SURFACE mode those of the variable behind the iso-surface variable.
-int variableDecimals(const RCollection& collection, int mode, int var);
+int variableDecimals(const VariableSet& variables, int mode, int var);
 
 // "label -->", "<-- label" or "none" for an axis variable of the mode.
 std::string axisVariableCaption(const RCollection& collection, int mode, int var);
 
 // Ascending display range of a variable: the first window of the mode that
 // shows it decides, else the variable's own range.
-void getVariableDisplayRange(const ViewModel& model, const RCollection& collection, int mode, int var, float& min,
+void getVariableDisplayRange(const ViewModel& model, const VariableSet& variables, int mode, int var, float& min,
                              float& max);
 
 // Makes one axis range automatic; returns the window (or the map) to be

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bromlet/gazetteer.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_selection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -54,7 +54,7 @@ struct AllMarks {
 }  // namespace
 
 bool StationMapView::mapOnCanvas() const {
-  return run_.viewMode() < kViewSurface || collection_.selection.validCount < 1 || !dataWindowsShown_();
+  return run_.viewMode() < kViewSurface || selection_.validCount < 1 || !dataWindowsShown_();
 }
 
 int StationMapView::markGazetteerFeatures(QPainter* p) {

@@ -10,10 +10,11 @@
 #include "bromlet/projection.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/station_selection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -37,9 +38,8 @@ QRect boxOf(const int32_t box[4]) { return QRect(QPoint(box[0], box[1]), QPoint(
 void StationMapView::placeMarkers() {
   CanvasMarkers& markers = host_.canvas().markers;
   markers.reset();
-  RCollection& c = collection_;
   const StationCursor& cursor = current_.cursor();
-  if (c.selection.validCount < 1 || cursor.index < 1) return;
+  if (selection_.validCount < 1 || cursor.index < 1) return;
   const ViewModel& model = model_;
   const MapSettings& m = model.map;
   const int mode = run_.viewMode();
@@ -63,12 +63,14 @@ void StationMapView::placeMarkers() {
         break;
       }
   }
-  if (mode == kViewSurface && (!model.isoSurfaces.valid || SurfaceTableRow::rows(c.selection, c.variables(), model.isoSurfaces) == 0)) return;
+  if (mode == kViewSurface &&
+      (!model.isoSurfaces.valid || SurfaceTableRow::rows(selection_, variables_, model.isoSurfaces) == 0))
+    return;
   const int sample = cursor.sample;
-  const int limit = c.selection.criteria.qualityLimit;
+  const int limit = selection_.criteria.qualityLimit;
   const auto value = [&](int var) {
     if (mode == kViewSurface)
-      return SurfaceTableRow(c.selection, c.variables(), model.isoSurfaces, static_cast<size_t>(cursor.index - 1)).value(var);
+      return SurfaceTableRow(selection_, variables_, model.isoSurfaces, static_cast<size_t>(cursor.index - 1)).value(var);
     if (var == 0) return mode == kViewSection ? distance : bromlet::xmiss;
     return acceptedValue(station, var, sample, limit);
   };

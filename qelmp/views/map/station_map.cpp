@@ -56,6 +56,8 @@ StationMapView::StationMapView(ViewHost& host, RunStatus& run, RCollection& coll
     : host_(host),
       run_(run),
       collection_(collection),
+      selection_(collection.selection),
+      variables_(collection.variables()),
       model_(model),
       current_(current),
       objects_(objects),

@@ -24,6 +24,8 @@ class RCollection;
 class RunStatus;
 class ViewHost;
 struct MapDrawContext;
+struct StationSelection;
+struct VariableSet;
 struct ViewModel;
 struct WindowOutput;
 struct WindowParams;
@@ -142,6 +144,9 @@ class StationMapView {
   ViewHost& host_;
   RunStatus& run_;
   RCollection& collection_;
+  // The collection's owners that the markers and the gazetteer read alone.
+  const StationSelection& selection_;
+  const VariableSet& variables_;
   ViewModel& model_;
   CurrentStation& current_;
   GObjectScreen& objects_;

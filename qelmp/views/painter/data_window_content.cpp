@@ -177,7 +177,8 @@ void DataWindowPainter::plotDataWindow(QPainter* p, PostScriptStream* ps, int in
     if (setupWindowGrid(set, w, xLabel.c_str(), yLabel.c_str(), zLabel.c_str()) > 0)
       drawGriddedField(p, ps, set, index, w, grid, levels);
   } else {
-    const WindowPointContext context{collection_, run_, mode, isMapWindow(model_, mode, index + 1) != 0};
+    const WindowPointContext context{variables_, collectionHost_, run_, mode,
+                                     isMapWindow(model_, mode, index + 1) != 0};
     plotWindowSymbols(p, ps, context, set, shown, grid);
   }
   if (p) calcWindowStatistics(model_.statistics[index], set, w);

@@ -11,7 +11,7 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/axes.h"
@@ -109,19 +109,19 @@ float drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& 
 
 // The axis titles and the Z label of a window as automatic annotations in
 // page cm; titleDistance places the y title left of the y tick labels.
-void annotateWindowAxes(const RCollection& c, int mode, int n, const WindowSettings& w, int colour, float s,
+void annotateWindowAxes(const VariableSet& variables, int mode, int n, const WindowSettings& w, int colour, float s,
                         float titleDistance, bool frameDrawn) {
   const float middleX = w.xLengthCm / 2.0f + w.xOffsetCm;
   if (w.zVar != 0) {
-    const std::string title = getWindowZLabel(c.variables(), mode, w);
+    const std::string title = getWindowZLabel(variables, mode, w);
     addProgramAnnotation(2, n, -1, title, colour, zTitleSize(w, title.c_str(), static_cast<int>(1.4f * s)), 0.0f,
                          middleX, 1.03f * w.yLengthCm + w.yOffsetCm, 2, 0, 0);
   }
   if (!frameDrawn) return;
-  addProgramAnnotation(0, n, -1, windowVariableLabel(c.variables(), mode, w.xVar), colour, static_cast<int>(1.3f * s), 0.0f,
+  addProgramAnnotation(0, n, -1, windowVariableLabel(variables, mode, w.xVar), colour, static_cast<int>(1.3f * s), 0.0f,
                        middleX, w.yOffsetCm - 1.75f * s / 28.35f, 1, 0, 0);
-  addProgramAnnotation(1, n, -1, windowVariableLabel(c.variables(), mode, w.yVar), colour, static_cast<int>(1.3f * s), 90.0f,
-                       w.xOffsetCm - titleDistance, w.yLengthCm / 2.0f + w.yOffsetCm, 2, 0, 0);
+  addProgramAnnotation(1, n, -1, windowVariableLabel(variables, mode, w.yVar), colour, static_cast<int>(1.3f * s),
+                       90.0f, w.xOffsetCm - titleDistance, w.yLengthCm / 2.0f + w.yOffsetCm, 2, 0, 0);
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ void DataWindowPainter::drawSurfaceBathymetry(QPainter* p, PostScriptStream* ps,
   const int z = std::abs(w.zVar);
   if (z <= 0 || z >= kIsoSurfaceSlots) return;
   // A surface of depth: the sea floor shallower than it is greyed over it.
-  const ISOSURVAR& surface = collection_.variables().isoVars[static_cast<size_t>(z)];
+  const ISOSURVAR& surface = variables_.isoVars[static_cast<size_t>(z)];
   if (surface.surfaceVariable != 1) return;
   MapDrawContext context = map_.mapContext();
   context.psOriginX = pageOrigin_.x;
@@ -151,9 +151,9 @@ void DataWindowPainter::drawWindowFrame(QPainter* p, PostScriptStream* ps, int i
   const bool gridded = w.plotMode == 1 || w.plotMode == 2;
   // The section's bottom and the sea floor lie within the data area, which
   // a drawing of the extents fills.
-  if (alongSection && gridded && !extentsOnly_) writePSSectionTopography(p, ps, collection_.variables(), section, &w);
+  if (alongSection && gridded && !extentsOnly_) writePSSectionTopography(p, ps, variables_, section, &w);
   if (gridded && isMapWindow(model_, mode, n) && !extentsOnly_) drawSurfaceBathymetry(p, ps, n, w);
-  if (w.isopycnalsOn) writePSIsopycnals(p, ps, collection_.variables(), mode, w);
+  if (w.isopycnalsOn) writePSIsopycnals(p, ps, variables_, mode, w);
   writePSStamp(p, ps, out.applicationName.c_str(), 0.65f * s, frameColour);
   const bool annotateAxes = p && annotate && axes && !w.manualAxisLabels;
   if (!isMapWindow(model_, mode, n)) {
@@ -161,9 +161,9 @@ void DataWindowPainter::drawWindowFrame(QPainter* p, PostScriptStream* ps, int i
     const bool referenceAxis = alongSection && w.zVar != 0 && current_.picked().count() > 0;
     const float titleDistance =
         drawFrameAndAxes(p, ps, w, frameColour, axes, referenceAxis ? section.coordinateKind : 0, s);
-    if (annotateAxes) annotateWindowAxes(collection_, mode, n, w, frameColour, s, titleDistance, true);
+    if (annotateAxes) annotateWindowAxes(variables_, mode, n, w, frameColour, s, titleDistance, true);
   } else {
-    if (annotateAxes) annotateWindowAxes(collection_, mode, n, w, frameColour, s, 0.0f, false);
+    if (annotateAxes) annotateWindowAxes(variables_, mode, n, w, frameColour, s, 0.0f, false);
     if (p) {
       if (!extentsOnly_) map_.drawMapOverlays(p, n, 0);
       map_.drawMapDecorations(p, n, extentsOnly_);
@@ -173,7 +173,7 @@ void DataWindowPainter::drawWindowFrame(QPainter* p, PostScriptStream* ps, int i
       writePSClippedOverlays(ps, out, n, 1);
     }
   }
-  if (annotate && drawsArrows(w)) addUnitArrow(collection_.variables(), mode, w, n, static_cast<int>(s));
+  if (annotate && drawsArrows(w)) addUnitArrow(variables_, mode, w, n, static_cast<int>(s));
   if (p) drawWindowGObjects(p, nullptr, n, 1, 1, objects_.objectScene());
   // A map-type window's clipped overlays wrote its objects already.
   if (ps && !isMapWindow(model_, mode, n)) drawWindowGObjects(nullptr, ps, n, 1, 0, objects_.objectScene());

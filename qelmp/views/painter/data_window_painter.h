@@ -21,6 +21,7 @@ class QPainter;
 
 namespace qel {
 
+class CollectionHost;
 class GObjectScreen;
 class PostScriptStream;
 class CurrentStation;
@@ -29,6 +30,7 @@ class RunStatus;
 class StationMapView;
 class ViewHost;
 struct PageOrigin;
+struct VariableSet;
 
 class DataWindowPainter {
  public:
@@ -123,6 +125,9 @@ class DataWindowPainter {
   ViewHost& host_;
   RunStatus& run_;
   RCollection& collection_;
+  // The collection's owners that the frame and gridded field read alone.
+  const VariableSet& variables_;
+  CollectionHost& collectionHost_;
   ViewModel& model_;
   CurrentStation& current_;
   StationMapView& map_;

@@ -47,6 +47,8 @@ DataWindowPainter::DataWindowPainter(ViewHost& host, RunStatus& run, RCollection
     : host_(host),
       run_(run),
       collection_(collection),
+      variables_(collection.variables()),
+      collectionHost_(collection.host()),
       model_(model),
       current_(current),
       map_(map),
@@ -56,6 +58,7 @@ DataWindowPainter::DataWindowPainter(ViewHost& host, RunStatus& run, RCollection
 WindowOutput DataWindowPainter::windowOutput() const {
   return WindowOutput{model_,
                       collection_,
+                      variables_,
                       current_.picked(),
                       run_,
                       run_.viewMode(),

@@ -5,7 +5,6 @@
 
 #include "bromlet/objective_analysis.h"
 #include "qelmp/collection/collection_host.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/colour_bar.h"
@@ -29,7 +28,7 @@ namespace qel {
 void DataWindowPainter::drawGriddedField(QPainter* p, PostScriptStream* ps, bromlet::OASet& set, int index,
                                          WindowSettings& w, const GriddingProperties& grid,
                                          const ContourLevelDef* levels) {
-  CollectionHost& host = collection_.host();
+  CollectionHost& host = collectionHost_;
   const int mode = run_.viewMode();
   const int n = index + 1;
   const float fontSize = static_cast<float>(DfltFontSize(VX.length, VY.length));

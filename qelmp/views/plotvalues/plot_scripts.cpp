@@ -7,9 +7,9 @@
 #include "bromlet/colormap.h"
 #include "bromlet/contour.h"
 #include "platform/cnumeric.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/user_file.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/map_drawing.h"
@@ -139,7 +139,7 @@ void writeSceneFile(const PlotValueContext& context, const std::string& dir, con
                     const WindowSettings& w) {
   const WindowOutput& out = context.output;
   const MapSettings& m = out.model.map;
-  const RCollection& c = out.collection;
+  const VariableSet& variables = out.variables;
   std::string text = cformat("Palette\t%s\n", out.palettePath ? out.palettePath(w.palette).c_str() : w.palette);
   if (m.layerCount[kLayerKindCoastlines] > 0) {
     const MapLayer& coast = out.model.layerSets.layers[kLayerKindCoastlines][0];
@@ -149,11 +149,11 @@ void writeSceneFile(const PlotValueContext& context, const std::string& dir, con
   text += cformat("Projection\t%d\t%g\t%g\n", m.projection, m.centerLon, m.centerLat);
   text += "Viewport\t0.\t0.1\t1.\t0.9\n";
   text += cformat("Scene\t%d\t%d\t%d\t%d\t%d\t0\t250\t250\t0\t18\t17\t45\n\n", static_cast<int>(m.lonMin),
-                  static_cast<int>(m.latMin), static_cast<int>(-c.variables().vars[1].rangeMax),
+                  static_cast<int>(m.latMin), static_cast<int>(-variables.vars[1].rangeMax),
                   static_cast<int>(m.lonMax), static_cast<int>(m.latMax));
   const int z = std::abs(w.zVar);
   text += cformat("Property\t%s\t%g\t%g\t%g\t%g\n",
-                  z < kVariableSlots ? c.variables().vars[static_cast<size_t>(z)].label : "", w.zMin, w.zMax,
+                  z < kVariableSlots ? variables.vars[static_cast<size_t>(z)].label : "", w.zMin, w.zMax,
                   w.colorStretchLow, w.colorStretchHigh);
   text += cformat("Section\t%s\t%s\toverlay.tpl\t1\t1\t0.9\n", dir.c_str(), name.c_str());
   writeUserFile(dir + "/" + name + ".q3d", text);

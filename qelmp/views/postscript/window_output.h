@@ -10,11 +10,13 @@ namespace qel {
 class PickedStations;
 class RCollection;
 class RunStatus;
+struct VariableSet;
 struct ViewModel;
 
 struct WindowOutput {
   ViewModel& model;
   RCollection& collection;
+  const VariableSet& variables;  // the collection's
   PickedStations& picked;
   RunStatus& run;  // progress and the abort flag of a long write
   int viewMode = 0;

@@ -4,7 +4,7 @@
 
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/current_station.h"
-#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/collection_paths.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/views/model/configuration_context.h"
@@ -13,17 +13,19 @@
 
 namespace qel {
 
-ViewUndo::ViewUndo(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
-                   ShowRestored showRestored)
+ViewUndo::ViewUndo(ViewHost& host, RunStatus& run, RCollection& collection, CollectionHost& collectionHost,
+                   const CollectionPaths& paths, ViewModel& model, CurrentStation& current, ShowRestored showRestored)
     : host_(host),
       run_(run),
       collection_(collection),
+      collectionHost_(collectionHost),
+      paths_(paths),
       model_(model),
       current_(current),
       showRestored_(std::move(showRestored)) {}
 
 std::string ViewUndo::snapshotBase(int level) const {
-  return collection_.host().temporaryDirectory() + collection_.paths.name + "_" + std::to_string(level);
+  return collectionHost_.temporaryDirectory() + paths_.name + "_" + std::to_string(level);
 }
 
 int ViewUndo::push() {

@@ -8,10 +8,12 @@
 
 namespace qel {
 
+class CollectionHost;
 class CurrentStation;
 class RCollection;
 class RunStatus;
 class ViewHost;
+struct CollectionPaths;
 struct ViewModel;
 
 class ViewUndo {
@@ -20,8 +22,10 @@ class ViewUndo {
   // replotted (replotAll) or only the graphics objects and the map's light pass.
   using ShowRestored = std::function<void(bool replotAll)>;
 
-  ViewUndo(ViewHost& host, RunStatus& run, RCollection& collection, ViewModel& model, CurrentStation& current,
-           ShowRestored showRestored);
+  // collectionHost and paths are the collection's: the snapshots go to its
+  // temporary folder under its name.
+  ViewUndo(ViewHost& host, RunStatus& run, RCollection& collection, CollectionHost& collectionHost,
+           const CollectionPaths& paths, ViewModel& model, CurrentStation& current, ShowRestored showRestored);
 
   // The snapshot of the view; 0 when it was saved and is the new top level.
   int push();
@@ -37,6 +41,8 @@ class ViewUndo {
   ViewHost& host_;
   RunStatus& run_;
   RCollection& collection_;
+  CollectionHost& collectionHost_;
+  const CollectionPaths& paths_;
   ViewModel& model_;
   CurrentStation& current_;  // its picked stations go with a snapshot
   ShowRestored showRestored_;

@@ -18,7 +18,6 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/event_pacer.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/colour_bar.h"
@@ -97,7 +96,7 @@ class PointPass {
   PointPass(QPainter* p, const WindowPointContext& context, const WindowSettings& w, int plotMode, int sizePx,
             float size, int colored)
       : p_(p), context_(context), w_(w), plotMode_(plotMode), size_(size), colored_(colored),
-        decimals_(variableDecimals(context.collection, context.viewMode, w.zVar)),
+        decimals_(variableDecimals(context.variables, context.viewMode, w.zVar)),
         marks_(p && plotMode != kNumbers ? std::make_unique<PointMarks>(p, sizePx) : nullptr) {
     float pageWidth = 0;
     lineWidth_ = plotMode == kArrows ? bromlet::PixelLineWidth(w.arrowLineWidth, &pageWidth) : 1;
@@ -210,7 +209,7 @@ void plotWindowPoints(QPainter* p, PostScriptStream* ps, const WindowPointContex
   std::string psText;
   if (ps) psText = scatterObjectHead(plotMode, size, w.arrowLineWidth);
   PointPass pass(p, context, w, plotMode, sizePx, size, colored);
-  EventPacer events(context.collection.host(), n);
+  EventPacer events(context.host, n);
   for (int first = 0; first < n; first += step) {
     events.step(first);
     if (context.run.abortFlag()) break;

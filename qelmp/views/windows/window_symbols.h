@@ -9,14 +9,16 @@ class QPainter;
 
 namespace qel {
 
-class RCollection;
+class CollectionHost;
 struct GriddingProperties;
 class RunStatus;
+struct VariableSet;
 struct WindowSettings;
 
 // What the point drawing reads besides the window record.
 struct WindowPointContext {
-  RCollection& collection;
+  const VariableSet& variables;
+  CollectionHost& host;  // events pumped while the points are drawn
   RunStatus& run;  // progress and the abort flag of the plot
   int viewMode = 0;
   bool mapWindow = false;  // arrows are turned into the map projection

@@ -36,8 +36,9 @@ class PlotScriptsTest : public ::testing::Test {
   }
   ~PlotScriptsTest() override { resetViewModel(); }
   PlotValueContext context(int mode) {
-    return PlotValueContext{WindowOutput{viewModel(), collection, host.currentStation().picked(), host.runStatus(),
-                                         mode, dir.path() + "/", {}, "Quelmar", 0, 0},
+    return PlotValueContext{WindowOutput{viewModel(), collection, collection.variables(),
+                                         host.currentStation().picked(), host.runStatus(), mode, dir.path() + "/", {},
+                                         "Quelmar", 0, 0},
                             dir.path() + "/", "/opt/qel/bin_lx/PSGraph.ps", QRect(), nullptr};
   }
   test::TempDir dir;

@@ -52,21 +52,22 @@ class DisplayRangeTest : public WindowDataTest {
 
 TEST_F(DisplayRangeTest, SurfaceRangeComesFromTheLastIsoVariableOfTheVariableThatAWindowShows) {
   float min = 0, max = 0;
-  ranges.range(collection, 2, kViewSurface, min, max);
+  ranges.range(collection.variables(), 2, kViewSurface, min, max);
   // Iso-surface variable 4 is on the X axis of window 3; 5, found later,
   // on the Z axis of window 2, stored downwards.
   EXPECT_FLOAT_EQ(min, 2.0f);
   EXPECT_FLOAT_EQ(max, 8.0f);
-  ranges.range(collection, 4, kViewSurface, min, max);
+  ranges.range(collection.variables(), 4, kViewSurface, min, max);
   EXPECT_FLOAT_EQ(min, 170.0f) << "no window: the variable's own range";
-  getSurfaceVariableDisplayRange(viewModel(), collection, kViewScatter, 2, min, max);
+  getSurfaceVariableDisplayRange(viewModel(), collection.variables(), kViewScatter, 2, min, max);
   EXPECT_FLOAT_EQ(min, -1.0e10f);
   EXPECT_FLOAT_EQ(max, 1.0e10f);
 }
 
 TEST_F(DisplayRangeTest, SurfaceRangeGoesToEveryAxisShowingTheVariable) {
   RedrawRequest changed;
-  EXPECT_EQ(setVariableRangeInSurfaceWindows(viewModel(), collection, kViewSurface, 2, 0.0f, 20.0f, changed), 1);
+  EXPECT_EQ(setVariableRangeInSurfaceWindows(viewModel(), collection.variables(), kViewSurface, 2, 0.0f, 20.0f, changed),
+            1);
   const WindowSettings& second = viewModel().window(kViewSurface, 2);
   const WindowSettings& third = viewModel().window(kViewSurface, 3);
   EXPECT_FLOAT_EQ(second.zMin, 0.0f);
@@ -75,8 +76,10 @@ TEST_F(DisplayRangeTest, SurfaceRangeGoesToEveryAxisShowingTheVariable) {
   EXPECT_TRUE(changed.windows.marked(kViewSurface, 2));
   EXPECT_FALSE(changed.windows.marked(kViewSurface, 1)) << "salinity";
   EXPECT_FLOAT_EQ(third.zMin, 3.0f) << "no Z variable";
-  EXPECT_EQ(setVariableRangeInSurfaceWindows(viewModel(), collection, kViewSurface, 2, 0.0f, 20.0f, changed), 0);
-  EXPECT_EQ(setVariableRangeInSurfaceWindows(viewModel(), collection, kViewSection, 2, 5.0f, 6.0f, changed), 0);
+  EXPECT_EQ(setVariableRangeInSurfaceWindows(viewModel(), collection.variables(), kViewSurface, 2, 0.0f, 20.0f, changed),
+            0);
+  EXPECT_EQ(setVariableRangeInSurfaceWindows(viewModel(), collection.variables(), kViewSection, 2, 5.0f, 6.0f, changed),
+            0);
 }
 
 TEST_F(DisplayRangeTest, OtherModesUseTheWindowsAxesAndKeepReversedAxesReversed) {
@@ -87,14 +90,14 @@ TEST_F(DisplayRangeTest, OtherModesUseTheWindowsAxesAndKeepReversedAxesReversed)
   profile.yVar = -1;
   profile.xMin = 0.0f, profile.xMax = 20.0f, profile.yMin = 1000.0f, profile.yMax = 0.0f;
   float min = 0, max = 0;
-  ranges.range(collection, 1, kViewStation, min, max);
+  ranges.range(collection.variables(), 1, kViewStation, min, max);
   EXPECT_FLOAT_EQ(min, 0.0f);
   EXPECT_FLOAT_EQ(max, 1000.0f) << "ascending";
-  ranges.setRange(collection, 1, kViewStation, 0.0f, 600.0f);
+  ranges.setRange(collection.variables(), 1, kViewStation, 0.0f, 600.0f);
   EXPECT_FLOAT_EQ(profile.yMin, 600.0f);
   EXPECT_FLOAT_EQ(profile.yMax, 0.0f);
   EXPECT_TRUE(owed.windows.marked(kViewStation, 1));
-  ranges.setRange(collection, 2, kViewMap, 5.0f, 6.0f);  // no windows: nothing happens
+  ranges.setRange(collection.variables(), 2, kViewMap, 5.0f, 6.0f);  // no windows: nothing happens
   EXPECT_FLOAT_EQ(profile.xMax, 20.0f);
 }
 

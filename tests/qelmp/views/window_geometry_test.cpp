@@ -144,11 +144,11 @@ TEST_F(WindowGeometryTest, DisplayRangeComesFromTheFirstWindowShowingTheVariable
   v.window(kViewScatter, 2).yMax = 10;
   float min = 0, max = 0;
   // SCATTER ignores Z axes; the reversed Y range comes back ascending.
-  getVariableDisplayRange(v, *collection, kViewScatter, 4, min, max);
+  getVariableDisplayRange(v, collection->variables(), kViewScatter, 4, min, max);
   EXPECT_FLOAT_EQ(10.0f, min);
   EXPECT_FLOAT_EQ(30.0f, max);
   v.windowCounts[kViewScatter] = 1;
-  getVariableDisplayRange(v, *collection, kViewScatter, 4, min, max);
+  getVariableDisplayRange(v, collection->variables(), kViewScatter, 4, min, max);
   EXPECT_FLOAT_EQ(1.0f, min);
   EXPECT_FLOAT_EQ(2.0f, max);
 }

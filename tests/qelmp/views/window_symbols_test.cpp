@@ -75,7 +75,9 @@ class WindowSymbolsTest : public WindowDataTest {
       for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) == 0;
     return n;
   }
-  WindowPointContext context() { return {collection, host.runStatus(), kViewScatter, false}; }
+  WindowPointContext context() {
+    return {collection.variables(), collection.host(), host.runStatus(), kViewScatter, false};
+  }
 
   QImage image;
   WindowSettings w;
@@ -207,7 +209,8 @@ TEST_F(WindowSymbolsTest, NumbersTakeTheDecimalsOfTheirVariable) {
   const std::string path = dir.file("surface.ps");
   {
     PostScriptStream out(path);
-    plotWindowPoints(nullptr, &out, {collection, host.runStatus(), kViewSurface, false}, set, w, 4, 0, 2.0f, 1);
+    plotWindowPoints(nullptr, &out, {collection.variables(), collection.host(), host.runStatus(), kViewSurface, false},
+                     set, w, 4, 0, 2.0f, 1);
     out.close();
   }
   std::ifstream in(path);

@@ -1,6 +1,7 @@
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_set.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/object_commands.h"
@@ -20,7 +21,6 @@
 
 #include "bromlet/projection.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -75,15 +75,15 @@ void* bodyOf(GObject& o) {
 }
 
 // Decimals of a window axis variable for the rubber band's readout.
-int axisDecimals(const ViewModel& model, const RCollection& c, int viewMode, int window, bool xAxis) {
+int axisDecimals(const ViewModel& model, const VariableSet& variables, int viewMode, int window, bool xAxis) {
   if (window == 0)
-    return c.variables().vars[static_cast<size_t>(xAxis ? c.variables().lonVar : c.variables().latVar)].decimals;
+    return variables.vars[static_cast<size_t>(xAxis ? variables.lonVar : variables.latVar)].decimals;
   if (window < 1 || viewMode < kViewStation) return 2;
   const WindowSettings& w = model.window(viewMode, window);
   int var = std::abs(xAxis ? w.xVar : w.yVar);
   if (viewMode == kViewSurface)
-    var = var < kIsoSurfaceSlots ? c.variables().isoVars[static_cast<size_t>(var)].variable : 0;
-  return var >= 0 && var < kVariableSlots ? c.variables().vars[static_cast<size_t>(var)].decimals : 2;
+    var = var < kIsoSurfaceSlots ? variables.isoVars[static_cast<size_t>(var)].variable : 0;
+  return var >= 0 && var < kVariableSlots ? variables.vars[static_cast<size_t>(var)].decimals : 2;
 }
 
 }  // namespace
@@ -209,8 +209,8 @@ void ObjectTools::addRectOrEllipse(int window, int kind) {
   const float width = VX.umax - VX.umin, height = VY.umax - VY.umin;
   float x0 = VX.umin + 0.4f * width, x1 = VX.umin + 0.6f * width;
   float y0 = VY.umin + 0.4f * height, y1 = VY.umin + 0.6f * height;
-  const int xDecimals = axisDecimals(c_.model, c_.collection, c_.viewMode, window, true);
-  const int yDecimals = axisDecimals(c_.model, c_.collection, c_.viewMode, window, false);
+  const int xDecimals = axisDecimals(c_.model, c_.variables, c_.viewMode, window, true);
+  const int yDecimals = axisDecimals(c_.model, c_.variables, c_.viewMode, window, false);
   if (ZoomViewPort(&x0, &x1, xDecimals, &y0, &y1, yDecimals) != 13) return c_.undo.pop(0);
   const int n = kind == 13 ? 5 : kEllipsePoints;
   GObject* o = gobjectTable().create(GO_POLYGON, kind, window, window, 1, 0, n);

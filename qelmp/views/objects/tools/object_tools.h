@@ -23,6 +23,7 @@ class RStation;
 class ViewUndo;
 struct GObject;
 struct RedrawRequest;
+struct VariableSet;
 struct ViewModel;
 
 // Runs the property dialog of the object's type on its body; 1 on OK.
@@ -36,7 +37,8 @@ class ObjectTools {
     ViewModel& model;
     ViewUndo& undo;
     std::function<void(const RedrawRequest&)> redraw;  // of the views
-    RCollection& collection;
+    RCollection& collection;  // handed to the symbol set dialog
+    const VariableSet& variables;  // decimals of the rubber band's readout
     CurrentStation& current;  // shown again after a cancelled dialog
     RCanvas& canvas;
     QWidget* parent;  // of the dialogs

@@ -26,11 +26,11 @@ namespace {
 // Window ranges by variable, with the view mode of the last change.
 class RecordedRanges : public DisplayRanges {
  public:
-  void range(RCollection&, int variable, int, float& min, float& max) override {
+  void range(const VariableSet&, int variable, int, float& min, float& max) override {
     min = ranges[variable].first;
     max = ranges[variable].second;
   }
-  void setRange(RCollection&, int variable, int viewMode, float min, float max) override {
+  void setRange(const VariableSet&, int variable, int viewMode, float min, float max) override {
     ranges[variable] = {min, max};
     lastMode = viewMode;
     ++sets;
