@@ -13,7 +13,9 @@
 // size of the two station files: the sort holds a bounded part of them,
 // not the whole files; with the bytes the sort read, as passes over the
 // station files (whatever the order, a bounded number); and with the first
-// run's CPU time and page faults.
+// run's CPU time and page faults. Beside it, the least that any sort
+// holding a bounded part of the files moves (BM_SortDataMovement), against
+// the same peer: how near the sort may come to it at all.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -23,9 +25,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/bench_collections.h"
 #include "bench/gui_benchmark_main.h"
@@ -33,6 +37,9 @@
 #include "bench/resident_memory.h"
 #include "bench/window_events_host.h"
 #include "platform/heap_policy.h"
+#include "platform/large_page_block.h"
+#include "platform/mapped_file.h"
+#include "qelmp/collection/batch_spill.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -150,6 +157,79 @@ void BM_SortAndCondense(benchmark::State& state) {
   fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_SortAndCondense)->Arg(50000)->Arg(500000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What a sort holding a bounded part of the files moves at the least,
+// whatever it does per station: the two station files read once, in their
+// order, into a temporary file of as many parts as the sort's batches (the
+// pieces taken by the parts in turn, as shuffled stations are), each part
+// then taken where it lies and written to new files, which are synced; no
+// station is looked at.
+constexpr size_t kMovedPiece = 4096;
+constexpr size_t kMovedWindow = size_t{256} << 10;
+
+std::vector<size_t> partBytesOfPieces(const std::vector<size_t>& fileBytes, size_t parts) {
+  std::vector<size_t> partBytes(parts);
+  size_t piece = 0;
+  for (size_t bytes : fileBytes)
+    for (size_t at = 0; at < bytes; at += kMovedPiece) partBytes[piece++ % parts] += std::min(kMovedPiece, bytes - at);
+  return partBytes;
+}
+
+bool writeAll(int fd, const unsigned char* bytes, size_t n) {
+  while (n > 0) {
+    const ssize_t wrote = ::write(fd, bytes, std::min(n, size_t{1} << 20));
+    if (wrote <= 0) return false;
+    bytes += wrote;
+    n -= static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+bool moveAsASortDoes(const std::vector<std::string>& files, const fs::path& dir) {
+  std::vector<size_t> fileBytes;
+  size_t total = 0;
+  for (const std::string& file : files) total += fileBytes.emplace_back(fs::file_size(file));
+  const size_t batchBytes = qel::RCollection::kSortHeldBytes;
+  const size_t parts = std::max<size_t>(1, (total + batchBytes - 1) / batchBytes);
+  const std::vector<size_t> partBytes = partBytesOfPieces(fileBytes, parts);
+  qel::platform::LargePageBlock buffers(batchBytes);
+  qel::BatchSpill spill(dir.string(), partBytes, buffers.data(), buffers.size());
+  std::vector<unsigned char> window(kMovedWindow);
+  size_t piece = 0;
+  for (const std::string& file : files) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    for (ssize_t got; (got = ::read(fd, window.data(), window.size())) > 0;)
+      for (size_t at = 0; at < static_cast<size_t>(got); at += kMovedPiece)
+        spill.add(piece++ % parts, window.data() + at, std::min(kMovedPiece, static_cast<size_t>(got) - at));
+    ::close(fd);
+  }
+  if (!spill.flush()) return false;
+  std::array<int, 2> out{};
+  for (size_t f = 0; f < out.size(); ++f)
+    out[f] = ::open((dir / ("moved" + std::to_string(f))).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  bool written = out[0] >= 0 && out[1] >= 0;
+  for (size_t p = 0; p < parts && written; ++p) {
+    const qel::platform::MappedFile part = spill.view(spill.partStart(p), partBytes[p]);
+    written = part.isOpen() && writeAll(out[p % 2], part.data(), part.size());
+    spill.release(spill.partStart(p), partBytes[p]);
+  }
+  for (int fd : out) {
+    written = written && ::fsync(fd) == 0;
+    ::close(fd);
+  }
+  return written;
+}
+
+void BM_SortDataMovement(benchmark::State& state) {
+  const std::string shuffled = shuffledCollection(static_cast<int>(state.range(0)));
+  const fs::path dir = fs::temp_directory_path() / ("qel_bench_sort_moves_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (auto _ : state)
+    if (!moveAsASortDoes({shuffled + ".hob", shuffled + ".dob"}, dir)) state.SkipWithError("moving failed");
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_SortDataMovement)->Arg(50000)->Arg(500000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -24,15 +24,19 @@ MappedFile::MappedFile(const std::string& path) {
   ::close(fd);
 }
 
+MappedFile::MappedFile(int fd, int64_t offset, size_t size) {
+  if (offset >= 0) map(fd, offset, size);
+}
+
 namespace {
 
 // Files up to this size are read, larger ones mapped.
 constexpr size_t kReadBelowBytes = 256 * 1024;
 
-// The file's size bytes into bytes; false when it did not give them all.
-bool readWhole(int fd, unsigned char* bytes, size_t size) {
+// The file's bytes [offset, offset + size) into bytes; false when it did not give them all.
+bool readWhole(int fd, int64_t offset, unsigned char* bytes, size_t size) {
   for (size_t done = 0; done < size;) {
-    const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(done));
+    const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
@@ -51,29 +55,43 @@ int64_t sizeOf(int fd) {
 
 void MappedFile::map(int fd) {
   const int64_t size = sizeOf(fd);
-  if (size < 0) return;
+  if (size >= 0) map(fd, 0, static_cast<size_t>(size));
+}
+
+void MappedFile::map(int fd, int64_t offset, size_t size) {
   if (size == 0) {
     open_ = true;
     return;
   }
-  if (static_cast<size_t>(size) < kReadBelowBytes) {
-    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size));
-    if (!readWhole(fd, bytes.get(), static_cast<size_t>(size))) return;
+  if (size < kReadBelowBytes) {
+    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
+    if (!readWhole(fd, offset, bytes.get(), size)) return;
     read_ = std::move(bytes);
     data_ = read_.get();
-    size_ = static_cast<size_t>(size);
+    size_ = size;
     open_ = true;
     return;
   }
-  void* at = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  // A mapping starts at a page; a range that runs past the file's end would
+  // fault where it is read, not here.
+  const int64_t end = sizeOf(fd);
+  if (end < 0 || offset + static_cast<int64_t>(size) > end) return;
+  const auto page = static_cast<int64_t>(::sysconf(_SC_PAGESIZE));
+  const int64_t start = offset / page * page;
+  const size_t length = size + static_cast<size_t>(offset - start);
+  void* at = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(start));
   if (at == MAP_FAILED) return;
-  data_ = static_cast<const unsigned char*>(at);
-  size_ = static_cast<size_t>(size);
+  mapping_ = at;
+  mappingSize_ = length;
+  data_ = static_cast<const unsigned char*>(at) + (offset - start);
+  size_ = size;
   open_ = true;
 }
 
 void MappedFile::release() {
-  if (data_ && !read_) ::munmap(const_cast<unsigned char*>(data_), size_);
+  if (mapping_) ::munmap(mapping_, mappingSize_);
+  mapping_ = nullptr;
+  mappingSize_ = 0;
   read_.reset();
   data_ = nullptr;
   size_ = 0;
@@ -83,7 +101,9 @@ void MappedFile::release() {
 MappedFile::~MappedFile() { release(); }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
+    : mapping_(std::exchange(other.mapping_, nullptr)),
+      mappingSize_(std::exchange(other.mappingSize_, 0)),
+      data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       open_(std::exchange(other.open_, false)),
       read_(std::move(other.read_)),
@@ -92,6 +112,8 @@ MappedFile::MappedFile(MappedFile&& other) noexcept
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   if (this != &other) {
     release();
+    mapping_ = std::exchange(other.mapping_, nullptr);
+    mappingSize_ = std::exchange(other.mappingSize_, 0);
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     open_ = std::exchange(other.open_, false);

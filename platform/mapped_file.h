@@ -6,6 +6,7 @@
 // unmapping it again (which makes every processor of the program drop its
 // view of the pages) would cost more than copying its few pages.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@ class MappedFile {
   // or is no regular file (error() says why). An empty file is open with no
   // bytes.
   explicit MappedFile(const std::string& path);
+  // The bytes [offset, offset + size) of the open file fd (which stays the
+  // caller's); isOpen() false when the system cannot give them all.
+  MappedFile(int fd, int64_t offset, size_t size);
   ~MappedFile();
   MappedFile(MappedFile&& other) noexcept;
   MappedFile& operator=(MappedFile&& other) noexcept;
@@ -32,8 +36,11 @@ class MappedFile {
 
  private:
   void map(int fd);
+  void map(int fd, int64_t offset, size_t size);
   void release();
 
+  void* mapping_ = nullptr;  // data_ lies in it, from a page's start
+  size_t mappingSize_ = 0;
   const unsigned char* data_ = nullptr;
   size_t size_ = 0;
   bool open_ = false;

@@ -83,18 +83,6 @@ bool BatchSpill::flush() {
   return good();
 }
 
-bool BatchSpill::read(int64_t pos, unsigned char* into, size_t n) const {
-  while (n > 0) {
-    const ssize_t got = ::pread(fd_, into, n, static_cast<off_t>(pos));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    into += got;
-    pos += got;
-    n -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
 bool BatchSpill::release(int64_t pos, size_t n) const {
   return ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(pos),
                      static_cast<off_t>(n)) == 0;

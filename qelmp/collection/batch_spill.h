@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/mapped_file.h"
+
 namespace qel {
 
 class BatchSpill {
@@ -31,10 +33,12 @@ class BatchSpill {
   // Every buffer written out: their memory is free until the next add.
   bool flush();
   int64_t partStart(size_t p) const { return parts_[p].start; }
-  // n bytes from pos on, after flush().
-  bool read(int64_t pos, unsigned char* into, size_t n) const;
-  // The bytes [pos, pos + n) no longer needed: their pages go back to the
-  // system at once, for the writes that follow to take instead of fresh
+  // n bytes from pos on, after flush(), where they lie in the system's
+  // cache: no copy of them into memory of the process (not open when the
+  // system cannot give them).
+  platform::MappedFile view(int64_t pos, size_t n) const { return platform::MappedFile(fd_, pos, n); }
+  // The bytes [pos, pos + n) no longer needed, and no view of them open:
+  // their pages go back to the system at once, for the writes that follow to take instead of fresh
   // ones (on a virtual machine, memory the system has not used lately
   // costs many times a copy). False where the file system keeps them until
   // the file goes.

@@ -151,17 +151,14 @@ bool OrderedStationReader::spillBatches() {
   const size_t batches = batchEnds_.size();
   std::vector<size_t> partBytes(2 * batches);
   regionBytes_.assign(batches, 0);
-  size_t largest = 0;
   for (size_t k = 0, i = 0; k < batches; ++k) {
     for (; i < batchEnds_[k]; ++i) {
       partBytes[2 * k] += recordSize;
       partBytes[2 * k + 1] += blockBytes(order_[i]);
     }
     regionBytes_[k] = partBytes[2 * k] + partBytes[2 * k + 1];
-    largest = std::max(largest, regionBytes_[k]);
   }
-  // The memory of the batches to come holds the spill's buffers first.
-  bytes_ = platform::LargePageBlock(std::max(largest, batchBytes_));
+  bytes_ = platform::LargePageBlock(batchBytes_);
   if (!bytes_.data()) throw std::bad_alloc();
   spill_ = std::make_unique<BatchSpill>(collection_.host_.temporaryDirectory(), partBytes, bytes_.data(),
                                         bytes_.size());
@@ -180,7 +177,10 @@ bool OrderedStationReader::spillBatches() {
     for (size_t i = 0; i < order_.size(); ++i) byPlace[i] = packed(static_cast<uint32_t>(order_[i].dataOffset), i);
     sortWhileBuffersEmpty(byPlace);
   }
-  return spillBlocks(byPlace) && spill_->flush();
+  if (!spillBlocks(byPlace) || !spill_->flush()) return false;
+  // The batches are taken where the spill's pages lie: its buffers' memory goes back.
+  bytes_ = platform::LargePageBlock();
+  return true;
 }
 
 void OrderedStationReader::sortWhileBuffersEmpty(std::vector<uint64_t>& byPlace) {
@@ -252,14 +252,21 @@ bool OrderedStationReader::spillBlocks(const std::vector<uint64_t>& byOffset) {
 }
 
 bool OrderedStationReader::loadSpilledBatch(size_t batch) {
-  if (regionBytes_[batch] > bytes_.size() ||
-      !spill_->read(spill_->partStart(2 * batch), bytes_.data(), regionBytes_[batch]))
-    return false;
-  spill_->release(spill_->partStart(2 * batch), regionBytes_[batch]);
+  releaseSpilledBatch();
+  spilledBatch_ = spill_->view(spill_->partStart(2 * batch), regionBytes_[batch]);
+  if (!spilledBatch_.isOpen()) return false;
+  spilledPart_ = batch;
+  batch_ = spilledBatch_.data();
   read_.assign(spilledRead_.begin() + batchBegin_, spilledRead_.begin() + batchEnd_);
   recordAt_.assign(spilledRecordAt_.begin() + batchBegin_, spilledRecordAt_.begin() + batchEnd_);
   blockAt_.assign(spilledBlockAt_.begin() + batchBegin_, spilledBlockAt_.begin() + batchEnd_);
   return true;
+}
+
+void OrderedStationReader::releaseSpilledBatch() {
+  if (!spilledBatch_.isOpen()) return;
+  spilledBatch_ = platform::MappedFile();
+  spill_->release(spill_->partStart(2 * spilledPart_), regionBytes_[spilledPart_]);
 }
 
 void OrderedStationReader::loadBatch() {
@@ -283,6 +290,7 @@ void OrderedStationReader::loadBatchThroughWindows() {
     bytes_ = platform::LargePageBlock(bytes);
     if (!bytes_.data()) throw std::bad_alloc();
   }
+  batch_ = bytes_.data();
   read_.assign(batchEnd_ - batchBegin_, Read::Done);
 
   // The batch's memory, not yet filled, holds the sort's moves: a buffer
@@ -330,19 +338,19 @@ OrderedStationReader::Stored OrderedStationReader::nextStored() {
   // waited for (a record spans two lines; the line after a block's first
   // comes with it).
   if (const size_t ahead = i + kStationsAhead; ahead < recordAt_.size()) {
-    __builtin_prefetch(bytes_.data() + recordAt_[ahead]);
-    __builtin_prefetch(bytes_.data() + recordAt_[ahead] + kCacheLine);
-    __builtin_prefetch(bytes_.data() + blockAt_[ahead]);
+    __builtin_prefetch(batch_ + recordAt_[ahead]);
+    __builtin_prefetch(batch_ + recordAt_[ahead] + kCacheLine);
+    __builtin_prefetch(batch_ + blockAt_[ahead]);
   }
   const StoredStation& s = order_[next_++];
-  const unsigned char* record = bytes_.data() + recordAt_[i];
+  const unsigned char* record = batch_ + recordAt_[i];
   switch (read_[i]) {
     case Read::RecordFailed: return {&s, nullptr, nullptr};
     case Read::BlockFailed: return {&s, record, nullptr};
     case Read::BlockBeyondEnd: return {&s, record, nullptr, true};
     case Read::Done: break;
   }
-  return {&s, record, bytes_.data() + blockAt_[i]};
+  return {&s, record, batch_ + blockAt_[i]};
 }
 
 int OrderedStationReader::next(RStation& station) {

@@ -4,8 +4,9 @@
 // bounded size. Where the order is not that of the files, one pass over
 // each file, in its order through windows of many records and blocks,
 // spreads the stations into a temporary file, a part per batch (BatchSpill);
-// a batch is then one read of its part. The station files are so read once
-// however the stations are reordered, not once per batch. The stations
+// a batch is then its part, taken where the system holds it, not copied.
+// The station files are so read once however the stations are reordered,
+// not once per batch. The stations
 // come in the caller's order, each as readStation gives it, or as stored:
 // its record and block in memory, for a copy that writes them as they are.
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/large_page_block.h"
+#include "platform/mapped_file.h"
 #include "qelmp/collection/rstation.h"
 
 namespace qel {
@@ -84,6 +86,9 @@ class OrderedStationReader {
   bool spillBlocks(const std::vector<uint64_t>& byOffset);
   void loadBatch();
   bool loadSpilledBatch(size_t batch);
+  // The spill's part of the batch last loaded from it given back, its
+  // stations done with.
+  void releaseSpilledBatch();
   void loadBatchThroughWindows();
   // The batch's indices (the low 32 bits) in the order of where they are
   // read from (key: a non-negative position); scratch: room for as many
@@ -108,9 +113,12 @@ class OrderedStationReader {
   std::vector<size_t> recordAt_;    // where each station's record lies in bytes_
   std::vector<size_t> blockAt_;     // and its block
   platform::LargePageBlock bytes_;  // not filled in advance; kept for the batches that follow
+  const unsigned char* batch_ = nullptr;  // the batch's records and blocks: in bytes_ or spilledBatch_
   // The spill, with for every station of order_ how its reading went and
   // where its record and block lie in its batch's part.
   std::unique_ptr<BatchSpill> spill_;
+  platform::MappedFile spilledBatch_;
+  size_t spilledPart_ = 0;  // the batch spilledBatch_ holds
   std::vector<Read> spilledRead_;
   std::vector<uint32_t> spilledRecordAt_;
   std::vector<uint32_t> spilledBlockAt_;

@@ -130,7 +130,7 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   InventoryBuilder inventory(variables().storedVarCount, static_cast<int>(members));
   RStation& st = *station;
   bool readFailed = false;
-  EventPacer events(host_, static_cast<int64_t>(members));
+  EventPacer events(host_, static_cast<int64_t>(members), kStationStepsPerLook);
   for (size_t done = 0; done < members && !failed; ++done) {
     events.step(static_cast<int64_t>(done));
     if (host_.runStatus().abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;

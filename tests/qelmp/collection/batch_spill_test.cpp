@@ -3,10 +3,12 @@
 // others stay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/mapped_file.h"
 #include "qelmp/collection/batch_spill.h"
 #include "tests/support/test_paths.h"
 
@@ -32,17 +34,22 @@ TEST(BatchSpillTest, PartsReadBackAsFilledAndAReleasedPartGivesUpItsBytes) {
     expected[part].insert(expected[part].end(), piece.begin(), piece.end());
   }
   ASSERT_TRUE(spill.flush());
-  std::vector<unsigned char> back(expected[0].size());
-  for (size_t part = 0; part < 2; ++part) {
-    ASSERT_TRUE(spill.read(spill.partStart(part), back.data(), back.size()));
-    EXPECT_TRUE(back == expected[part]) << "part " << part;
-  }
+  const size_t filled = expected[0].size();
+  const auto back = [&spill, filled](size_t part) {
+    const platform::MappedFile view = spill.view(spill.partStart(part), filled);
+    return view.isOpen() ? std::vector<unsigned char>(view.data(), view.data() + view.size())
+                         : std::vector<unsigned char>();
+  };
+  for (size_t part = 0; part < 2; ++part) EXPECT_TRUE(back(part) == expected[part]) << "part " << part;
+  // A view starting inside a page, as a part of records followed by one of blocks does.
+  const platform::MappedFile inside = spill.view(spill.partStart(1) + kPiece, filled - kPiece);
+  ASSERT_TRUE(inside.isOpen());
+  EXPECT_TRUE(std::equal(inside.data(), inside.data() + inside.size(), expected[1].begin() + kPiece));
+  EXPECT_FALSE(spill.view(spill.partStart(1), filled + 1).isOpen()) << "a view beyond the file's end";
 
   if (!spill.release(spill.partStart(0), kPartBytes)) GTEST_SKIP() << "the file system keeps released bytes";
-  ASSERT_TRUE(spill.read(spill.partStart(0), back.data(), back.size()));
-  EXPECT_TRUE(back == std::vector<unsigned char>(back.size(), 0)) << "the released part still holds its bytes";
-  ASSERT_TRUE(spill.read(spill.partStart(1), back.data(), back.size()));
-  EXPECT_TRUE(back == expected[1]) << "the part after the released one";
+  EXPECT_TRUE(back(0) == std::vector<unsigned char>(filled, 0)) << "the released part still holds its bytes";
+  EXPECT_TRUE(back(1) == expected[1]) << "the part after the released one";
 }
 
 }  // namespace

@@ -459,10 +459,12 @@ int64_t bytesReadSoFar() {
 // the new order, each station file once, its own temporary copy once), not
 // the station files once per batch: here some seventy batches of stations
 // scattered over a data file of four read windows.
-TEST_F(MaintenanceTest, SortReadsTheStationsABoundedNumberOfTimesWhateverTheOrder) {
+// 1500 stations of 30 to 59 samples in random order of their labels:
+// station files of over a megabyte. labels: room for their labels.
+std::vector<StationData> scatteredStations(std::vector<std::string>& labels) {
   std::mt19937 random(7);
   std::vector<StationData> stations;
-  std::vector<std::string> labels(1500);
+  labels.resize(1500);
   for (size_t n = 0; n < labels.size(); ++n) {
     labels[n] = std::to_string(random() % 1000);
     const int samples = 30 + static_cast<int>(random() % 30);
@@ -471,6 +473,12 @@ TEST_F(MaintenanceTest, SortReadsTheStationsABoundedNumberOfTimesWhateverTheOrde
       for (auto& column : s.columns) column.push_back(static_cast<float>(10 * i + n % 7));
     stations.push_back(s);
   }
+  return stations;
+}
+
+TEST_F(MaintenanceTest, SortReadsTheStationsABoundedNumberOfTimesWhateverTheOrder) {
+  std::vector<std::string> labels;
+  const std::vector<StationData> stations = scatteredStations(labels);
   makeCollection("scattered", stations);
   RCollection c(*host, host->currentStation());
   ASSERT_EQ(c.openFile(base("scattered") + ".var"), 0);
@@ -482,6 +490,28 @@ TEST_F(MaintenanceTest, SortReadsTheStationsABoundedNumberOfTimesWhateverTheOrde
   ASSERT_EQ(c.sortAndCondense(&work, 16384), 1);
   EXPECT_LE(static_cast<double>(bytesReadSoFar() - readBefore) / stationFiles, 3.0) << "passes over the station files";
   EXPECT_EQ(c.stationCount, static_cast<int>(stations.size()));
+}
+
+// Batches of a few stations, batches large enough for their stations to be
+// taken from the temporary file where the system holds them, and the whole
+// collection at once.
+TEST_F(MaintenanceTest, SortWritesTheSameFilesInSmallAndLargeBatches) {
+  std::vector<std::string> labels;
+  const std::vector<StationData> stations = scatteredStations(labels);
+  const size_t held[] = {16384, size_t{384} << 10, RCollection::kSortHeldBytes};
+  std::map<std::string, std::string> sorted[std::size(held)];
+  for (size_t k = 0; k < std::size(held); ++k) {
+    const std::string name = "batches" + std::to_string(k);
+    makeCollection(name, stations);
+    RCollection c(*host, host->currentStation());
+    ASSERT_EQ(c.openFile(base(name) + ".var"), 0);
+    RStation work;
+    ASSERT_EQ(c.sortAndCondense(&work, held[k]), 1) << held[k];
+    c.close(true);
+    for (const char* ext : {".hob", ".dob", ".inv", ".cid"}) sorted[k][ext] = readFile(base(name) + ext);
+  }
+  for (size_t k = 1; k < std::size(held); ++k)
+    for (const auto& [ext, bytes] : sorted[0]) EXPECT_TRUE(bytes == sorted[k][ext]) << ext << ", held " << held[k];
 }
 
 TEST_F(MaintenanceTest, SortKeepsTheSourceWhenAStationWouldBeLost) {

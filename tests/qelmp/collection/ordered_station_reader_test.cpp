@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,14 +27,15 @@ constexpr int kOrderedStations = 1200;
 
 class OrderedStationReaderTest : public CollectionTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  // Stations of 1 to 7 samples, some variables all missing, some flagged.
-  void makeStations(const std::string& name) {
+  // Stations of 1 to 7 samples and as many more as extraSamples, some
+  // variables all missing, some flagged.
+  void makeStations(const std::string& name, int extraSamples = 0) {
     RCollection c(*host, host->currentStation());
     create(c, name, {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]"});
     RStation st;
     ASSERT_TRUE(c.beginChange());
     for (int n = 1; n <= kOrderedStations; ++n) {
-      const int samples = 1 + n % 7;
+      const int samples = 1 + n % 7 + extraSamples;
       std::vector<std::vector<float>> columns(3);
       std::vector<std::vector<uint8_t>> flags(3);
       for (int i = 0; i < samples; ++i) {
@@ -99,6 +101,17 @@ TEST_P(OrderedStationReaderTest, GivesWhatReadStationGivesInAnyOrderAndBatchSize
   // One station per batch (the bound below one block), a few per batch, as the data file decides.
   for (const size_t batchBytes : {size_t{1}, size_t{700}, size_t{16384}, size_t{0}})
     ASSERT_NO_FATAL_FAILURE(expectStationsAsReadStationGives(c, order, batchBytes));
+}
+
+// Batches whose parts of the temporary file are taken where the system
+// holds them, each starting within a page.
+TEST_F(OrderedStationReaderTest, LargeBatchesGiveWhatReadStationGives) {
+  makeStations("large", 60);
+  RCollection c(*host, host->currentStation());
+  ASSERT_EQ(reopen(c, "large", false), 0);
+  constexpr size_t kBatchBytes = size_t{384} << 10;
+  ASSERT_GT(std::filesystem::file_size(c.paths.basePath + ".dob"), 2 * kBatchBytes);
+  ASSERT_NO_FATAL_FAILURE(expectStationsAsReadStationGives(c, shuffledOrder(c), kBatchBytes));
 }
 
 TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
