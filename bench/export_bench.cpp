@@ -8,10 +8,10 @@
 // the export is timed inside that process, the main window's events
 // included, and its file is kept for the peer (pandas writing the same
 // table, peer_export_table.py). BM_ExportDataWithAndWithoutEvents writes
-// the same spreadsheet of the same collection in one host under a shown
-// main window, in a fresh process, alternately letting events through at
-// the window's pace and never, each export timed on its own: the cost of
-// the events is the ratio of the two sides' sums. Goals: with events
+// the same spreadsheet of a tenth of that collection over and over in one
+// host under a shown main window, in a fresh process, alternately letting
+// events through at the window's pace and never, each export timed on its
+// own: the cost of the events is the ratio of the two sides' sums. Goals: with events
 // within 0.8 of the peer, and within 1.1 of the export without events.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -155,11 +155,14 @@ void BM_ExportDataBeyondOpen(benchmark::State& state) {
   }
 }
 
-// The events pairing's exports, each side kExportsPerSide times, after one
-// warm-up export: some six seconds of work and two hundred turns or more a
-// side, so that neither one turn nor a passing load of the machine decides
-// a round.
-constexpr int kExportsPerSide = 8;
+// The events pairing's exports of each side, after one warm-up export, each
+// of a tenth of the collection: some tenths of a second apiece, so that the
+// two sides alternate faster than the pace of a shared machine wanders
+// (phases of a second or more, a quarter slower or faster), and some seconds
+// and hundreds of turns a side, so that neither one turn nor one slow export
+// decides a round, the whole program's run within about a minute.
+constexpr int kExportsPerSide = 64;
+constexpr int kCollectionPartsPerExport = 10;
 
 // Where the events pairing writes: a memory file system where there is one,
 // so that the export's sync waits for no disk, whose wait the whole machine
@@ -182,6 +185,8 @@ void readThrough(const std::string& base) {
   }
 }
 
+double milliseconds(WindowEventsHost::Clock::duration d) { return 1e3 * std::chrono::duration<double>(d).count(); }
+
 double threadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -196,21 +201,22 @@ struct SideTimes {
   int turns = 0;
 };
 
-// The events pairing's collection opened on host, every station valid as
-// after the program's map of it, and the window shown and painted, as the
-// user sees it before a command.
+// The events pairing's collection opened on host, its first tenth of
+// stations valid as after a selection on the program's map, and the window
+// shown and painted, as the user sees it before a command.
 bool openEventsPairingCollection(WindowEventsHost& host, qel::RCollection& c) {
   readThrough(millionStationCollection());
   if (c.openFile(millionStationCollection() + ".var") != 0) return false;
-  std::vector<qel::StationListEntry> all(static_cast<size_t>(c.stationCount));
-  for (int k = 1; k <= c.stationCount; ++k) all[static_cast<size_t>(k) - 1] = {k, 0, 0, 0.0f, 0.0f};
+  const int count = c.stationCount / kCollectionPartsPerExport;
+  std::vector<qel::StationListEntry> part(static_cast<size_t>(count));
+  for (int k = 1; k <= count; ++k) part[static_cast<size_t>(k) - 1] = {k, 0, 0, 0.0f, 0.0f};
   c.clearValidStations();
-  c.appendValidStations(all.data(), c.stationCount);
+  c.appendValidStations(part.data(), count);
   host.processPendingEvents();
   return true;
 }
 
-// One spreadsheet export of every station into a new file, events let
+// One spreadsheet export of the valid stations into a new file, events let
 // through at the window's pace or never (a pace no export reaches), added to
 // side. The events the window has left when it ends are handled outside its
 // time, as the main loop handles them once a command returns, so that no
@@ -222,10 +228,10 @@ bool exportTimed(WindowEventsHost& host, qel::RCollection& c, const fs::path& fi
   const WindowEventsHost::Clock::duration inTurnsBefore = host.inTurns;
   const double cpuBefore = threadCpuMs();
   const WindowEventsHost::Clock::time_point start = WindowEventsHost::Clock::now();
-  const bool exported = qel::exportSpreadsheet(c, file.string(), &station) == c.stationCount;
-  side.elapsedMs += std::chrono::duration<double, std::milli>(WindowEventsHost::Clock::now() - start).count();
+  const bool exported = qel::exportSpreadsheet(c, file.string(), &station) == c.selection.validCount;
+  side.elapsedMs += milliseconds(WindowEventsHost::Clock::now() - start);
   side.cpuMs += threadCpuMs() - cpuBefore;
-  side.inTurnsMs += std::chrono::duration<double, std::milli>(host.inTurns - inTurnsBefore).count();
+  side.inTurnsMs += milliseconds(host.inTurns - inTurnsBefore);
   side.turns += host.eventCalls;
   host.processPendingEvents();
   std::error_code ec;
@@ -238,8 +244,8 @@ bool exportTimed(WindowEventsHost& host, qel::RCollection& c, const fs::path& fi
 // that both sides meet the same placement of its memory, the same caches
 // and the same state of the machine, which differ between processes by
 // far more than the events cost. The exports alternate in blocks of with,
-// without, without, with, so that a drift of the machine's pace through
-// the run falls on both sides alike. The first export of the process pays
+// without, without, with, so that a drift of the machine's pace within a
+// block falls on both sides alike. The first export of the process pays
 // for the first touch of its heap and code and the window's first paint of
 // the bar: it runs before them, untimed, with events, so that it warms what
 // both sides run.
@@ -251,7 +257,7 @@ void BM_ExportDataWithAndWithoutEvents(benchmark::State& state) {
     host.runStatus().setBatchMode(2);
     qel::RCollection c(host, host.currentStation());
     if (!openEventsPairingCollection(host, c)) state.SkipWithError("the collection did not open");
-    const fs::path sheet = dir / "million.txt";
+    const fs::path sheet = dir / "part.txt";
     SideTimes with, without, warmUp;
     for (auto _ : state) {
       bool exported = exportTimed(host, c, sheet, true, warmUp);

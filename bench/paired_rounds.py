@@ -82,10 +82,11 @@ PAIRINGS = [
      ours("bench_export_bench", "^BM_ExportDataBeyondOpen/"),
      script("peer_export_table.py", [EXPORTED], r"pandas to_csv of the exported table .*: ([0-9.]+) ms", HERE), 0.8),
     ("the same export with events against without",
-     "both: the spreadsheet export of that collection in one host under a shown main window, in one new "
-     "process, alternately with and without events (blocks of with, without, without, with, after an untimed "
-     "warm-up export), the collection read through before and the files written on a memory file system; "
-     "ours: the sum of the exports letting events through at the window's pace; peer: of those never",
+     "both: the spreadsheet export of a tenth of that collection, 64 times a side in one host under a shown "
+     "main window, in one new process, alternately with and without events (blocks of with, without, without, "
+     "with, after an untimed warm-up export), the collection read through before and the files written on a "
+     "memory file system; ours: the sum of the exports letting events through at the window's pace; peer: of "
+     "those never",
      ours("bench_export_bench", "^BM_ExportDataWithAndWithoutEvents/", "with events ms"),
      same_run("without events ms"), 1.1),
     ("the same export with events against without, CPU time",
