@@ -11,8 +11,9 @@
 // the same spreadsheet of a tenth of that collection over and over in one
 // host under a shown main window, in a fresh process, alternately letting
 // events through at the window's pace and never, each export timed on its
-// own: the cost of the events is the ratio of the two sides' sums. Goals: with events
-// within 0.8 of the peer, and within 1.1 of the export without events.
+// own: the cost of the events is the ratio of the two sides' sums. Goals:
+// with events within 0.8 of the peer, and within 1.1 of the export without
+// events.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -162,7 +163,6 @@ void BM_ExportDataBeyondOpen(benchmark::State& state) {
 // and hundreds of turns a side, so that neither one turn nor one slow export
 // decides a round, the whole program's run within about a minute.
 constexpr int kExportsPerSide = 64;
-constexpr int kCollectionPartsPerExport = 10;
 
 // Where the events pairing writes: a memory file system where there is one,
 // so that the export's sync waits for no disk, whose wait the whole machine
@@ -207,7 +207,7 @@ struct SideTimes {
 bool openEventsPairingCollection(WindowEventsHost& host, qel::RCollection& c) {
   readThrough(millionStationCollection());
   if (c.openFile(millionStationCollection() + ".var") != 0) return false;
-  const int count = c.stationCount / kCollectionPartsPerExport;
+  const int count = c.stationCount / 10;
   std::vector<qel::StationListEntry> part(static_cast<size_t>(count));
   for (int k = 1; k <= count; ++k) part[static_cast<size_t>(k) - 1] = {k, 0, 0, 0.0f, 0.0f};
   c.clearValidStations();
