@@ -7,13 +7,15 @@
 // stations (bench_collections.h), then export_data writes its spreadsheet;
 // the export is timed inside that process, the main window's events
 // included, and its file is kept for the peer (pandas writing the same
-// table, peer_export_table.py). BM_ExportDataWithEvents and
-// BM_ExportDataWithoutEvents write the same spreadsheet of the same
-// collection four times in one host under a shown main window, the first
-// run in a fresh process, letting events through at the window's pace and
-// never: the cost of the events is the difference. Goals: with events
-// within 0.8 of the peer, and within 1.1 of the export without events.
+// table, peer_export_table.py). BM_ExportDataWithAndWithoutEvents writes
+// the same spreadsheet of a tenth of that collection over and over in one
+// host under a shown main window, in a fresh process, alternately letting
+// events through at the window's pace and never, each export timed on its
+// own: the cost of the events is the ratio of the two sides' sums. Goals:
+// with events within 0.8 of the peer, and within 1.1 of the export without
+// events.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -154,10 +156,13 @@ void BM_ExportDataBeyondOpen(benchmark::State& state) {
   }
 }
 
-// The exports of one run of the events pairing: some three seconds of work
-// and a hundred turns or more, so that neither one turn nor a passing load
-// of the machine decides a round.
-constexpr int kExportsPerRun = 4;
+// The events pairing's exports of each side, after one warm-up export, each
+// of a tenth of the collection: some tenths of a second apiece, so that the
+// two sides alternate faster than the pace of a shared machine wanders
+// (phases of a second or more, a quarter slower or faster), and some seconds
+// and hundreds of turns a side, so that neither one turn nor one slow export
+// decides a round, the whole program's run within about a minute.
+constexpr int kExportsPerSide = 64;
 
 // Where the events pairing writes: a memory file system where there is one,
 // so that the export's sync waits for no disk, whose wait the whole machine
@@ -169,8 +174,8 @@ fs::path eventsPairingFolder() {
   return (inMemory ? memory : fs::temp_directory_path()) / ("qel_bench_export_events_" + std::to_string(::getpid()));
 }
 
-// Reads the files of the collection at base through once, so that each side
-// of a round, the first one too, finds them in the page cache.
+// Reads the files of the collection at base through once, so that the
+// first export finds them in the page cache too.
 void readThrough(const std::string& base) {
   std::vector<char> chunk(size_t{1} << 20);
   for (const char* ext : {".var", ".hob", ".dob", ".cid", ".inv"}) {
@@ -180,50 +185,103 @@ void readThrough(const std::string& base) {
   }
 }
 
-// The same export of the same collection, every station valid as after the
-// program's map of it, under the main window's events at the given pace:
-// kExportsPerRun times, each into a file of its own.
-void exportMillionStations(benchmark::State& state, std::chrono::milliseconds eventsEvery) {
+double milliseconds(WindowEventsHost::Clock::duration d) { return 1e3 * std::chrono::duration<double>(d).count(); }
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
+// What one side of the events pairing took, summed over its exports.
+struct SideTimes {
+  double elapsedMs = 0.0;
+  double cpuMs = 0.0;
+  double inTurnsMs = 0.0;  // inside the bar's moves and the event loop
+  int turns = 0;
+};
+
+// The events pairing's collection opened on host, its first tenth of
+// stations valid as after a selection on the program's map, and the window
+// shown and painted, as the user sees it before a command.
+bool openEventsPairingCollection(WindowEventsHost& host, qel::RCollection& c) {
+  readThrough(millionStationCollection());
+  if (c.openFile(millionStationCollection() + ".var") != 0) return false;
+  const int count = c.stationCount / 10;
+  std::vector<qel::StationListEntry> part(static_cast<size_t>(count));
+  for (int k = 1; k <= count; ++k) part[static_cast<size_t>(k) - 1] = {k, 0, 0, 0.0f, 0.0f};
+  c.clearValidStations();
+  c.appendValidStations(part.data(), count);
+  host.processPendingEvents();
+  return true;
+}
+
+// One spreadsheet export of the valid stations into a new file, events let
+// through at the window's pace or never (a pace no export reaches), added to
+// side. The events the window has left when it ends are handled outside its
+// time, as the main loop handles them once a command returns, so that no
+// export pays for the one before. False when it did not export them all.
+bool exportTimed(WindowEventsHost& host, qel::RCollection& c, const fs::path& file, bool withEvents,
+                 SideTimes& side) {
+  host.eventsEvery = withEvents ? qel::kWindowEventInterval : std::chrono::hours(24);
+  qel::RStation station;
+  const WindowEventsHost::Clock::duration inTurnsBefore = host.inTurns;
+  const double cpuBefore = threadCpuMs();
+  const WindowEventsHost::Clock::time_point start = WindowEventsHost::Clock::now();
+  const bool exported = qel::exportSpreadsheet(c, file.string(), &station) == c.selection.validCount;
+  side.elapsedMs += milliseconds(WindowEventsHost::Clock::now() - start);
+  side.cpuMs += threadCpuMs() - cpuBefore;
+  side.inTurnsMs += milliseconds(host.inTurns - inTurnsBefore);
+  side.turns += host.eventCalls;
+  host.processPendingEvents();
+  std::error_code ec;
+  fs::remove(file, ec);
+  return exported;
+}
+
+// The same export of the same collection in one host under a shown main
+// window, with events at the window's pace and without, in one process, so
+// that both sides meet the same placement of its memory, the same caches
+// and the same state of the machine, which differ between processes by
+// far more than the events cost. The exports alternate in blocks of with,
+// without, without, with, so that a drift of the machine's pace within a
+// block falls on both sides alike. The first export of the process pays
+// for the first touch of its heap and code and the window's first paint of
+// the bar: it runs before them, untimed, with events, so that it warms what
+// both sides run.
+void BM_ExportDataWithAndWithoutEvents(benchmark::State& state) {
   const fs::path dir = eventsPairingFolder();
   fs::create_directories(dir / "tmp");
   {
     WindowEventsHost host((dir / "tmp").string());
     host.runStatus().setBatchMode(2);
-    host.eventsEvery = eventsEvery;
     qel::RCollection c(host, host.currentStation());
-    readThrough(millionStationCollection());
-    if (c.openFile(millionStationCollection() + ".var") != 0) state.SkipWithError("the collection did not open");
-    std::vector<qel::StationListEntry> all(static_cast<size_t>(c.stationCount));
-    for (int k = 1; k <= c.stationCount; ++k) all[static_cast<size_t>(k) - 1] = {k, 0, 0, 0.0f, 0.0f};
-    c.clearValidStations();
-    c.appendValidStations(all.data(), c.stationCount);
-    qel::RStation station;
-    // The window shown and painted, as the user sees it before a command.
-    host.processPendingEvents();
-    host.inTurns = {};
-    int turns = 0;
-    host.onEvents = [&](int) { ++turns; };
-    for (auto _ : state)
-      for (int k = 1; k <= kExportsPerRun; ++k)
-        if (qel::exportSpreadsheet(c, (dir / ("million" + std::to_string(k) + ".txt")).string(), &station) !=
-            c.stationCount)
-          state.SkipWithError("export failed");
-    state.counters["turns"] = turns;
-    state.counters["in turns ms"] = 1000.0 * std::chrono::duration<double>(host.inTurns).count();
+    if (!openEventsPairingCollection(host, c)) state.SkipWithError("the collection did not open");
+    const fs::path sheet = dir / "part.txt";
+    SideTimes with, without, warmUp;
+    for (auto _ : state) {
+      bool exported = exportTimed(host, c, sheet, true, warmUp);
+      for (int k = 0; k < 2 * kExportsPerSide; ++k) {
+        const bool withEvents = k % 4 == 0 || k % 4 == 3;
+        exported = exportTimed(host, c, sheet, withEvents, withEvents ? with : without) && exported;
+      }
+      if (!exported) state.SkipWithError("export failed");
+    }
+    state.counters["with events ms"] = with.elapsedMs;
+    state.counters["without events ms"] = without.elapsedMs;
+    state.counters["with events CPU ms"] = with.cpuMs;
+    state.counters["without events CPU ms"] = without.cpuMs;
+    state.counters["with / without"] = with.elapsedMs / without.elapsedMs;
+    state.counters["with / without CPU"] = with.cpuMs / without.cpuMs;
+    state.counters["in turns ms"] = with.inTurnsMs;
+    state.counters["turns"] = with.turns;
   }
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
 
-// Events let through at the window's pace against never: a pace no export
-// reaches. The same host, window and work otherwise, so that the difference
-// is what the events cost.
-void BM_ExportDataWithEvents(benchmark::State& state) { exportMillionStations(state, qel::kWindowEventInterval); }
-void BM_ExportDataWithoutEvents(benchmark::State& state) { exportMillionStations(state, std::chrono::hours(24)); }
-
 BENCHMARK(BM_ExportDataBeyondOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExportDataWithEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExportDataWithoutEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportDataWithAndWithoutEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Export, spreadsheet, qel::exportSpreadsheet, "out.txt")
     ->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Export, q4x, qel::exportQ4xListing, "out.q4x")

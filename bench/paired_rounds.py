@@ -82,20 +82,23 @@ PAIRINGS = [
      ours("bench_export_bench", "^BM_ExportDataBeyondOpen/"),
      script("peer_export_table.py", [EXPORTED], r"pandas to_csv of the exported table .*: ([0-9.]+) ms", HERE), 0.8),
     ("the same export with events against without",
-     "both: the spreadsheet export of that collection four times in one host under a shown main window, the "
-     "first run in a new process, the collection read through before and the files written on a memory file "
-     "system; ours: events let through at the window's pace; peer: never",
-     ours("bench_export_bench", "^BM_ExportDataWithEvents/"), ours("bench_export_bench", "^BM_ExportDataWithoutEvents/"),
-     1.1),
+     "both: the spreadsheet export of a tenth of that collection, 64 times a side in one host under a shown "
+     "main window, in one new process, alternately with and without events (blocks of with, without, without, "
+     "with, after an untimed warm-up export), the collection read through before and the files written on a "
+     "memory file system; ours: the sum of the exports letting events through at the window's pace; peer: of "
+     "those never",
+     ours("bench_export_bench", "^BM_ExportDataWithAndWithoutEvents/", "with events ms"),
+     same_run("without events ms"), 1.1),
     ("the same export with events against without, CPU time",
      "as above, the CPU time of the exporting thread: what the events cost where a loaded machine makes the "
      "elapsed times wander",
-     ours("bench_export_bench", "^BM_ExportDataWithEvents/", "cpu_time"),
-     ours("bench_export_bench", "^BM_ExportDataWithoutEvents/", "cpu_time"), 1.1),
+     ours("bench_export_bench", "^BM_ExportDataWithAndWithoutEvents/", "with events CPU ms"),
+     same_run("without events CPU ms"), 1.1),
     ("the same export with events: the time inside its turns against the whole export",
-     "ours: what the bar's moves and the event loop took at the turns, timed inside the one run, so that no "
-     "second process meets another load of the machine; peer: the elapsed time of that export",
-     ours("bench_export_bench", "^BM_ExportDataWithEvents/", "in turns ms"), same_run("real_time"), None),
+     "ours: what the bar's moves and the event loop took at the turns of the exports with events; peer: the "
+     "elapsed time of those exports",
+     ours("bench_export_bench", "^BM_ExportDataWithAndWithoutEvents/", "in turns ms"), same_run("with events ms"),
+     None),
     ("one header read per station, 10^5 stations",
      "both: reading every header of a collection one station at a time; peer: through the C library's buffer",
      ours("bench_collection_read_bench", "^BM_OpenAndReadAllHeaders/"),
