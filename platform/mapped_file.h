@@ -1,10 +1,11 @@
 #pragma once
-// A whole file mapped read-only into memory. Reading a large file this way
-// touches only the page cache's pages: no buffer of its size is allocated,
-// zeroed and copied into, which on a first view costs more than the reading.
-// A small file is read into memory of its own instead: mapping it and
-// unmapping it again (which makes every processor of the program drop its
-// view of the pages) would cost more than copying its few pages.
+// A file, or a range of one, mapped read-only into memory. Reading a large
+// file this way touches only the page cache's pages: no buffer of its size
+// is allocated, zeroed and copied into, which on a first view costs more
+// than the reading. A small one is read into memory of its own instead:
+// mapping it and unmapping it again (which makes every processor of the
+// program drop its view of the pages) would cost more than copying its few
+// pages.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -38,10 +38,10 @@ class BatchSpill {
   // system cannot give them).
   platform::MappedFile view(int64_t pos, size_t n) const { return platform::MappedFile(fd_, pos, n); }
   // The bytes [pos, pos + n) no longer needed, and no view of them open:
-  // their pages go back to the system at once, for the writes that follow to take instead of fresh
-  // ones (on a virtual machine, memory the system has not used lately
-  // costs many times a copy). False where the file system keeps them until
-  // the file goes.
+  // their pages go back to the system at once, for the writes that follow
+  // to take instead of fresh ones (on a virtual machine, memory the system
+  // has not used lately costs many times a copy). False where the file
+  // system keeps them until the file goes.
   bool release(int64_t pos, size_t n) const;
 
  private:
