@@ -196,13 +196,17 @@ bool moveAsASortDoes(const std::vector<std::string>& files, const fs::path& dir)
   qel::BatchSpill spill(dir.string(), partBytes, buffers.data(), buffers.size());
   std::vector<unsigned char> window(kMovedWindow);
   size_t piece = 0;
-  for (const std::string& file : files) {
-    const int fd = ::open(file.c_str(), O_RDONLY);
-    for (ssize_t got; (got = ::read(fd, window.data(), window.size())) > 0;)
+  for (size_t f = 0; f < files.size(); ++f) {
+    const int fd = ::open(files[f].c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    size_t moved = 0;
+    for (ssize_t got; (got = ::read(fd, window.data(), window.size())) > 0; moved += static_cast<size_t>(got))
       for (size_t at = 0; at < static_cast<size_t>(got); at += kMovedPiece)
         spill.add(piece++ % parts, window.data() + at, std::min(kMovedPiece, static_cast<size_t>(got) - at));
     ::close(fd);
+    if (moved != fileBytes[f]) return false;
   }
+  // A piece the spill could not take leaves it no longer good, which flush reports.
   if (!spill.flush()) return false;
   std::array<int, 2> out{};
   for (size_t f = 0; f < out.size(); ++f)
