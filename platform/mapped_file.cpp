@@ -24,10 +24,6 @@ MappedFile::MappedFile(const std::string& path) {
   ::close(fd);
 }
 
-MappedFile::MappedFile(int fd, int64_t offset, size_t size) {
-  if (offset >= 0) map(fd, offset, size);
-}
-
 namespace {
 
 // Files up to this size are read, larger ones mapped.
@@ -36,7 +32,8 @@ constexpr size_t kReadBelowBytes = 256 * 1024;
 // The file's bytes [offset, offset + size) into bytes; false when it did not give them all.
 bool readWhole(int fd, int64_t offset, unsigned char* bytes, size_t size) {
   for (size_t done = 0; done < size;) {
-    const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    const auto at = static_cast<off_t>(offset + static_cast<int64_t>(done));
+    const ssize_t n = ::pread(fd, bytes + done, size - done, at);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
@@ -58,6 +55,12 @@ void MappedFile::map(int fd) {
   if (size >= 0) map(fd, 0, static_cast<size_t>(size));
 }
 
+MappedFile::MappedFile(int fd, int64_t offset, size_t size) {
+  // A range that runs past the file's end would fault where it is read, not here.
+  const int64_t end = sizeOf(fd);
+  if (offset >= 0 && end >= 0 && offset + static_cast<int64_t>(size) <= end) map(fd, offset, size);
+}
+
 void MappedFile::map(int fd, int64_t offset, size_t size) {
   if (size == 0) {
     open_ = true;
@@ -72,10 +75,7 @@ void MappedFile::map(int fd, int64_t offset, size_t size) {
     open_ = true;
     return;
   }
-  // A mapping starts at a page; a range that runs past the file's end would
-  // fault where it is read, not here.
-  const int64_t end = sizeOf(fd);
-  if (end < 0 || offset + static_cast<int64_t>(size) > end) return;
+  // A mapping starts at a page.
   const auto page = static_cast<int64_t>(::sysconf(_SC_PAGESIZE));
   const int64_t start = offset / page * page;
   const size_t length = size + static_cast<size_t>(offset - start);

@@ -37,6 +37,7 @@ class MappedFile {
 
  private:
   void map(int fd);
+  // The bytes [offset, offset + size), which the file holds.
   void map(int fd, int64_t offset, size_t size);
   void release();
 
