@@ -368,7 +368,8 @@ void RCollection::finishStationRead(int n, RStation& station, int mode) {
   station.number = n;
   station.collection = this;
   if (mode == 1) {
-    if (selection.criteria.qualityLimit < 8) station.applyQualityFilter(static_cast<uint8_t>(selection.criteria.qualityLimit), bromlet::xmiss);
+    if (selection.criteria.qualityLimit < 8)
+      station.applyQualityFilter(static_cast<uint8_t>(selection.criteria.qualityLimit), bromlet::xmiss);
     if (variables().varCount > variables().storedVarCount && derivedEngine_) derivedEngine_(station, bromlet::xmiss);
     if (selection.criteria.validateVar >= 1) station.applySampleValidation(selection.criteria, bromlet::xmiss);
   }

@@ -140,7 +140,8 @@ void LayoutEditor::drawLayoutGrid(int markChanged) {
     caption(p, 2, axisVariableCaption(collection_, mode, w.yVar), c.offset - 0.1f, c.position + 0.5f * c.height,
             90.0f, size);
     if (w.zVar != 0)
-      caption(p, 6, getWindowZLabel(collection_.variables(), mode, w), c.offset, c.position + c.height + 0.1f, 0.0f, size);
+      caption(p, 6, getWindowZLabel(collection_.variables(), mode, w), c.offset, c.position + c.height + 0.1f, 0.0f,
+              size);
     title(p, platform::cformat("Window %d", n), c);
     bromlet::CopyRectPix(w.pixelBox, &w.xPixPerUser, &w.yPixPerUser);
     w.painted = 1;

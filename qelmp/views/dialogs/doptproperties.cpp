@@ -104,8 +104,9 @@ doptpropertiesDlg::doptpropertiesDlg(ViewModel& model, QWidget* parent)
       collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),
       window_(&model_.window(viewMode_, index_ + 1)),
       gridding_(&model_.griddingOf(viewMode_, index_ + 1)) {
-  setWindowTitle(QString::fromStdString(platform::cformat(
-      "Properties Window %d - %s", index_ + 1, windowZVariable(collection_->variables(), viewMode_, window_->zVar).name)));
+  setWindowTitle(QString::fromStdString(
+      platform::cformat("Properties Window %d - %s", index_ + 1,
+                        windowZVariable(collection_->variables(), viewMode_, window_->zVar).name)));
   const ContourLevelDef* stored = model_.levelsOf(viewMode_, index_ + 1);
   levels_.assign(stored, stored + std::clamp(gridding_->levelCount, 0, kMaxContourLevels));
   CheckBox1->setChecked(false);

@@ -128,8 +128,8 @@ void RPopupWin::measure() {
       const int field = strip.hoveredField();
       const auto& fields = strip.text().fields;
       if (field < 0 || field >= static_cast<int>(fields.size())) break;
-      text_ = formatValueText(c.selection, c.variables(), model_.isoSurfaces, s, current.cursor(), fields[static_cast<size_t>(field)].variable,
-                              mode, kValueTextLength);
+      text_ = formatValueText(c.selection, c.variables(), model_.isoSurfaces, s, current.cursor(),
+                              fields[static_cast<size_t>(field)].variable, mode, kValueTextLength);
       w_ = static_cast<int>(1.07 * layoutWidth(metrics, platform::toQString(text_)));
       h_ = static_cast<int>(1.25 * 1.2 * th);
       x_ = (fields[static_cast<size_t>(field)].endColumn + 1) * strip.charWidth() - w_ / 3;

@@ -70,7 +70,8 @@ void StationMapView::placeMarkers() {
   const int limit = selection_.criteria.qualityLimit;
   const auto value = [&](int var) {
     if (mode == kViewSurface)
-      return SurfaceTableRow(selection_, variables_, model.isoSurfaces, static_cast<size_t>(cursor.index - 1)).value(var);
+      return SurfaceTableRow(selection_, variables_, model.isoSurfaces, static_cast<size_t>(cursor.index - 1))
+          .value(var);
     if (var == 0) return mode == kViewSection ? distance : bromlet::xmiss;
     return acceptedValue(station, var, sample, limit);
   };

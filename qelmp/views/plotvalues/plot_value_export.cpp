@@ -268,7 +268,8 @@ int exportWindowField(PlotValueContext& context, const std::string& dir, const s
   if (sectionOrder) bromlet::OAWriteData(base.c_str(), &set, includeMissingZ);
   const std::string zTitle = getWindowZLabel(c.variables(), mode, w);
   w.plotMode = w.zVar > 0 ? 2 : 0;
-  const std::string xTitle = windowVariableLabel(c.variables(), mode, w.xVar), yTitle = windowVariableLabel(c.variables(), mode, w.yVar);
+  const std::string xTitle = windowVariableLabel(c.variables(), mode, w.xVar),
+                    yTitle = windowVariableLabel(c.variables(), mode, w.yVar);
   setupWindowGrid(set, w, xTitle.c_str(), yTitle.c_str(), zTitle.c_str());
   if (w.plotMode == 2) {
     bromlet::OAWriteGrid(base.c_str(), &set);

@@ -44,8 +44,8 @@ float bottomHeldWithin(float v, float min, float max) {
 
 }  // namespace
 
-void writePSSectionTopography(QPainter* p, PostScriptStream* ps, const VariableSet& variables, const SectionDefinition& s,
-                              const WindowSettings* w) {
+void writePSSectionTopography(QPainter* p, PostScriptStream* ps, const VariableSet& variables,
+                              const SectionDefinition& s, const WindowSettings* w) {
   const int n = std::min(s.topographyCount, kSectionTopographyPoints);
   const BottomAxis axis = bottomAxis(variables, w);
   if (n < 2 || axis == BottomAxis::None) return;

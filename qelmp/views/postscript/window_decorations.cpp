@@ -79,7 +79,8 @@ std::string isopycnalLabel(float referencePressure) {
   return label;
 }
 
-void writePSIsopycnals(QPainter* p, PostScriptStream* ps, const VariableSet& variables, int viewMode, const WindowSettings& w) {
+void writePSIsopycnals(QPainter* p, PostScriptStream* ps, const VariableSet& variables, int viewMode,
+                       const WindowSettings& w) {
   const float s = static_cast<float>(DfltFontSize(w.xLengthCm, w.yLengthCm)) * 0.92f;
   if (ps) ps->write("\n%%PS-OBJECT: QEL_Isopycnals begin\n");
   float xs[kIsopycnalNodes], ys[kIsopycnalNodes];

@@ -133,7 +133,8 @@ void SectionController::setup(int interactive) {
     picked.clear();
     for (const SelListEntry& e : found.entries) picked.append(e);
     cursor.index = found.entries.front().listPosition;
-    s.topographyCount = buildSectionTopography(s, c.host(), run_, picked, ready_, host_.includeDirectory() + "Etopo.cdt");
+    s.topographyCount =
+        buildSectionTopography(s, c.host(), run_, picked, ready_, host_.includeDirectory() + "Etopo.cdt");
 
     VariableDef& coordinate = c.variablesToWrite({}).vars[0];
     labelSectionCoordinate(coordinate, s.coordinateKind);

@@ -104,7 +104,8 @@ inline std::string arrowFaults(const QImage& image, const WindowSettings& w) {
 inline int arrowHuePixels(const QImage& image, const WindowSettings& w) {
   int count = 0;
   for (int y = w.pixelBox[1]; y <= w.pixelBox[3]; ++y)
-    for (int x = w.pixelBox[0]; x <= w.pixelBox[2]; ++x) count += image.valid(x, y) && arrowHue(image.pixel(x, y)) ? 1 : 0;
+    for (int x = w.pixelBox[0]; x <= w.pixelBox[2]; ++x)
+      count += image.valid(x, y) && arrowHue(image.pixel(x, y)) ? 1 : 0;
   return count;
 }
 

@@ -85,9 +85,11 @@ TEST_F(PopupCollectionTest, SampleRowsAreColouredByTheirFlags) {
 TEST_F(PopupCollectionTest, ValueTextsNameVariableValueAndQuality) {
   EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 2, kViewStation, 255),
             "2: Temperature [C]= 4.5    QF= questionable");
-  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 3, kViewStation, 255), "3: Oxygen [umol/kg]= 210    QF= bad");
+  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 3, kViewStation, 255),
+            "3: Oxygen [umol/kg]= 210    QF= bad");
   cursor.sample = 2;
-  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 2, kViewStation, 255), "2: Temperature [C]= no data");
+  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 2, kViewStation, 255),
+            "2: Temperature [C]= no data");
   EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 2, kViewStation, 6), "2: Tem");
   writableVariables(c).isoVarCount = 5;
   writableVariables(c).isoVars[4].variable = 2;
@@ -95,9 +97,11 @@ TEST_F(PopupCollectionTest, ValueTextsNameVariableValueAndQuality) {
   surfaces.values.assign(5, 0.0f);
   surfaces.values[4] = 314.159f;
   surfaces.valid = true;
-  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 4, kViewSurface, 255), "Temperature at 27.5: 314.16");
+  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 4, kViewSurface, 255),
+            "Temperature at 27.5: 314.16");
   surfaces.values[4] = bromlet::xmiss;
-  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 4, kViewSurface, 255), "Temperature at 27.5: no data");
+  EXPECT_EQ(formatValueText(c.selection, c.variables(), surfaces, s, cursor, 4, kViewSurface, 255),
+            "Temperature at 27.5: no data");
 }
 
 TEST_F(PopupCollectionTest, CriteriaRowsShowTheSelection) {
