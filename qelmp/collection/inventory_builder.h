@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -17,17 +16,16 @@
 namespace qel {
 
 // A cruise label and station type as one key, without building a string
-// per station: the label's bytes up to its end, then the type's, the rest 0.
-using CruiseKey = std::array<char, sizeof StationHeader::cruise + sizeof StationHeader::type>;
+// per station: the label's bytes up to its end, then the type's, the rest
+// 0, in three words.
+using CruiseKey = std::array<uint64_t, 3>;
+static_assert(sizeof(CruiseKey) >= sizeof StationHeader::cruise + sizeof StationHeader::type);
 CruiseKey cruiseKey(const char* label, const char* type);
-// Three words mixed by multiplication: a hash over every byte cost more
+// The three words mixed by multiplication: a hash over every byte cost more
 // than the look-up it serves (one per station of a pass over every header).
 struct CruiseKeyHash {
   size_t operator()(const CruiseKey& key) const {
-    uint64_t words[3] = {};
-    static_assert(sizeof words >= sizeof(CruiseKey));
-    std::memcpy(words, key.data(), key.size());
-    const uint64_t mixed = (words[0] * 0x9e3779b97f4a7c15u ^ words[1]) * 0xc2b2ae3d27d4eb4fu ^ words[2];
+    const uint64_t mixed = (key[0] * 0x9e3779b97f4a7c15u ^ key[1]) * 0xc2b2ae3d27d4eb4fu ^ key[2];
     return static_cast<size_t>((mixed * 0x165667b19e3779f9u) >> 17 ^ mixed);
   }
 };
