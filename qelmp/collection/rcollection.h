@@ -579,6 +579,14 @@ class RCollection {
   // v, the missing marker where the station lacks the variable.
   void settleStoredHeader(StationHeader& header, int samples,
                           const std::function<float(int variable, int sample)>& valueAt) const;
+  // The same with deepestColumn (deepestDepthColumn) looked up once for a
+  // pass that stores many stations.
+  void settleStoredHeader(StationHeader& header, int samples, int deepestColumn,
+                          const std::function<float(int variable, int sample)>& valueAt) const;
+  // The stored variable whose largest value is a stored station's deepest
+  // depth, 0 when none is settled: a hydrographic collection's depth
+  // column (depthColumn), unless its variable 1 counts time.
+  int deepestDepthColumn() const;
   // The stored variable that holds the samples' depth: variable 1, unless
   // it is no depth or pressure (countsDepth) and a later one is.
   int depthColumn() const;

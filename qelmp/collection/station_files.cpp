@@ -492,13 +492,22 @@ StationWriteResult RCollection::writeStation(int n, RStation* station, int sortS
 
 void RCollection::settleStoredHeader(StationHeader& h, int samples,
                                       const std::function<float(int, int)>& valueAt) const {
-  if (h.type[0] == '\0' || std::strchr(h.type, '*'))
-    setHeaderText(h.type, sizeof h.type, samples <= kTypeSplitSamples ? "B" : "C");
+  settleStoredHeader(h, samples, deepestDepthColumn(), valueAt);
+}
+
+int RCollection::deepestDepthColumn() const {
   // A time series keeps the instrument depth its reader gave: its first
   // variable is the time, no depth.
-  if (type != "HYD" || countsTime(variables().vars[1]) || samples < 1) return;
+  if (type != "HYD" || countsTime(variables().vars[1])) return 0;
+  return depthColumn();
+}
+
+void RCollection::settleStoredHeader(StationHeader& h, int samples, int column,
+                                      const std::function<float(int, int)>& valueAt) const {
+  if (h.type[0] == '\0' || std::strchr(h.type, '*'))
+    setHeaderText(h.type, sizeof h.type, samples <= kTypeSplitSamples ? "B" : "C");
+  if (column == 0 || samples < 1) return;
   // The samples lie in the order of variable 1: its last value is its largest.
-  const int column = depthColumn();
   float deepest = valueAt(column, samples - 1);
   for (int i = 0; column != 1 && i < samples - 1; ++i) {
     const float depth = valueAt(column, i);

@@ -43,7 +43,7 @@ int presentValues(const unsigned char* values, int samples) {
 }  // namespace
 
 StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& target, OrderedStationReader& stations)
-    : source_(source), target_(target), stations_(stations) {
+    : source_(source), target_(target), stations_(stations), deepestColumn_(target.deepestDepthColumn()) {
   records_.reserve(kRunStations * static_cast<size_t>(target.fileFormat.hobRecordSize));
   blocks_.reserve(kRunStations);
   gathered_ = std::make_unique_for_overwrite<unsigned char[]>(kRunBytes);
@@ -138,7 +138,7 @@ StoredStationCopier::Result StoredStationCopier::copyNext(RStation& work) {
     ++blocks;
   }
   // The block holds variable 1, then each variable the station has.
-  target_.settleStoredHeader(h, samples, [block, counts, samples](int v, int i) {
+  target_.settleStoredHeader(h, samples, deepestColumn_, [block, counts, samples](int v, int i) {
     if (v == 1) return valueAt(block, i);
     if (counts[v] <= 0) return bromlet::xmiss;
     const auto blocksBefore = 1 + std::count_if(counts + 2, counts + v, [](int16_t n) { return n > 0; });

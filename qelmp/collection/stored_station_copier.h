@@ -60,6 +60,7 @@ class StoredStationCopier {
   RCollection& source_;
   RCollection& target_;
   OrderedStationReader& stations_;
+  const int deepestColumn_;  // the target's, looked up once: its variables stay
   // The run: stations copied, not yet written; their blocks in the batch,
   // those that follow one another there as one piece, or gathered.
   std::vector<unsigned char> records_;
