@@ -1,10 +1,13 @@
 #include "qelmp/collection/ordered_station_reader.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
 
+#include "bromlet/byteorder.h"
 #include "qelmp/collection/batch_spill.h"
 #include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/collection_host.h"
@@ -158,21 +161,21 @@ bool OrderedStationReader::spillBatches() {
     }
     regionBytes_[k] = partBytes[2 * k] + partBytes[2 * k + 1];
   }
+  for (size_t k = 0; k < batches; ++k)
+    if (batchEnds_[k] - batchStart(k) > kLocalMask) return false;
   bytes_ = platform::LargePageBlock(batchBytes_);
   if (!bytes_.data()) throw std::bad_alloc();
   spill_ = std::make_unique<BatchSpill>(collection_.host_.temporaryDirectory(), partBytes, bytes_.data(),
                                         bytes_.size());
-  spilledRead_.assign(order_.size(), Read::Done);
-  spilledRecordAt_.resize(order_.size());
-  spilledBlockAt_.resize(order_.size());
+  planBatchLookup();
+  recordArrivals_.resize(order_.size());
+  blockArrivals_.resize(order_.size());
 
   std::vector<uint64_t> byPlace(order_.size());
   for (size_t i = 0; i < order_.size(); ++i) byPlace[i] = packed(static_cast<uint32_t>(order_[i].number), i);
   sortWhileBuffersEmpty(byPlace);
   bool blocksFollow = true;
-  for (size_t k = 1; k < byPlace.size() && blocksFollow; ++k)
-    blocksFollow = order_[byPlace[k - 1] & 0xffffffffu].dataOffset <= order_[byPlace[k] & 0xffffffffu].dataOffset;
-  if (!spillRecords(byPlace) || !spill_->flush()) return false;
+  if (!spillRecords(byPlace, blocksFollow) || !spill_->flush()) return false;
   if (!blocksFollow) {
     for (size_t i = 0; i < order_.size(); ++i) byPlace[i] = packed(static_cast<uint32_t>(order_[i].dataOffset), i);
     sortWhileBuffersEmpty(byPlace);
@@ -192,38 +195,60 @@ void OrderedStationReader::sortWhileBuffersEmpty(std::vector<uint64_t>& byPlace)
   sortByKey(byPlace, scratch.data());
 }
 
-void OrderedStationReader::prefetchSpillEntries(const std::vector<uint64_t>& inFileOrder, size_t k) const {
-  if (k >= inFileOrder.size()) return;
-  const size_t i = inFileOrder[k] & 0xffffffffu;
-  __builtin_prefetch(&order_[i]);
-  __builtin_prefetch(&spilledRead_[i]);
-  __builtin_prefetch(&spilledRecordAt_[i]);
-  __builtin_prefetch(&spilledBlockAt_[i]);
+void OrderedStationReader::planBatchLookup() {
+  batchAtStride_.resize((order_.size() >> kStrideShift) + 1);
+  for (size_t k = 0, batch = 0; k < batchAtStride_.size(); ++k) {
+    while (batchEnds_[batch] <= k << kStrideShift && batch + 1 < batchEnds_.size()) ++batch;
+    batchAtStride_[k] = static_cast<uint32_t>(batch);
+  }
+  arrived_.assign(batchEnds_.size(), ArrivalCounts{});
+}
+
+bool OrderedStationReader::blocksFollowNumbers(const std::vector<uint64_t>& byNumber) const {
+  for (size_t k = 1; k < byNumber.size(); ++k)
+    if (order_[byNumber[k - 1] & 0xffffffffu].dataOffset > order_[byNumber[k] & 0xffffffffu].dataOffset) return false;
+  return true;
 }
 
 size_t OrderedStationReader::batchOf(size_t i) const {
-  return static_cast<size_t>(std::upper_bound(batchEnds_.begin(), batchEnds_.end(), i) - batchEnds_.begin());
+  size_t batch = batchAtStride_[i >> kStrideShift];
+  while (batchEnds_[batch] <= i) ++batch;
+  return batch;
 }
 
-bool OrderedStationReader::spillRecords(const std::vector<uint64_t>& byNumber) {
+size_t OrderedStationReader::batchStart(size_t batch) const { return batch == 0 ? 0 : batchEnds_[batch - 1]; }
+
+void OrderedStationReader::arrive(std::vector<uint32_t>& arrivals, uint32_t& count, size_t batch, size_t i,
+                                  Read read) {
+  const size_t begin = batchStart(batch);
+  arrivals[begin + count++] = static_cast<uint32_t>(i - begin) | uint32_t{static_cast<uint8_t>(read)} << kReadShift;
+}
+
+bool OrderedStationReader::spillRecords(const std::vector<uint64_t>& byNumber, bool& blocksFollow) {
   const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
+  // Whether the blocks follow the records is seen in the records as they
+  // pass where they are laid out as in memory; elsewhere the stations are
+  // looked at in the order of their numbers.
+  const bool recordsTellOffsets =
+      collection_.fileByteOrder() == bromlet::hostByteOrder() && !collection_.fileFormat.solDateOrder;
+  if (!recordsTellOffsets) blocksFollow = blocksFollowNumbers(byNumber);
+  int32_t lastOffset = INT32_MIN;
   bool beyondEnd = false;
-  for (size_t k = 0; k < byNumber.size(); ++k) {
-    const uint64_t p = byNumber[k];
+  for (const uint64_t p : byNumber) {
     const size_t i = p & 0xffffffffu;
-    prefetchSpillEntries(byNumber, k + kStationsAhead);
     // The number is the key: no look at the station far off in the order.
     const auto number = static_cast<int>(p >> 32);
     const unsigned char* record =
         recordWindow_->at(headerRecordPosition(number, static_cast<int>(recordSize)), recordSize, beyondEnd);
-    if (!record) {
-      spilledRead_[i] = Read::RecordFailed;
-      continue;
+    if (record && recordsTellOffsets) {
+      int32_t offset;
+      std::memcpy(&offset, record + offsetof(StationHeader, dataOffset), sizeof offset);
+      blocksFollow = blocksFollow && offset >= lastOffset;
+      lastOffset = offset;
     }
-    const size_t part = 2 * batchOf(i);
-    const int64_t at = spill_->add(part, record, recordSize);
-    if (at < 0) return false;
-    spilledRecordAt_[i] = static_cast<uint32_t>(at - spill_->partStart(part));
+    const size_t batch = batchOf(i);
+    arrive(recordArrivals_, arrived_[batch].records, batch, i, record ? Read::Done : Read::RecordFailed);
+    if (record && spill_->add(2 * batch, record, recordSize) < 0) return false;
   }
   return true;
 }
@@ -231,22 +256,21 @@ bool OrderedStationReader::spillRecords(const std::vector<uint64_t>& byNumber) {
 bool OrderedStationReader::spillBlocks(const std::vector<uint64_t>& byOffset) {
   bool beyondEnd = false;
   for (size_t k = 0; k < byOffset.size(); ++k) {
+    // The one look at the station far off in the order: fetched ahead.
+    if (k + kStationsAhead < byOffset.size()) __builtin_prefetch(&order_[byOffset[k + kStationsAhead] & 0xffffffffu]);
     const size_t i = byOffset[k] & 0xffffffffu;
-    prefetchSpillEntries(byOffset, k + kStationsAhead);
     const StoredStation& s = order_[i];
     // A station without values has no block; a count below zero is the
-    // record's damage, which next() reports.
-    if (spilledRead_[i] != Read::Done || s.valueCount <= 0) continue;
+    // record's damage, which next() reports. A station whose record could
+    // not be read takes its block along all the same: which those are is
+    // known only in the batch.
+    if (s.valueCount <= 0) continue;
     const size_t n = blockBytes(s);
     const unsigned char* block = blockWindow_->at(s.dataOffset, n, beyondEnd);
-    if (!block) {
-      spilledRead_[i] = beyondEnd ? Read::BlockBeyondEnd : Read::BlockFailed;
-      continue;
-    }
-    const size_t part = 2 * batchOf(i);
-    const int64_t at = spill_->add(part + 1, block, n);
-    if (at < 0) return false;
-    spilledBlockAt_[i] = static_cast<uint32_t>(at - spill_->partStart(part));
+    const size_t batch = batchOf(i);
+    arrive(blockArrivals_, arrived_[batch].blocks, batch, i,
+           block ? Read::Done : beyondEnd ? Read::BlockBeyondEnd : Read::BlockFailed);
+    if (block && spill_->add(2 * batch + 1, block, n) < 0) return false;
   }
   return true;
 }
@@ -257,10 +281,42 @@ bool OrderedStationReader::loadSpilledBatch(size_t batch) {
   if (!spilledBatch_.isOpen()) return false;
   spilledPart_ = batch;
   batch_ = spilledBatch_.data();
-  read_.assign(spilledRead_.begin() + batchBegin_, spilledRead_.begin() + batchEnd_);
-  recordAt_.assign(spilledRecordAt_.begin() + batchBegin_, spilledRecordAt_.begin() + batchEnd_);
-  blockAt_.assign(spilledBlockAt_.begin() + batchBegin_, spilledBlockAt_.begin() + batchEnd_);
+  placeSpilledBatch(batch);
   return true;
+}
+
+void OrderedStationReader::placeSpilledBatch(size_t batch) {
+  const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
+  const size_t stations = batchEnd_ - batchBegin_;
+  read_.assign(stations, Read::Done);
+  recordAt_.assign(stations, 0);
+  blockAt_.assign(stations, 0);
+  // Each part holds its stations in the order they arrived, the order the
+  // arrivals list.
+  const uint32_t* records = recordArrivals_.data() + batchBegin_;
+  size_t at = 0;
+  for (uint32_t k = 0; k < arrived_[batch].records; ++k) {
+    const size_t i = records[k] & kLocalMask;
+    if (const auto read = static_cast<Read>(records[k] >> kReadShift); read != Read::Done) {
+      read_[i] = read;
+      continue;
+    }
+    recordAt_[i] = at;
+    at += recordSize;
+  }
+  // The blocks' part follows that of the records, sized for every record.
+  at = static_cast<size_t>(spill_->partStart(2 * batch + 1) - spill_->partStart(2 * batch));
+  const uint32_t* blocks = blockArrivals_.data() + batchBegin_;
+  for (uint32_t k = 0; k < arrived_[batch].blocks; ++k) {
+    const size_t i = blocks[k] & kLocalMask;
+    if (const auto read = static_cast<Read>(blocks[k] >> kReadShift); read != Read::Done) {
+      // A record that could not be read is the station's first damage.
+      if (read_[i] == Read::Done) read_[i] = read;
+      continue;
+    }
+    blockAt_[i] = at;
+    at += blockBytes(order_[batchBegin_ + i]);
+  }
 }
 
 void OrderedStationReader::releaseSpilledBatch() {

@@ -76,19 +76,29 @@ class OrderedStationReader {
   // Sorts packed key and index (sortByKey), the batch memory as scratch
   // where the spill's buffers in it are empty and it has room.
   void sortWhileBuffersEmpty(std::vector<uint64_t>& byPlace);
+  // The batch of the station at index of order_, found through
+  // batchAtStride_ (planBatchLookup), not by a search.
+  void planBatchLookup();
   size_t batchOf(size_t index) const;
-  // What the spill passes touch of the station at k of their order, fetched
-  // ahead: the order in the files is far from that of order_.
-  void prefetchSpillEntries(const std::vector<uint64_t>& inFileOrder, size_t k) const;
+  size_t batchStart(size_t batch) const;
+  // Station index of order_, of batch, noted as the next to arrive in the
+  // batch's part (count: how many have) with how its reading went.
+  void arrive(std::vector<uint32_t>& arrivals, uint32_t& count, size_t batch, size_t index, Read read);
   // The records, then the blocks, of the stations packed in the order of
-  // their files into the spill; false when it failed.
-  bool spillRecords(const std::vector<uint64_t>& byNumber);
+  // their files into the spill; false when it failed. blocksFollow: set to
+  // whether the blocks lie in the data file in the order of the records.
+  bool spillRecords(const std::vector<uint64_t>& byNumber, bool& blocksFollow);
   bool spillBlocks(const std::vector<uint64_t>& byOffset);
+  // The same, from the order's stations (byNumber: sorted by number).
+  bool blocksFollowNumbers(const std::vector<uint64_t>& byNumber) const;
   void loadBatch();
   bool loadSpilledBatch(size_t batch);
   // The spill's part of the batch last loaded from it given back, its
   // stations done with.
   void releaseSpilledBatch();
+  // Where each station of the batch just loaded lies in its part, and how
+  // its reading went, from the order its record and block arrived in.
+  void placeSpilledBatch(size_t batch);
   void loadBatchThroughWindows();
   // The batch's indices (the low 32 bits) in the order of where they are
   // read from (key: a non-negative position); scratch: room for as many
@@ -114,14 +124,27 @@ class OrderedStationReader {
   std::vector<size_t> blockAt_;     // and its block
   platform::LargePageBlock bytes_;  // not filled in advance; kept for the batches that follow
   const unsigned char* batch_ = nullptr;  // the batch's records and blocks: in bytes_ or spilledBatch_
-  // The spill, with for every station of order_ how its reading went and
-  // where its record and block lie in its batch's part.
+  // The spill, with for each batch the order in which its stations'
+  // records, and their blocks, arrived in its parts: the spill's passes
+  // note each station where its batch's list goes on, not at its place in
+  // an array over all stations, which in the files' order is far from the
+  // last (a miss in memory per station). The lists of a batch take the
+  // batch's range of order_; an entry is the station's index in its batch
+  // (kLocalMask) with how its reading went above kReadShift.
+  static constexpr int kReadShift = 30;
+  static constexpr uint32_t kLocalMask = (uint32_t{1} << kReadShift) - 1;
+  static constexpr int kStrideShift = 10;
   std::unique_ptr<BatchSpill> spill_;
   platform::MappedFile spilledBatch_;
   size_t spilledPart_ = 0;  // the batch spilledBatch_ holds
-  std::vector<Read> spilledRead_;
-  std::vector<uint32_t> spilledRecordAt_;
-  std::vector<uint32_t> spilledBlockAt_;
+  std::vector<uint32_t> batchAtStride_;  // the batch of every 2^kStrideShift-th station of order_
+  std::vector<uint32_t> recordArrivals_;
+  std::vector<uint32_t> blockArrivals_;
+  struct ArrivalCounts {
+    uint32_t records = 0;
+    uint32_t blocks = 0;
+  };
+  std::vector<ArrivalCounts> arrived_;  // per batch
   std::vector<size_t> regionBytes_;  // per batch
   std::vector<uint64_t> byPlace_;
   std::vector<uint64_t> sortScratch_;  // for blocks out of the records' order

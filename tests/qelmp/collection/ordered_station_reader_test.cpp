@@ -153,6 +153,37 @@ TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
   }
 }
 
+// A header file cut short after the order was made (another program
+// shortened it): the stations whose records are gone are refused as
+// readStation refuses them; those around them in each batch keep their
+// records and blocks.
+TEST_F(OrderedStationReaderTest, RecordsCutOffAfterTheOrderWasMadeAreRefused) {
+  makeStations("cut");
+  const size_t recordSize = 80 + 2 * 3;
+  const int kept = kOrderedStations - 150;
+  for (const size_t batchBytes : {size_t{4096}, size_t{0}}) {
+    SCOPED_TRACE(batchBytes);
+    RCollection c(*host, host->currentStation());
+    ASSERT_EQ(reopen(c, "cut", false), 0);
+    const std::vector<StoredStation> order = shuffledOrder(c);
+    const std::string hob = base("cut") + ".hob";
+    const auto whole = std::filesystem::file_size(hob);
+    std::filesystem::resize_file(hob, 6 + recordSize * kept);
+    OrderedStationReader reader(c, order, batchBytes);
+    RStation got, expected;
+    int refused = 0;
+    for (const StoredStation& s : order) {
+      const int code = reader.next(got);
+      ASSERT_EQ(code, c.readStation(s.number, &expected, 0)) << "station " << s.number;
+      ASSERT_EQ(code != 0, s.number > kept) << "station " << s.number;
+      if (code == 0) ASSERT_NO_FATAL_FAILURE(expectSameStation(got, expected));
+      refused += code != 0;
+    }
+    EXPECT_GE(refused, kOrderedStations - kept);
+    std::filesystem::resize_file(hob, whole);
+  }
+}
+
 // A data file whose blocks lie in another order than their records, as
 // changes that append a station's new block leave it: the blocks are found
 // in the data file's order, not the records'.
