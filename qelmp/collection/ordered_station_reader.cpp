@@ -391,12 +391,15 @@ OrderedStationReader::Stored OrderedStationReader::nextStored() {
   const size_t i = next_ - batchBegin_;
   // A batch in memory is taken in another order than it was filled: the
   // stations a few ahead are fetched while this one is copied, not each
-  // waited for (a record spans two lines; the line after a block's first
-  // comes with it).
+  // waited for: a record's two lines and every line of its block, whose
+  // values are all checked.
   if (const size_t ahead = i + kStationsAhead; ahead < recordAt_.size()) {
     __builtin_prefetch(batch_ + recordAt_[ahead]);
     __builtin_prefetch(batch_ + recordAt_[ahead] + kCacheLine);
-    __builtin_prefetch(batch_ + blockAt_[ahead]);
+    const unsigned char* block = batch_ + blockAt_[ahead];
+    const size_t n = blockBytes(order_[batchBegin_ + ahead]);
+    for (size_t at = 0; at < n; at += kCacheLine) __builtin_prefetch(block + at);
+    if (n > 0) __builtin_prefetch(block + n - 1);
   }
   const StoredStation& s = order_[next_++];
   const unsigned char* record = batch_ + recordAt_[i];
