@@ -1,7 +1,6 @@
 #include "qelmp/collection/inventory_builder.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <numeric>
 
@@ -44,36 +43,33 @@ void addToRecord(CRUISEINFO& r, int n, const StationHeader& h) {
 }  // namespace
 
 namespace {
-// The bytes of w (in memory order) before its first 0 byte, the rest
-// cleared; ended tells whether w held a 0 byte. The lowest flagged byte of
-// the classic test is always the first 0 byte; those above it may be false.
-uint64_t bytesBeforeEnd(uint64_t w, bool& ended) {
+// The bytes of w (in memory order) before its first 0 byte set in a mask,
+// all of them where it has none. The lowest flag of the classic zero-byte
+// test always marks the first 0 byte (flags above it may be false), and
+// that flag shifted down to its byte's first bit, less one, is the mask.
+uint64_t bytesBeforeEnd(uint64_t w) {
   const uint64_t zeros = (w - 0x0101010101010101u) & ~w & 0x8080808080808080u;
-  ended = zeros != 0;
-  if (!ended) return w;
-  const int end = std::countr_zero(zeros) / 8;
-  return w & ((uint64_t{1} << (8 * end)) - 1);
+  return ((zeros & (0 - zeros)) >> 7) - 1;
 }
 }  // namespace
 
 CruiseKey cruiseKey(const char* label, const char* type) {
   // The key is made in registers and stored a word at a time: stored a
   // byte at a time, the comparisons and the hash that read it word by word
-  // next would each wait for the stores to drain (two keys per station in
-  // a pass over every header).
+  // next would each wait for the stores to drain. Without a branch on
+  // where the label ends, which varies from station to station (two keys
+  // per station in a pass over every header).
   static_assert(sizeof StationHeader::cruise == 21 && sizeof CRUISEINFO::label == 21);
   uint64_t words[2];
   uint32_t tail;
   std::memcpy(words, label, sizeof words);
   std::memcpy(&tail, label + sizeof words, sizeof tail);
-  CruiseKey key{};
-  bool ended = false;
-  key[0] = bytesBeforeEnd(words[0], ended);
-  if (!ended) key[1] = bytesBeforeEnd(words[1], ended);
-  if (!ended) key[2] = bytesBeforeEnd(tail, ended);
+  const uint64_t kept0 = bytesBeforeEnd(words[0]);
+  const uint64_t kept1 = bytesBeforeEnd(words[1]) & (0 - uint64_t{kept0 == ~uint64_t{0}});
+  const uint64_t kept2 = bytesBeforeEnd(tail) & (0 - uint64_t{kept1 == ~uint64_t{0}});
   // Byte 20 stays 0: the label's terminator; the type's one byte follows.
-  key[2] |= uint64_t{static_cast<unsigned char>(type[0])} << 40;
-  return key;
+  return {words[0] & kept0, words[1] & kept1,
+          (tail & kept2) | uint64_t{static_cast<unsigned char>(type[0])} << 40};
 }
 
 InventoryBuilder::InventoryBuilder(int variables, int stations)
