@@ -488,9 +488,9 @@ class RCollection {
   // name of its own (ReplacedJournal::written), else it is written here.
   bool finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames,
                      const std::string& writtenJournal = {});
-  // Sort and Condense: the stations of each inventory record in their new
-  // order.
-  std::vector<std::vector<StoredStation>> sortedGroups();
+  // Sort and Condense: the stations in their new order, those of each
+  // inventory record after those of the one before.
+  std::vector<StoredStation> sortedStations();
   // The whole collection's inventory and its stations' cruise ids: written
   // to the .cid file, or handed to the caller in cruiseIds (left empty when
   // the collection keeps none).

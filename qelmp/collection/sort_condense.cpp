@@ -47,19 +47,9 @@ size_t heldBytesFor(int64_t stationFileBytes, size_t allowed) {
   if (files <= allowed) return std::max<size_t>(files, 1);
   return std::min(std::max(files / 40, kLeastHeldBytes), allowed);
 }
-
-std::vector<StoredStation> oneAfterAnother(const std::vector<std::vector<StoredStation>>& groups) {
-  size_t members = 0;
-  for (const std::vector<StoredStation>& group : groups) members += group.size();
-  std::vector<StoredStation> all;
-  all.reserve(members);
-  for (const std::vector<StoredStation>& group : groups) all.insert(all.end(), group.begin(), group.end());
-  return all;
-}
 }  // namespace
 
-// The stations of each inventory record in their new order.
-std::vector<std::vector<StoredStation>> RCollection::sortedGroups() {
+std::vector<StoredStation> RCollection::sortedStations() {
   // The stations of each inventory record: those in its station range with
   // its cruise label and type, found in one pass over the headers, each
   // kept with its key (the number its label begins with, 0 for none). A
@@ -88,20 +78,19 @@ std::vector<std::vector<StoredStation>> RCollection::sortedGroups() {
       keys[c].push_back(key);
     }
   }
-  // Each group put in the order of its keys where it lies: no second array
-  // of all stations, whose fresh memory would cost a fault per page.
+  // Each group taken in the order of its keys, behind the groups before.
+  size_t members = 0;
+  for (const std::vector<StoredStation>& group : groups) members += group.size();
+  std::vector<StoredStation> stations;
+  stations.reserve(members);
   std::vector<int> ranks;
-  std::vector<StoredStation> sorted;
   for (size_t c = 0; c < groups.size(); ++c) {
-    std::vector<StoredStation>& group = groups[c];
-    const int k = static_cast<int>(group.size());
+    const int k = static_cast<int>(groups[c].size());
     ranks.resize(static_cast<size_t>(k));
     bromlet::indexx(k, keys[c].data(), ranks.data());
-    sorted.clear();
-    for (int i = 0; i < k; ++i) sorted.push_back(group[static_cast<size_t>(ranks[static_cast<size_t>(i)])]);
-    std::copy(sorted.begin(), sorted.end(), group.begin());
+    for (const int rank : ranks) stations.push_back(groups[c][static_cast<size_t>(rank)]);
   }
-  return groups;
+  return stations;
 }
 
 int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
@@ -118,7 +107,7 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   // The stations in their new order, read in batches: each station's
   // record and block copied as they are stored where the files are in the
   // host's byte order.
-  OrderedStationReader reader(*this, oneAfterAnother(sortedGroups()),
+  OrderedStationReader reader(*this, sortedStations(),
                              heldBytesFor(hob_.size() + dob_.size(), heldBytes));
   const size_t members = reader.size();
   target->expectAppends(static_cast<int>(members));
