@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +76,23 @@ class OrderedStationReaderTest : public CollectionTest, public ::testing::WithPa
     }
     EXPECT_EQ(reader.next(got), -1) << "the order is done";
   }
+  // Every station of order, read in batches of batchBytes, refused with
+  // the code codeOf(number) gives (0: not refused), as readStation refuses
+  // it; those not refused as readStation gives them. How many were refused.
+  static int expectRefusalsAsReadStationGives(RCollection& c, const std::vector<StoredStation>& order,
+                                              size_t batchBytes, const std::function<int(int)>& codeOf) {
+    OrderedStationReader reader(c, order, batchBytes);
+    RStation got, expected;
+    int refused = 0;
+    for (const StoredStation& s : order) {
+      const int code = reader.next(got);
+      EXPECT_EQ(code, c.readStation(s.number, &expected, 0)) << "station " << s.number;
+      EXPECT_EQ(code, codeOf(s.number)) << "station " << s.number;
+      if (code == 0) expectSameStation(got, expected);
+      refused += code != 0;
+    }
+    return refused;
+  }
   // The station as the reader gave it equals the one readStation gives.
   static void expectSameStation(const RStation& got, const RStation& expected) {
     ASSERT_EQ(got.number, expected.number);
@@ -136,17 +154,9 @@ TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
     SCOPED_TRACE(batchBytes);
     RCollection c(*host, host->currentStation());
     ASSERT_EQ(reopen(c, "damaged", false), 0);
-    const std::vector<StoredStation> order = shuffledOrder(c);
-    OrderedStationReader reader(c, order, batchBytes);
-    RStation got, expected;
-    int refused = 0;
-    for (const StoredStation& s : order) {
-      const int code = reader.next(got);
-      ASSERT_EQ(code, c.readStation(s.number, &expected, 0)) << "station " << s.number;
-      ASSERT_EQ(code, s.number == 10 || s.number == kOrderedStations ? 5 : 0) << "station " << s.number;
-      if (code == 0) expectSameStation(got, expected);
-      refused += code != 0;
-    }
+    const int refused = expectRefusalsAsReadStationGives(c, shuffledOrder(c), batchBytes, [](int number) {
+      return number == 10 || number == kOrderedStations ? 5 : 0;
+    });
     EXPECT_EQ(refused, 2);
     ASSERT_FALSE(prompts.prompts().empty());
     EXPECT_NE(prompts.prompts().front().text.find("cannot be read"), std::string::npos);
@@ -169,16 +179,8 @@ TEST_F(OrderedStationReaderTest, RecordsCutOffAfterTheOrderWasMadeAreRefused) {
     const std::string hob = base("cut") + ".hob";
     const auto whole = std::filesystem::file_size(hob);
     std::filesystem::resize_file(hob, 6 + recordSize * kept);
-    OrderedStationReader reader(c, order, batchBytes);
-    RStation got, expected;
-    int refused = 0;
-    for (const StoredStation& s : order) {
-      const int code = reader.next(got);
-      ASSERT_EQ(code, c.readStation(s.number, &expected, 0)) << "station " << s.number;
-      ASSERT_EQ(code != 0, s.number > kept) << "station " << s.number;
-      if (code == 0) ASSERT_NO_FATAL_FAILURE(expectSameStation(got, expected));
-      refused += code != 0;
-    }
+    const int refused = expectRefusalsAsReadStationGives(c, order, batchBytes,
+                                                         [kept](int number) { return number > kept ? 3 : 0; });
     EXPECT_GE(refused, kOrderedStations - kept);
     std::filesystem::resize_file(hob, whole);
   }
