@@ -50,7 +50,9 @@ TEST(CruiseKey, EqualExactlyForTheSameTextsUpToTheirEnds) {
       const CruiseKey keyB = cruiseKey(b.label, b.type);
       const bool same = labelA == labelB && typeA == typeB;
       EXPECT_EQ(keyA == keyB, same) << "'" << labelA << "' '" << typeA << "' / '" << labelB << "' '" << typeB << "'";
-      if (same) EXPECT_EQ(CruiseKeyHash{}(keyA), CruiseKeyHash{}(keyB));
+      if (same) {
+        EXPECT_EQ(CruiseKeyHash{}(keyA), CruiseKeyHash{}(keyB));
+      }
     }
   }
 }
