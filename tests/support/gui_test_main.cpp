@@ -6,7 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "tests/support/qt_thread_pool.h"
+#include "platform/qt_thread_pool.h"
 #include "tests/support/run_all_tests.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   const int result = qel::test::runAllTests();
-  qel::test::endQtThreadPool();
+  qel::platform::endQtThreadPool();
   return result;
 }

@@ -1,6 +1,6 @@
-// The test programs end Qt's global thread pool before they exit: no thread
-// of the pool is still leaving the process when the leak checker runs.
-#include "tests/support/qt_thread_pool.h"
+// Qt's global thread pool ended before the program's end: no thread of the
+// pool is still leaving the process when the leak checker runs at exit.
+#include "platform/qt_thread_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(QtThreadPoolEnd, NoThreadOfThePoolIsLeftInTheProcess) {
   const std::set<pid_t> before = threadIds();
   fillLargePolygon();
   if (threadIds().size() <= before.size()) GTEST_SKIP() << "Qt filled without its thread pool (one processor)";
-  qel::test::endQtThreadPool();
+  qel::platform::endQtThreadPool();
   const std::set<pid_t> after = threadIds();
   std::set<pid_t> left;
   std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::inserter(left, left.end()));

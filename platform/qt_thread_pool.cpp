@@ -1,4 +1,4 @@
-#include "tests/support/qt_thread_pool.h"
+#include "platform/qt_thread_pool.h"
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -14,10 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/timeouts.h"
-
-namespace qel::test {
+namespace qel::platform {
 namespace {
+
+// The pool's threads take their task and leave within moments: none is
+// waited for longer than this.
+constexpr std::chrono::seconds kWaitLimit{10};
 
 // The system ids of the pool's threads: each takes one task, held until all
 // have one, so that no thread runs two and none is left out.
@@ -31,7 +33,7 @@ std::vector<pid_t> poolThreadIds(QThreadPool& pool) {
       std::unique_lock<std::mutex> lock(mutex);
       ids.push_back(::gettid());
       arrived.notify_all();
-      arrived.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] { return ids.size() == threads; });
+      arrived.wait_for(lock, kWaitLimit, [&] { return ids.size() == threads; });
     });
   }
   pool.waitForDone();
@@ -55,7 +57,7 @@ void endQtThreadPool() {
   // Alone in the process, the caller has no pool thread to wait for.
   if (!pool || threadCount() == 1) return;
   const std::vector<pid_t> ids = poolThreadIds(*pool);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
   for (const pid_t id : ids) {
     const std::filesystem::path task = "/proc/self/task/" + std::to_string(id);
     std::error_code error;
@@ -64,4 +66,4 @@ void endQtThreadPool() {
   }
 }
 
-}  // namespace qel::test
+}  // namespace qel::platform
