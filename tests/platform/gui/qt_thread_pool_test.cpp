@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
 #include <QPolygon>
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -35,15 +34,14 @@ void fillLargePolygon() {
   painter.drawPolygon(QPolygon({QPoint(10, 10), QPoint(1190, 20), QPoint(1100, 880), QPoint(20, 870)}));
 }
 
+// The suite starts no thread of its own: after the end of the pool the
+// process is its main thread alone, whichever threads the pool had before.
 TEST(QtThreadPoolEnd, NoThreadOfThePoolIsLeftInTheProcess) {
-  const std::set<pid_t> before = threadIds();
   fillLargePolygon();
-  if (threadIds().size() <= before.size()) GTEST_SKIP() << "Qt filled without its thread pool (one processor)";
+  if (threadIds().size() == 1) GTEST_SKIP() << "Qt filled without its thread pool (one processor)";
   qel::platform::endQtThreadPool();
-  const std::set<pid_t> after = threadIds();
-  std::set<pid_t> left;
-  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::inserter(left, left.end()));
-  EXPECT_TRUE(left.empty()) << left.size() << " threads of the pool still in the process";
+  const std::set<pid_t> left = threadIds();
+  EXPECT_EQ(left, std::set<pid_t>{::gettid()}) << left.size() - 1 << " threads of the pool still in the process";
 }
 
 }  // namespace
