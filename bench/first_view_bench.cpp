@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/heap_policy.h"
+#include "platform/qt_thread_pool.h"
 #include "qelmp/collection/netcdf_http_settings.h"
 #include "qelmp/mainwin/batchprompter.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -112,6 +113,7 @@ int firstViewRun(int argc, char** argv, const std::string& collection) {
   std::printf("%.6f\n", opened - empty);
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  qel::platform::endQtThreadPool();
   return 0;
 }
 

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/qt_thread_pool.h"
+
 // What runGuiBenchmarks destroys once the runs are over, latest first.
 inline std::vector<std::function<void()>>& releasedBeforeApplication() {
   static std::vector<std::function<void()>> releases;
@@ -43,5 +45,6 @@ inline int runGuiBenchmarks(int argc, char** argv) {
     releases.back()();
     releases.pop_back();
   }
+  qel::platform::endQtThreadPool();
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/gui/qt_prompter.h"
 #include "platform/heap_policy.h"
 #include "platform/prompter.h"
+#include "platform/qt_thread_pool.h"
 #include "qelmp/collection/netcdf_http_settings.h"
 #include "qelmp/collection/netcdf_open.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -46,6 +47,8 @@ int runProgram(QApplication& app, const std::vector<std::string>& args) {
     result = 1;
   deleteClosedWindows();
   qel::platform::setPrompter(nullptr);
+  // Drawing left threads in Qt's pool: they leave before the program does.
+  qel::platform::endQtThreadPool();
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "platform/qt_thread_pool.h"
 #include "tests/support/run_all_tests.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +18,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  return qel::test::runAllTests();
+  const int result = qel::test::runAllTests();
+  qel::platform::endQtThreadPool();
+  return result;
 }

@@ -26,6 +26,7 @@
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/timeouts.h"
 
 namespace qel {
 namespace {
@@ -70,7 +71,7 @@ std::string fileAddress(const std::string& path) {
 bool processGone(long long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 // Pumps events until done() or limitMs have passed; done() at the end.
-bool pumpUntil(const std::function<bool()>& done, int limitMs = 5000) {
+bool pumpUntil(const std::function<bool()>& done, int limitMs = test::kWaitMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   while (!done() && std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();

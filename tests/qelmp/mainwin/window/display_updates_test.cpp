@@ -344,7 +344,7 @@ TEST_F(DisplayUpdateTest, TheCollectionStaysOnTheScreenWhileTheWizardAsksAndAfte
   pumpUntil([&] {
     return !window->canvasFitPending() && mCGS.idle == 1 && currentStationFaults(*window).empty() &&
            stripPixels() == strip;
-  }, 3000);
+  });
   EXPECT_EQ(currentStationFaults(*window), "") << "after the wizard was cancelled";
   EXPECT_EQ(stripPixels(), strip) << "after the wizard was cancelled";
 }

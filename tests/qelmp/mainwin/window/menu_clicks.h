@@ -34,12 +34,13 @@
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/support/timeouts.h"
 
 namespace qel::test {
 
-// Pumps events until done() or about two seconds have passed; what done()
-// said last, after the last events pumped.
-inline bool pumpUntil(const std::function<bool()>& done, int limitMs = 2000) {
+// Pumps events until done() or limitMs have passed; what done() said last,
+// after the last events pumped.
+inline bool pumpUntil(const std::function<bool()>& done, int limitMs = kWaitMs) {
   QElapsedTimer clock;
   clock.start();
   while (!done()) {

@@ -286,13 +286,11 @@ class MenuSweepTest : public UserWindowTest {
     std::string faults;
     bool judgedLast = false;
     const auto judge = [&] { faults = displayFaults(*window, places_, paletteColour(kPlaceColour)); };
-    pumpUntil(
-        [&] {
-          judgedLast = !window->canvasFitPending() && mCGS.idle == 1;
-          if (judgedLast) judge();
-          return judgedLast && faults.empty();
-        },
-        3000);
+    pumpUntil([&] {
+      judgedLast = !window->canvasFitPending() && mCGS.idle == 1;
+      if (judgedLast) judge();
+      return judgedLast && faults.empty();
+    });
     if (!judgedLast) judge();
     EXPECT_EQ(faults, "") << where;
   }

@@ -76,7 +76,7 @@ TEST_F(TextViewerFallbackTest, TheTextIsShownWhereNoViewerCanBe) {
     ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::Util), kViewLogFile));
     // A viewer's failure is noticed when it ends, from the event loop.
     if (c.shownByTheProgram) {
-      ASSERT_TRUE(pumpUntil([&] { return !textWindows().empty(); }, 5000)) << "the program's own window shows";
+      ASSERT_TRUE(pumpUntil([&] { return !textWindows().empty(); })) << "the program's own window shows";
     }
     const std::vector<TextFileWindow*> open = textWindows();
     EXPECT_EQ(prompter.prompts().size(), before) << "nothing is said of the viewer: " << prompter.lastText();
