@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_collections.h"
@@ -36,6 +37,7 @@
 #include "bench/process_io.h"
 #include "bench/resident_memory.h"
 #include "bench/window_events_host.h"
+#include "platform/files.h"
 #include "platform/heap_policy.h"
 #include "platform/large_page_block.h"
 #include "platform/mapped_file.h"
@@ -175,21 +177,11 @@ std::vector<size_t> partBytesOfPieces(const std::vector<size_t>& fileBytes, size
   return partBytes;
 }
 
-bool writeAll(int fd, const unsigned char* bytes, size_t n) {
-  while (n > 0) {
-    const ssize_t wrote = ::write(fd, bytes, std::min(n, size_t{1} << 20));
-    if (wrote <= 0) return false;
-    bytes += wrote;
-    n -= static_cast<size_t>(wrote);
-  }
-  return true;
-}
-
 bool moveAsASortDoes(const std::vector<std::string>& files, const fs::path& dir) {
   std::vector<size_t> fileBytes;
   size_t total = 0;
   for (const std::string& file : files) total += fileBytes.emplace_back(fs::file_size(file));
-  const size_t batchBytes = qel::RCollection::kSortHeldBytes;
+  const size_t batchBytes = qel::RCollection::sortBatchBytes(static_cast<int64_t>(total));
   const size_t parts = std::max<size_t>(1, (total + batchBytes - 1) / batchBytes);
   const std::vector<size_t> partBytes = partBytesOfPieces(fileBytes, parts);
   qel::platform::LargePageBlock buffers(batchBytes);
@@ -214,7 +206,8 @@ bool moveAsASortDoes(const std::vector<std::string>& files, const fs::path& dir)
   bool written = out[0] >= 0 && out[1] >= 0;
   for (size_t p = 0; p < parts && written; ++p) {
     const qel::platform::MappedFile part = spill.view(spill.partStart(p), partBytes[p]);
-    written = part.isOpen() && writeAll(out[p % 2], part.data(), part.size());
+    const std::string_view bytes(reinterpret_cast<const char*>(part.data()), part.size());
+    written = part.isOpen() && qel::platform::writeAll(out[p % 2], bytes);
     spill.release(spill.partStart(p), partBytes[p]);
   }
   for (int fd : out) {

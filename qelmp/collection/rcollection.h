@@ -376,6 +376,9 @@ class RCollection {
   // that one pass over its station files spreads by batch.
   static constexpr size_t kSortHeldBytes = size_t{16} << 20;
   int sortAndCondense(RStation* station, size_t heldBytes = kSortHeldBytes);
+  // The bytes of a batch of that sort, for station files of
+  // stationFileBytes and heldBytes allowed: the whole files when they fit.
+  static size_t sortBatchBytes(int64_t stationFileBytes, size_t heldBytes = kSortHeldBytes);
   // 1 when the current station was deleted, 0 when not.
   int deleteCurrentStation(RStation* station);
   // Number of stations deleted.

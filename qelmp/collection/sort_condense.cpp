@@ -36,17 +36,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr char kCaption[] = "Sorting and condensing collection ...";
 
-// The batches decide how much memory a sort holds, not how often it reads
-// the station files: once, in the order of the files, whole when they fit
-// in what the caller allows (one batch), else into a temporary copy spread
-// by batch, a fortieth of the files (at least 4 MB) a batch, as memory
-// the process has not touched before costs a page fault per page.
 constexpr size_t kLeastHeldBytes = size_t{4} << 20;
-size_t heldBytesFor(int64_t stationFileBytes, size_t allowed) {
-  const auto files = static_cast<size_t>(std::max<int64_t>(stationFileBytes, 0));
-  if (files <= allowed) return std::max<size_t>(files, 1);
-  return std::min(std::max(files / 40, kLeastHeldBytes), allowed);
-}
 }  // namespace
 
 std::vector<StoredStation> RCollection::sortedStations() {
@@ -93,6 +83,17 @@ std::vector<StoredStation> RCollection::sortedStations() {
   return stations;
 }
 
+// The batches decide how much memory a sort holds, not how often it reads
+// the station files: once, in the order of the files, whole when they fit
+// in what the caller allows (one batch), else into a temporary copy spread
+// by batch, a fortieth of the files (at least 4 MB) a batch, as memory
+// the process has not touched before costs a page fault per page.
+size_t RCollection::sortBatchBytes(int64_t stationFileBytes, size_t heldBytes) {
+  const auto files = static_cast<size_t>(std::max<int64_t>(stationFileBytes, 0));
+  if (files <= heldBytes) return std::max<size_t>(files, 1);
+  return std::min(std::max(files / 40, kLeastHeldBytes), heldBytes);
+}
+
 int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   if (cruises.empty() || !isOpen || dataSource != 1 || !station) return 0;
   SelectionCriteria savedCriteria;
@@ -108,7 +109,7 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   // record and block copied as they are stored where the files are in the
   // host's byte order.
   OrderedStationReader reader(*this, sortedStations(),
-                             heldBytesFor(hob_.size() + dob_.size(), heldBytes));
+                             sortBatchBytes(hob_.size() + dob_.size(), heldBytes));
   const size_t members = reader.size();
   target->expectAppends(static_cast<int>(members));
   StoredStationCopier copier(*this, *target, reader);
