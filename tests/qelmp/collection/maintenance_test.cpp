@@ -454,11 +454,6 @@ int64_t bytesReadSoFar() {
   return 0;
 }
 
-// A sort that holds few stations at once still reads the stations, in
-// whatever order they come, a bounded number of times (the header file for
-// the new order, each station file once, its own temporary copy once), not
-// the station files once per batch: here some seventy batches of stations
-// scattered over a data file of four read windows.
 // 1500 stations of 30 to 59 samples in random order of their labels:
 // station files of over a megabyte. labels: room for their labels.
 std::vector<StationData> scatteredStations(std::vector<std::string>& labels) {
@@ -476,6 +471,11 @@ std::vector<StationData> scatteredStations(std::vector<std::string>& labels) {
   return stations;
 }
 
+// A sort that holds few stations at once still reads the stations, in
+// whatever order they come, a bounded number of times (the header file for
+// the new order, each station file once, its own temporary copy once), not
+// the station files once per batch: here some seventy batches of stations
+// scattered over a data file of four read windows.
 TEST_F(MaintenanceTest, SortReadsTheStationsABoundedNumberOfTimesWhateverTheOrder) {
   std::vector<std::string> labels;
   const std::vector<StationData> stations = scatteredStations(labels);
