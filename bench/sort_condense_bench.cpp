@@ -168,6 +168,7 @@ BENCHMARK(BM_SortAndCondense)->Arg(50000)->Arg(500000)->Arg(2000000)->Unit(bench
 // station is looked at.
 constexpr size_t kMovedPiece = 4096;
 constexpr size_t kMovedWindow = size_t{256} << 10;
+constexpr size_t kMovedRun = size_t{1} << 20;
 
 std::vector<size_t> partBytesOfPieces(const std::vector<size_t>& fileBytes, size_t parts) {
   std::vector<size_t> partBytes(parts);
@@ -206,8 +207,11 @@ bool moveAsASortDoes(const std::vector<std::string>& files, const fs::path& dir)
   bool written = out[0] >= 0 && out[1] >= 0;
   for (size_t p = 0; p < parts && written; ++p) {
     const qel::platform::MappedFile part = spill.view(spill.partStart(p), partBytes[p]);
+    // Written in runs of at most a megabyte, as the sort writes its stations.
     const std::string_view bytes(reinterpret_cast<const char*>(part.data()), part.size());
-    written = part.isOpen() && qel::platform::writeAll(out[p % 2], bytes);
+    written = part.isOpen();
+    for (size_t at = 0; written && at < bytes.size(); at += kMovedRun)
+      written = qel::platform::writeAll(out[p % 2], bytes.substr(at, kMovedRun));
     spill.release(spill.partStart(p), partBytes[p]);
   }
   for (int fd : out) {
