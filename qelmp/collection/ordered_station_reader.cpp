@@ -163,7 +163,7 @@ bool OrderedStationReader::spillBatches() {
   }
   for (size_t k = 0; k < batches; ++k)
     if (batchEnds_[k] - batchStart(k) > kLocalMask) return false;
-  bytes_ = platform::LargePageBlock(batchBytes_);
+  bytes_ = platform::SmallPageBlock(batchBytes_);
   if (!bytes_.data()) throw std::bad_alloc();
   spill_ = std::make_unique<BatchSpill>(collection_.host_.temporaryDirectory(), partBytes, bytes_.data(),
                                         bytes_.size());
@@ -182,7 +182,7 @@ bool OrderedStationReader::spillBatches() {
   }
   if (!spillBlocks(byPlace) || !spill_->flush()) return false;
   // The batches are taken where the spill's pages lie: its buffers' memory goes back.
-  bytes_ = platform::LargePageBlock();
+  bytes_ = platform::SmallPageBlock();
   return true;
 }
 
@@ -343,7 +343,7 @@ void OrderedStationReader::loadBatchThroughWindows() {
     bytes += stationBytes(order_[i], recordSize);
   }
   if (bytes > bytes_.size()) {
-    bytes_ = platform::LargePageBlock(bytes);
+    bytes_ = platform::SmallPageBlock(bytes);
     if (!bytes_.data()) throw std::bad_alloc();
   }
   batch_ = bytes_.data();

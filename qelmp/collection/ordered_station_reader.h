@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/large_page_block.h"
 #include "platform/mapped_file.h"
+#include "platform/small_page_block.h"
 #include "qelmp/collection/rstation.h"
 
 namespace qel {
@@ -122,7 +122,7 @@ class OrderedStationReader {
   std::vector<Read> read_;          // per station of the batch
   std::vector<size_t> recordAt_;    // where each station's record lies in bytes_
   std::vector<size_t> blockAt_;     // and its block
-  platform::LargePageBlock bytes_;  // not filled in advance; kept for the batches that follow
+  platform::SmallPageBlock bytes_;  // not filled in advance; kept for the batches that follow
   const unsigned char* batch_ = nullptr;  // the batch's records and blocks: in bytes_ or spilledBatch_
   // The spill, with for each batch the order in which its stations'
   // records, and their blocks, arrived in its parts: the spill's passes
