@@ -1,47 +1,65 @@
 #include "bromlet/statistics.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace bromlet {
 
-void indexx(int n, const float* arr, int* indx) {
-  if (n < 1) return;
-  if (n == 1) {
-    indx[0] = 0;
-    return;
-  }
-  // The classic index-table heap sort on 1-based positions; the order of
-  // equal keys depends on this exact sequence, and callers that sort
-  // stations rely on it being reproducible. Each heap slot holds its key
-  // beside its index, so that a comparison reads one slot, and the larger
-  // child is picked without a branch (the slot past the last one is read
-  // then, never taken): the same steps at a fraction of the cost.
-  struct Slot {
-    float key;
-    int index;
-  };
-  std::vector<Slot> heap(static_cast<size_t>(n) + 2);
-  for (int j = 1; j <= n; ++j) heap[j] = {arr[j - 1], j - 1};
-  heap[n + 1] = heap[n];
-  int l = (n >> 1) + 1;
-  int ir = n;
+namespace {
+
+// Each heap slot holds its key beside its index, so that a comparison reads
+// one slot.
+template <class Key>
+struct Slot {
+  Key key;
+  int index;
+};
+
+// An integer that compares as the float does, for floats other than NaN
+// (-0 taken as 0): one level of the heap to the next is then a few cycles
+// shorter than through a float comparison.
+int32_t orderedKey(float v) {
+  if (v == 0.0f) v = 0.0f;
+  int32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits ^ ((bits >> 31) & INT32_MAX);
+}
+
+// The classic index-table heap sort on 1-based positions; the order of
+// equal keys depends on this exact sequence, and callers that sort
+// stations rely on it being reproducible. The slot past the heap holds
+// lowest, below or equal to every key, so that the larger child is picked
+// without asking whether the right one is there; each key taken from the
+// heap leaves lowest behind and its index in indx at once.
+template <class Key, class ToKey>
+void sortIndexTable(size_t n, const float* arr, int* indx, ToKey toKey, Key lowest) {
+  std::vector<Slot<Key>> heap(n + 2);
+  for (size_t j = 1; j <= n; ++j) heap[j] = {toKey(arr[j - 1]), static_cast<int>(j - 1)};
+  heap[n + 1].key = lowest;
+  size_t l = (n >> 1) + 1;
+  size_t ir = n;
   for (;;) {
-    Slot t;
+    Slot<Key> t;
     if (l > 1) {
       t = heap[--l];
     } else {
       t = heap[ir];
-      heap[ir] = heap[1];
+      indx[ir - 1] = heap[1].index;
+      heap[ir].key = lowest;
       if (--ir == 1) {
-        heap[1] = t;
-        break;
+        indx[0] = t.index;
+        return;
       }
     }
-    int i = l;
-    int j = l << 1;
+    size_t i = l;
+    size_t j = l << 1;
     while (j <= ir) {
-      j += static_cast<int>((j < ir) & (heap[j].key < heap[j + 1].key));
+      j += static_cast<size_t>(heap[j].key < heap[j + 1].key);
       if (!(t.key < heap[j].key)) break;
       heap[i] = heap[j];
       i = j;
@@ -49,7 +67,22 @@ void indexx(int n, const float* arr, int* indx) {
     }
     heap[i] = t;
   }
-  for (int k = 0; k < n; ++k) indx[k] = heap[k + 1].index;
+}
+
+}  // namespace
+
+void indexx(int n, const float* arr, int* indx) {
+  if (n < 1) return;
+  if (n == 1) {
+    indx[0] = 0;
+    return;
+  }
+  const auto count = static_cast<size_t>(n);
+  // NaN compares false to every key: its ordering needs the floats.
+  if (std::any_of(arr, arr + n, [](float v) { return std::isnan(v); }))
+    sortIndexTable(count, arr, indx, [](float v) { return v; }, -std::numeric_limits<float>::infinity());
+  else
+    sortIndexTable(count, arr, indx, orderedKey, INT32_MIN);
 }
 
 void mimaex(int n, const float* arr, float miss, float* min, float* max) {

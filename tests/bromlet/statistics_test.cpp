@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -34,6 +37,99 @@ TEST(Indexx, OneAndNoElement) {
   idx[0] = 7;
   indexx(0, a, idx);
   EXPECT_EQ(idx[0], 7);
+}
+
+// The classic index-table heap sort as first published, 1-based, written out
+// plainly: the order of equal keys it leaves is the one stored collections
+// were sorted in.
+std::vector<int> textbookIndexx(const std::vector<float>& values) {
+  const int n = static_cast<int>(values.size());
+  std::vector<int> indx(values.size() + 1);
+  const auto arr = [&](int i) { return values[static_cast<size_t>(i - 1)]; };
+  for (int j = 1; j <= n; j++) indx[j] = j;
+  if (n > 1) {
+    int l = (n >> 1) + 1;
+    int ir = n;
+    for (;;) {
+      int indxt;
+      if (l > 1) {
+        indxt = indx[--l];
+      } else {
+        indxt = indx[ir];
+        indx[ir] = indx[1];
+        if (--ir == 1) {
+          indx[1] = indxt;
+          break;
+        }
+      }
+      const float q = arr(indxt);
+      int i = l;
+      int j = l + l;
+      while (j <= ir) {
+        if (j < ir && arr(indx[j]) < arr(indx[j + 1])) j++;
+        if (q < arr(indx[j])) {
+          indx[i] = indx[j];
+          j += (i = j);
+        } else {
+          j = ir + 1;
+        }
+      }
+      indx[i] = indxt;
+    }
+  }
+  std::vector<int> zeroBased;
+  for (int j = 1; j <= n; j++) zeroBased.push_back(indx[j] - 1);
+  return zeroBased;
+}
+
+TEST(Indexx, EqualKeysLeaveTheClassicHeapOrder) {
+  std::mt19937 gen(7);
+  const auto drawn = [&](size_t n, auto draw) {
+    std::vector<float> v(n);
+    for (float& x : v) x = draw();
+    return v;
+  };
+  const auto few = [&] { return static_cast<float>(gen() % 7); };
+  const auto labels = [&] { return static_cast<float>(gen() % 5000); };
+  const auto wide = [&] { return std::uniform_real_distribution<float>(-1e6f, 1e6f)(gen); };
+  // Floats whose bits order differently from their values, and zeros of
+  // both signs, which compare equal.
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const auto signs = [&] {
+    const float pick[] = {-0.0f, 0.0f, -1.5f, 1.5f, -2.0f, 2.0f, -inf, inf, -1e-40f, 1e-40f, -3e38f};
+    return pick[gen() % std::size(pick)];
+  };
+  const auto withNan = [&] { return gen() % 5 == 0 ? nan : few(); };
+  std::vector<float> ascending(3000), descending(3000), steps(3000);
+  for (size_t i = 0; i < ascending.size(); ++i) {
+    ascending[i] = static_cast<float>(i);
+    descending[i] = static_cast<float>(ascending.size() - i);
+    steps[i] = static_cast<float>(i / 10);
+  }
+  struct Case {
+    const char* name;
+    std::vector<float> keys;
+  };
+  const Case cases[] = {
+      {"two equal", {4.0f, 4.0f}},
+      {"three", {2.0f, 1.0f, 2.0f}},
+      {"few values", drawn(1000, few)},
+      {"station labels", drawn(50000, labels)},
+      {"all equal", std::vector<float>(1001, 3.0f)},
+      {"ascending", ascending},
+      {"descending", descending},
+      {"ascending in runs of ten", steps},
+      {"no ties", drawn(4097, wide)},
+      {"signs, zeros and infinities", drawn(2000, signs)},
+      {"not a number among them", drawn(500, withNan)},
+      {"beyond float integers", {16777217.0f, 16777216.0f, 16777218.0f, 16777216.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> indx(c.keys.size(), -1);
+    indexx(static_cast<int>(c.keys.size()), c.keys.data(), indx.data());
+    EXPECT_EQ(indx, textbookIndexx(c.keys)) << c.name;
+  }
 }
 
 TEST(Mimaex, SkipsTheMissingMarker) {
