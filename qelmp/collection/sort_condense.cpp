@@ -56,13 +56,23 @@ std::vector<StoredStation> RCollection::sortedStations() {
   }
   StationHeaderScan scan(*this);
   StationHeader h;
+  // Stations of one cruise mostly come one after the other: the records of
+  // the last cruise key are found again without a look-up.
+  const std::vector<int> noRecords;
+  const std::vector<int>* records = nullptr;  // of lastKey
+  CruiseKey lastKey{};
   for (int j = 1; j <= stationCount; ++j) {
     if (scan.read(j, h, nullptr) != 0) continue;
-    const auto found = recordsOfKey.find(cruiseKey(h.cruise, h.type));
-    if (found == recordsOfKey.end()) continue;
+    const CruiseKey cruise = cruiseKey(h.cruise, h.type);
+    if (!records || cruise != lastKey) {
+      const auto found = recordsOfKey.find(cruise);
+      records = found == recordsOfKey.end() ? &noRecords : &found->second;
+      lastKey = cruise;
+    }
+    if (records->empty()) continue;
     int32_t label = 0;
     const float key = readLeadingInt(h.station, label) ? static_cast<float>(label) : 0.0f;
-    for (int c : found->second) {
+    for (int c : *records) {
       if (j < cruises[c].firstStation || j > cruises[c].lastStation) continue;
       groups[c].push_back({j, h.dataOffset, h.valueCount});
       keys[c].push_back(key);
