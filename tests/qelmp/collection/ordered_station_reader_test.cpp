@@ -170,7 +170,7 @@ TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
 TEST_F(OrderedStationReaderTest, RecordsCutOffAfterTheOrderWasMadeAreRefused) {
   makeStations("cut");
   const size_t recordSize = 80 + 2 * 3;
-  const int kept = kOrderedStations - 150;
+  constexpr int kept = kOrderedStations - 150;
   for (const size_t batchBytes : {size_t{4096}, size_t{0}}) {
     SCOPED_TRACE(batchBytes);
     RCollection c(*host, host->currentStation());
@@ -180,7 +180,7 @@ TEST_F(OrderedStationReaderTest, RecordsCutOffAfterTheOrderWasMadeAreRefused) {
     const auto whole = std::filesystem::file_size(hob);
     std::filesystem::resize_file(hob, 6 + recordSize * kept);
     const int refused = expectRefusalsAsReadStationGives(c, order, batchBytes,
-                                                         [kept](int number) { return number > kept ? 3 : 0; });
+                                                         [](int number) { return number > kept ? 3 : 0; });
     EXPECT_GE(refused, kOrderedStations - kept);
     std::filesystem::resize_file(hob, whole);
   }
