@@ -18,7 +18,8 @@ namespace {
 constexpr size_t kMiB = size_t{1} << 20;
 
 // The kB of large pages in the mapping that holds at, from the system's
-// own account of the process's mappings; -1 when it holds no mapping.
+// own account of the process's mappings (0 where the system has no large
+// pages to count); -1 when no mapping holds it.
 long largePageKbAt(const void* at) {
   std::ifstream maps("/proc/self/smaps");
   const auto where = reinterpret_cast<uintptr_t>(at);
@@ -26,13 +27,14 @@ long largePageKbAt(const void* at) {
   for (std::string line; std::getline(maps, line);) {
     unsigned long long begin = 0, end = 0;
     if (std::sscanf(line.c_str(), "%llx-%llx ", &begin, &end) == 2) {
+      if (inside) return 0;
       inside = where >= begin && where < end;
       continue;
     }
     long kb = 0;
     if (inside && std::sscanf(line.c_str(), "AnonHugePages: %ld kB", &kb) == 1) return kb;
   }
-  return -1;
+  return inside ? 0 : -1;
 }
 
 TEST(SmallPageBlock, FilledWholeItHoldsNoLargePage) {
