@@ -7,10 +7,10 @@
 #include "bromlet/constants.h"
 #include "bromlet/oa_detail.h"
 
-// The vectors are the compiler's portable types, a block of sixteen floats
-// or eight doubles to a register; the table lookups, lane masks and masked
-// loads are AVX-512 instructions. The compiler contracts nothing into
-// fused multiply-adds: the kernel fuses where it means to (fused below).
+// A block of sixteen floats or eight doubles to a register, in AVX-512
+// intrinsics: lane masks, masked loads (a partial block reads no memory
+// beyond its points) and table gathers. The compiler contracts nothing into
+// fused multiply-adds: the kernel fuses where it means to.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 #if defined(__clang__)
@@ -27,17 +27,12 @@ namespace bromlet::oa_detail {
 // (Named: a unity build puts other files' helpers beside these.)
 namespace gauss_blocks {
 
-typedef float Floats __attribute__((vector_size(64), aligned(32)));  // the sixteen points of a block
-typedef int32_t Ints __attribute__((vector_size(64), aligned(32)));
-typedef float Floats8 __attribute__((vector_size(32)));
-typedef double Doubles __attribute__((vector_size(64), aligned(32)));  // eight lanes of sums
-
-// The weight table as the blocks read it: e^(-t/10) = below[i] +
-// slope[i] (t - i) for i = trunc(t), t in 0..100. Entry 100 and the padding
-// to 128 (for whole vector loads) are 0.
+// The weight table as the blocks gather it, in double (the products below
+// then need no conversion of their own): e^(-t/10) = below[i] + slope[i]
+// (t - i) for i = trunc(t), t in 0..100. Entry 100 is 0.
 struct WeightColumns {
-  alignas(64) float below[128] = {};
-  alignas(64) float slope[128] = {};
+  double below[101] = {};
+  double slope[101] = {};
 };
 
 const WeightColumns& weightColumns() {
@@ -53,125 +48,130 @@ const WeightColumns& weightColumns() {
   return columns;
 }
 
-// D gathers the distances of a run in float (a handful of terms to a lane)
-// first: runD.
+// Eight lanes of double sums (lane j takes points j and j + 8 of every
+// block). D gathers the distances of a run in float (a handful of terms to
+// a lane) first: runD.
 struct Sums {
-  Doubles W, A, C, D, S1, S2;
-  Floats E, runD;
+  __m512d W, A, C, D, S1, S2;
+  __m512 E, runD;
   int64_t count;
 };
 
 // The query spread over the lanes; kx, ky turn (ax dx)^2, (ay dy)^2 into the
 // squared distances normalised by the largest length scales.
 struct Constants {
-  Floats xs, ys, ax, ay, kx, ky;
+  __m512 xs, ys, ax, ay, kx, ky;
 };
 
 [[gnu::always_inline]] inline __mmask16 firstLanes(int n) { return static_cast<__mmask16>(0xffffu >> (16 - n)); }
 
-// from[0..n-1], the other lanes 0; they read no memory.
-[[gnu::always_inline]] inline Floats loadFloats(const float* from, int n) {
-  return reinterpret_cast<Floats>(_mm512_maskz_loadu_ps(firstLanes(n), from));
+// (Masked forms with every lane set here and below: the plain ones trip a
+// false "uninitialized" warning in the compiler's own header.)
+[[gnu::always_inline]] inline __m512d toDoubles(__m256 v) { return _mm512_maskz_cvtps_pd(0xff, v); }
+// The lower eight lanes (the compiler's casts to them trip the same warning).
+[[gnu::always_inline]] inline __m256 lowerEight(__m512 v) {
+  typedef float Sixteen __attribute__((vector_size(64)));
+  const Sixteen all = reinterpret_cast<Sixteen>(v);
+  return reinterpret_cast<__m256>(__builtin_shufflevector(all, all, 0, 1, 2, 3, 4, 5, 6, 7));
+}
+[[gnu::always_inline]] inline __m256i lowerEight(__m512i v) {
+  typedef int32_t Sixteen __attribute__((vector_size(64)));
+  const Sixteen all = reinterpret_cast<Sixteen>(v);
+  return reinterpret_cast<__m256i>(__builtin_shufflevector(all, all, 0, 1, 2, 3, 4, 5, 6, 7));
+}
+[[gnu::always_inline]] inline __m512d lowHalf(__m512 v) { return toDoubles(lowerEight(v)); }
+[[gnu::always_inline]] inline __m256 upperEight(__m512 v) { return _mm512_maskz_extractf32x8_ps(0xff, v, 1); }
+[[gnu::always_inline]] inline __m512d highHalf(__m512 v) { return toDoubles(upperEight(v)); }
+
+// from[0..7] as doubles where the lane is set, else 0; the other lanes read
+// no memory.
+[[gnu::always_inline]] inline __m512d loadDoubles(const float* from, __mmask8 lanes) {
+  return toDoubles(_mm256_maskz_loadu_ps(lanes, from));
 }
 
-// -1 where from[j] != 0 (j < n), else 0.
-[[gnu::always_inline]] inline Ints loadFlags(const uint8_t* from, int n) {
-  // (Masked forms with every lane set here and below: the plain ones trip a
-  // false "uninitialized" warning in the compiler's own header.)
-  const __m512i flags = _mm512_maskz_cvtepu8_epi32(0xffff, _mm_maskz_loadu_epi8(firstLanes(n), from));
-  return reinterpret_cast<Ints>(_mm512_movm_epi32(_mm512_test_epi32_mask(flags, flags)));
+[[gnu::always_inline]] inline __m512d gather(const double* column, __m256i index) {
+  return _mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xff, index, column, 8);
 }
 
-[[gnu::always_inline]] inline unsigned laneBits(Ints m) { return _mm512_movepi32_mask(reinterpret_cast<__m512i>(m)); }
+// The table entries of eight points in a block, one to a lane.
+struct Entries {
+  __m512d base, rate;
+};
 
-[[gnu::always_inline]] inline Doubles lowHalf(Floats v) {
-  const Floats8 half = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
-  return reinterpret_cast<Doubles>(_mm512_maskz_cvtps_pd(0xff, reinterpret_cast<__m256>(half)));
+// The weights of one half of a block (eight points, reach their lanes)
+// and their sums. A product of two floats is exact in double, so the
+// weight, base + rate f, is the sum rounded once whether fused or not; the
+// sums take each product fused, rounded once instead of twice.
+[[gnu::always_inline]] inline void addHalf(__mmask8 reach, const Entries& e, __m512d f, __m512d v, __m512d wt,
+                                           Sums& s) {
+  // Out of reach a lane weighs 0: its value and weight were loaded as 0,
+  // so an infinite weight elsewhere in the arrays adds no NaN.
+  const __m512d w = _mm512_maskz_fmadd_pd(reach, e.rate, f, e.base);
+  s.W = _mm512_add_pd(s.W, w);
+  s.A = _mm512_fmadd_pd(wt, w, s.A);
+  s.C = _mm512_fmadd_pd(_mm512_mul_pd(v, wt), w, s.C);
+  s.S1 = _mm512_add_pd(s.S1, v);
+  s.S2 = _mm512_fmadd_pd(v, v, s.S2);
 }
 
-[[gnu::always_inline]] inline Doubles highHalf(Floats v) {
-  const Floats8 half = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
-  return reinterpret_cast<Doubles>(_mm512_maskz_cvtps_pd(0xff, reinterpret_cast<__m256>(half)));
+// The four lanes weigh below (1 - f) + above f, the products exact in
+// double and their sum rounded once. From entry 1 on, t has no bits finer
+// than 2^-23, so 1 - f is exact in float and the sum is below + slope f,
+// the same number rounded the same way. Within entry 0, 1 - f rounds, and
+// below is 1: the sum is (1 - f) + above f. (Few blocks come that close to
+// the estimate: a branch costs less than the conversions.)
+[[gnu::always_inline]] inline void weighWithinFirstEntry(__mmask16 first, __m512 f, const WeightColumns& table,
+                                                         Entries& low, Entries& high) {
+  const __m512 oneMinusF = _mm512_sub_ps(_mm512_set1_ps(1.0f), f);
+  const __m512d above = _mm512_set1_pd(table.below[1]);
+  const __mmask8 firstLow = static_cast<__mmask8>(first), firstHigh = static_cast<__mmask8>(first >> 8);
+  low.base = _mm512_mask_cvtps_pd(low.base, firstLow, lowerEight(oneMinusF));
+  high.base = _mm512_mask_cvtps_pd(high.base, firstHigh, upperEight(oneMinusF));
+  low.rate = _mm512_mask_mov_pd(low.rate, firstLow, above);
+  high.rate = _mm512_mask_mov_pd(high.rate, firstHigh, above);
 }
 
-// Entries of one column for indices 0..99 by permutes of the column's
-// registers: bits 0-4 of an index pick one of the 32 entries of a pair of
-// registers, bits 5 and 6 the pair.
-[[gnu::always_inline]] inline __m512 pick(const float* column, __m512i index, __mmask16 bit5, __mmask16 bit6) {
-  const __m512 low = _mm512_mask_blend_ps(
-      bit5, _mm512_permutex2var_ps(_mm512_load_ps(column), index, _mm512_load_ps(column + 16)),
-      _mm512_permutex2var_ps(_mm512_load_ps(column + 32), index, _mm512_load_ps(column + 48)));
-  const __m512 high = _mm512_mask_blend_ps(
-      bit5, _mm512_permutex2var_ps(_mm512_load_ps(column + 64), index, _mm512_load_ps(column + 80)),
-      _mm512_maskz_permutexvar_ps(0xffff, index, _mm512_load_ps(column + 96)));
-  return _mm512_mask_blend_ps(bit6, low, high);
-}
-
-[[gnu::always_inline]] inline void lookup(const WeightColumns& table, Ints i, Floats& below, Floats& slope) {
-  const __m512i index = reinterpret_cast<__m512i>(i);
-  const __mmask16 bit5 = _mm512_test_epi32_mask(index, _mm512_set1_epi32(32));
-  const __mmask16 bit6 = _mm512_test_epi32_mask(index, _mm512_set1_epi32(64));
-  below = reinterpret_cast<Floats>(pick(table.below, index, bit5, bit6));
-  slope = reinterpret_cast<Floats>(pick(table.slope, index, bit5, bit6));
-}
-
-// a b + c rounded once.
-[[gnu::always_inline]] inline Doubles fused(Doubles a, Doubles b, Doubles c) {
-  return reinterpret_cast<Doubles>(_mm512_fmadd_pd(reinterpret_cast<__m512d>(a), reinterpret_cast<__m512d>(b),
-                                                   reinterpret_cast<__m512d>(c)));
-}
-
-// The weights of eight points (one half of a block) and their sums, in
-// double. A product of two floats is exact in double, so the weight,
-// base + rate f, is the sum rounded once whether fused or not; the sums
-// take each product fused, rounded once instead of twice.
-[[gnu::always_inline]] inline void addHalf(Doubles base, Doubles rate, Doubles f, Doubles v, Doubles wt, Sums& s) {
-  const Doubles w = fused(rate, f, base);
-  s.W += w;
-  s.A = fused(wt, w, s.A);
-  s.C = fused(v * wt, w, s.C);
-  s.S1 += v;
-  s.S2 = fused(v, v, s.S2);
-}
-
-// The n <= 16 points from at of the arrays, one to a lane.
-[[gnu::always_inline]] inline void addBlock(const EstimatePoints& p, int at, int n, const Constants& k,
+// The points at..at+15 of the arrays whose lanes are set, one to a lane.
+[[gnu::always_inline]] inline void addBlock(const EstimatePoints& p, int at, __mmask16 lanes, const Constants& k,
                                             const WeightColumns& table, Sums& s) {
   // (ax dx)^2 with dx = |xs - x| in the four lanes: the sign of dx does not
   // change the square.
-  const Floats px = k.ax * (k.xs - loadFloats(p.xScaled + at, n));
-  const Floats py = k.ay * (k.ys - loadFloats(p.yScaled + at, n));
-  const Floats rx = px * px, ry = py * py;
-  const Floats d2 = rx + ry;
-  const Ints reach = (d2 < 10.0f) & loadFlags(p.inUse + at, n);
-  const unsigned reachBits = laneBits(reach);
+  const __m512 px = _mm512_mul_ps(k.ax, _mm512_sub_ps(k.xs, _mm512_maskz_loadu_ps(lanes, p.xScaled + at)));
+  const __m512 py = _mm512_mul_ps(k.ay, _mm512_sub_ps(k.ys, _mm512_maskz_loadu_ps(lanes, p.yScaled + at)));
+  const __m512 rx = _mm512_mul_ps(px, px), ry = _mm512_mul_ps(py, py);
+  const __m512 d2 = _mm512_add_ps(rx, ry);
+  const __m128i flags = _mm_maskz_loadu_epi8(lanes, p.inUse + at);
+  const __mmask16 reach =
+      _mm512_mask_cmp_ps_mask(_mm_test_epi8_mask(flags, flags), d2, _mm512_set1_ps(10.0f), _CMP_LT_OQ);
   // A block whose points are all out of reach adds nothing (the corners of
   // the search box and the ends of its rows).
-  if (reachBits == 0) return;
+  if (reach == 0) return;
   // e^(-d2) interpolated in the table; points out of reach look up entry 0.
-  const Floats zero = {};
-  const Floats t = reach ? 10.0f * d2 : zero;
-  const Ints i = __builtin_convertvector(t, Ints);
-  const Floats f = t - __builtin_convertvector(i, Floats);
-  Floats below, slope;
-  lookup(table, i, below, slope);
-  // The four lanes weigh below (1 - f) + above f, the products exact in
-  // double and their sum rounded once. From entry 1 on, t has no bits finer
-  // than 2^-23, so 1 - f is exact in float and the sum is below + slope f,
-  // the same number rounded the same way. Within entry 0, 1 - f rounds, and
-  // below is 1: the sum is (1 - f) + above f. Points out of reach add zeros:
-  // their inputs are cleared (not multiplied by 0, which an infinite weight
-  // would turn into NaN).
-  const Ints first = i == 0;
-  const Floats base = reach ? (first ? 1.0f - f : below) : zero;
-  const Floats rate = reach ? (first ? zero + table.below[1] : slope) : zero;
-  const Floats v = reach ? loadFloats(p.value + at, n) : zero;
-  const Floats wt = reach ? loadFloats(p.weight + at, n) : zero;
-  addHalf(lowHalf(base), lowHalf(rate), lowHalf(f), lowHalf(v), lowHalf(wt), s);
-  addHalf(highHalf(base), highHalf(rate), highHalf(f), highHalf(v), highHalf(wt), s);
-  s.runD += reach ? rx * k.kx + ry * k.ky : zero;
-  s.E += reach ? loadFloats(p.error + at, n) : zero;
-  s.count += __builtin_popcount(reachBits);
+  const __m512 t = _mm512_maskz_mul_ps(reach, d2, _mm512_set1_ps(10.0f));
+  const __m512i i = _mm512_maskz_cvttps_epi32(0xffff, t);
+  const __m512 f = _mm512_reduce_ps(t, _MM_FROUND_TO_ZERO);  // t - trunc(t), exact
+  const __m256i iLow = lowerEight(i), iHigh = _mm512_maskz_extracti64x4_epi64(0xf, i, 1);
+  Entries low{gather(table.below, iLow), gather(table.slope, iLow)};
+  Entries high{gather(table.below, iHigh), gather(table.slope, iHigh)};
+  const __mmask16 first = _mm512_mask_cmpeq_epi32_mask(reach, i, _mm512_setzero_si512());
+  if (first != 0) weighWithinFirstEntry(first, f, table, low, high);
+  const __mmask8 reachLow = static_cast<__mmask8>(reach), reachHigh = static_cast<__mmask8>(reach >> 8);
+  addHalf(reachLow, low, lowHalf(f), loadDoubles(p.value + at, reachLow), loadDoubles(p.weight + at, reachLow), s);
+  addHalf(reachHigh, high, highHalf(f), loadDoubles(p.value + at + 8, reachHigh),
+          loadDoubles(p.weight + at + 8, reachHigh), s);
+  s.runD = _mm512_mask3_fmadd_ps(rx, k.kx, s.runD, reach);
+  s.runD = _mm512_mask3_fmadd_ps(ry, k.ky, s.runD, reach);
+  s.E = _mm512_mask_add_ps(s.E, reach, s.E, _mm512_maskz_loadu_ps(reach, p.error + at));
+  s.count += __builtin_popcount(reach);
+}
+
+// The lanes of v added up in order.
+double laneTotal(__m512d v) {
+  alignas(64) double lanes[8];
+  _mm512_store_pd(lanes, v);
+  double total = 0.0;
+  for (double lane : lanes) total += lane;
+  return total;
 }
 
 }  // namespace gauss_blocks
@@ -179,32 +179,35 @@ struct Constants {
 EstimateSums addGaussianBlocks(const EstimatePoints& p, const PointRun* runs, int nRuns, const EstimateQuery& q) {
   using namespace gauss_blocks;
   const WeightColumns& table = weightColumns();
-  const Floats zero = {};
   // (dx / maxLength)^2 = (ax dx)^2 (invX / ax)^2.
   const double perAx = double(q.invX) / q.ax, perAy = double(q.invY) / q.ay;
-  const Constants k{zero + q.xs, zero + q.ys, zero + q.ax, zero + q.ay, zero + static_cast<float>(perAx * perAx),
-                    zero + static_cast<float>(perAy * perAy)};
-  Sums s{};
+  const Constants k{_mm512_set1_ps(q.xs),
+                    _mm512_set1_ps(q.ys),
+                    _mm512_set1_ps(q.ax),
+                    _mm512_set1_ps(q.ay),
+                    _mm512_set1_ps(static_cast<float>(perAx * perAx)),
+                    _mm512_set1_ps(static_cast<float>(perAy * perAy))};
+  const __m512d zero = _mm512_setzero_pd();
+  Sums s{zero, zero, zero, zero, zero, zero, _mm512_setzero_ps(), _mm512_setzero_ps(), 0};
   for (int r = 0; r < nRuns; ++r) {
     const int last = runs[r].last;
     int at = runs[r].first;
-    for (; at + 15 <= last; at += 16) addBlock(p, at, 16, k, table, s);
-    if (at <= last) addBlock(p, at, last - at + 1, k, table, s);
-    s.D += lowHalf(s.runD);
-    s.D += highHalf(s.runD);
-    s.runD = zero;
+    for (; at + 15 <= last; at += 16) addBlock(p, at, 0xffff, k, table, s);
+    if (at <= last) addBlock(p, at, firstLanes(last - at + 1), k, table, s);
+    s.D = _mm512_add_pd(s.D, lowHalf(s.runD));
+    s.D = _mm512_add_pd(s.D, highHalf(s.runD));
+    s.runD = _mm512_setzero_ps();
   }
-  // The lanes added up in order.
   EstimateSums total;
-  for (int j = 0; j < 8; ++j) {
-    total.W += s.W[j];
-    total.A += s.A[j];
-    total.C += s.C[j];
-    total.D += s.D[j];
-    total.S1 += s.S1[j];
-    total.S2 += s.S2[j];
-  }
-  for (int j = 0; j < 16; ++j) total.E += s.E[j];
+  total.W = laneTotal(s.W);
+  total.A = laneTotal(s.A);
+  total.C = laneTotal(s.C);
+  total.D = laneTotal(s.D);
+  total.S1 = laneTotal(s.S1);
+  total.S2 = laneTotal(s.S2);
+  alignas(64) float errors[16];
+  _mm512_store_ps(errors, s.E);
+  for (float e : errors) total.E += e;
   total.count = static_cast<int>(s.count);
   return total;
 }
