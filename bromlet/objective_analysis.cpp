@@ -114,38 +114,41 @@ PointRun rowRun(const OASet& s, int ixA, int ixB, int iy, int n) {
 
 // The circle of reach (d^2 < 10) of one pass, row by row of tiles: rows
 // near the top and bottom of the search box need far fewer columns than its
-// middle. The bounds are widened a little beyond the exact circle so that
-// rounding in the tile sort and in the distance test never drops a point
-// that the test would take; every point visited is still tested.
+// middle. Worked out in tile units, where the estimate lies at (u, v). The
+// bounds are widened a little beyond the exact circle so that rounding in
+// the tile sort and in the distance test never drops a point that the test
+// would take; every point visited is still tested.
 class ReachByRow {
  public:
   ReachByRow(const OASet& s, const EstimateQuery& q)
-      : s_(s),
-        q_(q),
-        slackY_(1.0e-3 * std::fabs(double(s.tileDy))),
-        slackX_(1.0e-3 * std::fabs(double(s.tileDx))),
-        perAx_((1.0 + 1.0e-4) / q.ax) {}
+      : u_((double(q.xs) - s.tileX0) * s.tileInvDx),
+        v_((double(q.ys) - s.tileY0) * s.tileInvDy),
+        perTileY_(double(q.ay) * std::fabs(double(s.tileDy))),
+        perAx_((1.0 + 1.0e-4) / q.ax * std::fabs(double(s.tileInvDx))) {}
 
   // Narrows the tile columns jxA..jxB of row iy to those the circle
   // touches; jxB < jxA when none does. (Without branches: an estimate
-  // narrows every row of its box.)
+  // narrows every row of its box, and where its circle ends follows no
+  // pattern.)
   void narrow(int iy, int* jxA, int* jxB) const {
-    const double edge0 = s_.tileY0 + double(iy) * s_.tileDy, edge1 = edge0 + s_.tileDy;
-    const double below = std::min(edge0, edge1) - slackY_, above = std::max(edge0, edge1) + slackY_;
-    const double dy = std::max(std::max(0.0, below - q_.ys), q_.ys - above);
-    const double ry = double(q_.ay) * dy;
+    // Tiles between the estimate and the band of the row (0 within it).
+    const double dy = std::max(std::max(0.0, iy - v_ - kSlack), v_ - (iy + 1) - kSlack);
+    const double ry = dy * perTileY_;
     const double rest = 10.0 * (1.0 + 1.0e-4) - ry * ry;
-    const double halfWidth = std::sqrt(std::max(rest, 0.0)) * perAx_ + slackX_;
-    int lo, hi;
-    tileSpan(q_.xs, static_cast<float>(halfWidth), s_.tileX0, s_.tileDx, s_.tileInvDx, kOATiles, &lo, &hi);
-    *jxA = std::max(*jxA, lo);
-    *jxB = rest > 0.0 ? std::min(*jxB, hi) : -1;
+    const double halfWidth = std::sqrt(std::max(rest, 0.0)) * perAx_ + kSlack;
+    *jxA = std::max(*jxA, column(u_ - halfWidth));
+    *jxB = rest > 0.0 ? std::min(*jxB, column(u_ + halfWidth)) : -1;
   }
 
  private:
-  const OASet& s_;
-  const EstimateQuery& q_;
-  const double slackY_, slackX_, perAx_;
+  static constexpr double kSlack = 1.0e-3;  // tiles
+
+  // The column of tile coordinate c, clamped into the table (0 for no number).
+  static int column(double c) { return static_cast<int>(std::min(double(kOATiles - 1), std::max(0.0, c))); }
+
+  const double u_, v_;
+  const double perTileY_;  // ay times the tile height: (ay dy) per tile
+  const double perAx_;     // tiles per unit of ax dx, widened
 };
 
 void axisTiles(const OAAxisGrid& a, float* origin, float* width, float* inv) {
