@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "bromlet/constants.h"
@@ -83,11 +84,49 @@ struct Constants {
 [[gnu::always_inline]] inline __m256 upperEight(__m512 v) { return _mm512_maskz_extractf32x8_ps(0xff, v, 1); }
 [[gnu::always_inline]] inline __m512d highHalf(__m512 v) { return toDoubles(upperEight(v)); }
 
-// from[0..7] as doubles where the lane is set, else 0; the other lanes read
-// no memory.
-[[gnu::always_inline]] inline __m512d loadDoubles(const float* from, __mmask8 lanes) {
-  return toDoubles(_mm256_maskz_loadu_ps(lanes, from));
-}
+// Where the lanes of a block come from. A run gives up to sixteen
+// neighbouring points; lanes not set are 0 and read no memory.
+struct RunLanes {
+  int at;
+  __mmask16 lanes;
+
+  [[gnu::always_inline]] __m512 floats(const float* a) const { return _mm512_maskz_loadu_ps(lanes, a + at); }
+  [[gnu::always_inline]] __mmask16 flagged(const uint8_t* a) const {
+    const __m128i flags = _mm_maskz_loadu_epi8(lanes, a + at);
+    return _mm_test_epi8_mask(flags, flags);
+  }
+  // The lanes set in `keep` of the lower and upper eight, as doubles, the
+  // others 0 (straight from memory: no conversion of the whole block).
+  [[gnu::always_inline]] __m512d lowDoubles(const float* a, __mmask8 keep) const {
+    return toDoubles(_mm256_maskz_loadu_ps(keep, a + at));
+  }
+  [[gnu::always_inline]] __m512d highDoubles(const float* a, __mmask8 keep) const {
+    return toDoubles(_mm256_maskz_loadu_ps(keep, a + at + 8));
+  }
+};
+
+// The last points of one run (lanes 0..k-1, from at) and the first of the
+// next (lanes k.., from next): without it, every run would end in a block
+// of a few lanes.
+struct StitchedLanes {
+  int at, k, next;  // k: the lanes of the first run
+  __mmask16 tail, head;
+
+  [[gnu::always_inline]] __m512 floats(const float* a) const {
+    return _mm512_mask_expandloadu_ps(_mm512_maskz_loadu_ps(tail, a + at), head, a + next);
+  }
+  [[gnu::always_inline]] __mmask16 flagged(const uint8_t* a) const {
+    const __m128i ending = _mm_maskz_loadu_epi8(tail, a + at);
+    const __m128i starting = _mm_maskz_loadu_epi8(static_cast<__mmask16>(head >> k), a + next);
+    return static_cast<__mmask16>(_mm_test_epi8_mask(ending, ending) | (_mm_test_epi8_mask(starting, starting) << k));
+  }
+  [[gnu::always_inline]] __m512d lowDoubles(const float* a, __mmask8 keep) const {
+    return _mm512_maskz_cvtps_pd(keep, lowerEight(floats(a)));
+  }
+  [[gnu::always_inline]] __m512d highDoubles(const float* a, __mmask8 keep) const {
+    return _mm512_maskz_cvtps_pd(keep, upperEight(floats(a)));
+  }
+};
 
 [[gnu::always_inline]] inline __m512d gather(const double* column, __m256i index) {
   return _mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xff, index, column, 8);
@@ -131,18 +170,17 @@ struct Entries {
   high.rate = _mm512_mask_mov_pd(high.rate, firstHigh, above);
 }
 
-// The points at..at+15 of the arrays whose lanes are set, one to a lane.
-[[gnu::always_inline]] inline void addBlock(const EstimatePoints& p, int at, __mmask16 lanes, const Constants& k,
+// The points of one block, one to a lane.
+template <typename Lanes>
+[[gnu::always_inline]] inline void addBlock(const EstimatePoints& p, const Lanes& from, const Constants& k,
                                             const WeightColumns& table, Sums& s) {
   // (ax dx)^2 with dx = |xs - x| in the four lanes: the sign of dx does not
   // change the square.
-  const __m512 px = _mm512_mul_ps(k.ax, _mm512_sub_ps(k.xs, _mm512_maskz_loadu_ps(lanes, p.xScaled + at)));
-  const __m512 py = _mm512_mul_ps(k.ay, _mm512_sub_ps(k.ys, _mm512_maskz_loadu_ps(lanes, p.yScaled + at)));
+  const __m512 px = _mm512_mul_ps(k.ax, _mm512_sub_ps(k.xs, from.floats(p.xScaled)));
+  const __m512 py = _mm512_mul_ps(k.ay, _mm512_sub_ps(k.ys, from.floats(p.yScaled)));
   const __m512 rx = _mm512_mul_ps(px, px), ry = _mm512_mul_ps(py, py);
   const __m512 d2 = _mm512_add_ps(rx, ry);
-  const __m128i flags = _mm_maskz_loadu_epi8(lanes, p.inUse + at);
-  const __mmask16 reach =
-      _mm512_mask_cmp_ps_mask(_mm_test_epi8_mask(flags, flags), d2, _mm512_set1_ps(10.0f), _CMP_LT_OQ);
+  const __mmask16 reach = _mm512_mask_cmp_ps_mask(from.flagged(p.inUse), d2, _mm512_set1_ps(10.0f), _CMP_LT_OQ);
   // A block whose points are all out of reach adds nothing (the corners of
   // the search box and the ends of its rows).
   if (reach == 0) return;
@@ -156,12 +194,12 @@ struct Entries {
   const __mmask16 first = _mm512_mask_cmpeq_epi32_mask(reach, i, _mm512_setzero_si512());
   if (first != 0) weighWithinFirstEntry(first, f, table, low, high);
   const __mmask8 reachLow = static_cast<__mmask8>(reach), reachHigh = static_cast<__mmask8>(reach >> 8);
-  addHalf(reachLow, low, lowHalf(f), loadDoubles(p.value + at, reachLow), loadDoubles(p.weight + at, reachLow), s);
-  addHalf(reachHigh, high, highHalf(f), loadDoubles(p.value + at + 8, reachHigh),
-          loadDoubles(p.weight + at + 8, reachHigh), s);
+  addHalf(reachLow, low, lowHalf(f), from.lowDoubles(p.value, reachLow), from.lowDoubles(p.weight, reachLow), s);
+  addHalf(reachHigh, high, highHalf(f), from.highDoubles(p.value, reachHigh), from.highDoubles(p.weight, reachHigh),
+          s);
   s.runD = _mm512_mask3_fmadd_ps(rx, k.kx, s.runD, reach);
   s.runD = _mm512_mask3_fmadd_ps(ry, k.ky, s.runD, reach);
-  s.E = _mm512_mask_add_ps(s.E, reach, s.E, _mm512_maskz_loadu_ps(reach, p.error + at));
+  s.E = _mm512_mask_add_ps(s.E, reach, s.E, from.floats(p.error));
   s.count += __builtin_popcount(reach);
 }
 
@@ -189,11 +227,23 @@ EstimateSums addGaussianBlocks(const EstimatePoints& p, const PointRun* runs, in
                     _mm512_set1_ps(static_cast<float>(perAy * perAy))};
   const __m512d zero = _mm512_setzero_pd();
   Sums s{zero, zero, zero, zero, zero, zero, _mm512_setzero_ps(), _mm512_setzero_ps(), 0};
+  int at = nRuns > 0 ? runs[0].first : 0;
   for (int r = 0; r < nRuns; ++r) {
     const int last = runs[r].last;
-    int at = runs[r].first;
-    for (; at + 15 <= last; at += 16) addBlock(p, at, 0xffff, k, table, s);
-    if (at <= last) addBlock(p, at, firstLanes(last - at + 1), k, table, s);
+    for (; at + 15 <= last; at += 16) addBlock(p, RunLanes{at, 0xffff}, k, table, s);
+    const int left = last - at + 1;  // fewer than a block
+    if (r + 1 == nRuns) {
+      if (left > 0) addBlock(p, RunLanes{at, firstLanes(left)}, k, table, s);
+    } else if (left > 0) {
+      // The next run fills the block as far as it reaches.
+      const PointRun& next = runs[r + 1];
+      const int fill = std::min(16 - left, next.last - next.first + 1);
+      const __mmask16 tail = firstLanes(left), head = static_cast<__mmask16>(firstLanes(left + fill) & ~tail);
+      addBlock(p, StitchedLanes{at, left, next.first, tail, head}, k, table, s);
+      at = next.first + fill;
+    } else {
+      at = runs[r + 1].first;
+    }
     s.D = _mm512_add_pd(s.D, lowHalf(s.runD));
     s.D = _mm512_add_pd(s.D, highHalf(s.runD));
     s.runD = _mm512_setzero_ps();

@@ -7,8 +7,8 @@
 // another order, in eight lanes of doubles (lane j takes points j and j + 8
 // of every block). Only the normalised distances are worked out in float
 // (a few roundings of 6e-8 each) where the four lanes work them out in
-// double, and summed in float along each run before they join their double
-// lanes.
+// double, and summed in float along each run (the block that ends it takes
+// the first points of the next) before they join their double lanes.
 #include "bromlet/oa_detail.h"
 #include "bromlet/oa_gaussian_sums.h"
 
