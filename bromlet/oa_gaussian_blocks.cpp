@@ -203,13 +203,16 @@ template <typename Lanes>
   s.count += __builtin_popcount(reach);
 }
 
-// The lanes of v added up in order.
-double laneTotal(__m512d v) {
-  alignas(64) double lanes[8];
-  _mm512_store_pd(lanes, v);
-  double total = 0.0;
-  for (double lane : lanes) total += lane;
-  return total;
+
+// The lanes of v added up pairwise, in registers.
+[[gnu::always_inline]] inline double laneTotal(__m512d v) {
+  typedef double Eight __attribute__((vector_size(64)));
+  typedef double Four __attribute__((vector_size(32)));
+  typedef double Two __attribute__((vector_size(16)));
+  const Eight all = reinterpret_cast<Eight>(v);
+  const Four four = __builtin_shufflevector(all, all, 0, 1, 2, 3) + __builtin_shufflevector(all, all, 4, 5, 6, 7);
+  const Two two = __builtin_shufflevector(four, four, 0, 1) + __builtin_shufflevector(four, four, 2, 3);
+  return two[0] + two[1];
 }
 
 }  // namespace gauss_blocks
@@ -255,9 +258,7 @@ EstimateSums addGaussianBlocks(const EstimatePoints& p, const PointRun* runs, in
   total.D = laneTotal(s.D);
   total.S1 = laneTotal(s.S1);
   total.S2 = laneTotal(s.S2);
-  alignas(64) float errors[16];
-  _mm512_store_ps(errors, s.E);
-  for (float e : errors) total.E += e;
+  total.E = laneTotal(lowHalf(s.E)) + laneTotal(highHalf(s.E));
   total.count = static_cast<int>(s.count);
   return total;
 }
