@@ -46,7 +46,7 @@ struct GaussianLanes {
   EstimateSums total() const;
 };
 
-// The points first..last (inclusive) of the arrays.
+// The points first..last (inclusive) of the arrays; empty when last < first.
 struct PointRun {
   int first = 0, last = -1;
 };

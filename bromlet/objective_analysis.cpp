@@ -121,15 +121,26 @@ PointRun rowRun(const OASet& s, int ixA, int ixB, int iy, int n) {
 class ReachByRow {
  public:
   ReachByRow(const OASet& s, const EstimateQuery& q)
-      : u_((double(q.xs) - s.tileX0) * s.tileInvDx),
+      : s_(s),
+        u_((double(q.xs) - s.tileX0) * s.tileInvDx),
         v_((double(q.ys) - s.tileY0) * s.tileInvDy),
         perTileY_(double(q.ay) * std::fabs(double(s.tileDy))),
         perAx_((1.0 + 1.0e-4) / q.ax * std::fabs(double(s.tileInvDx))) {}
 
+  // The points of row iy within the columns ixA..ixB that the circle may
+  // reach (within the first n); an empty run where it misses the row.
+  PointRun run(int iy, int ixA, int ixB, int n) const {
+    int jxA = ixA, jxB = ixB;
+    narrow(iy, &jxA, &jxB);
+    const bool misses = jxA > jxB;
+    PointRun points = rowRun(s_, jxA, misses ? jxA : jxB, iy, n);
+    points.last = misses ? points.first - 1 : points.last;
+    return points;
+  }
+
+ private:
   // Narrows the tile columns jxA..jxB of row iy to those the circle
-  // touches; jxB < jxA when none does. (Without branches: an estimate
-  // narrows every row of its box, and where its circle ends follows no
-  // pattern.)
+  // touches; jxB < jxA when none does.
   void narrow(int iy, int* jxA, int* jxB) const {
     // Tiles between the estimate and the band of the row (0 within it).
     const double dy = std::max(std::max(0.0, iy - v_ - kSlack), v_ - (iy + 1) - kSlack);
@@ -140,12 +151,12 @@ class ReachByRow {
     *jxB = rest > 0.0 ? std::min(*jxB, column(u_ + halfWidth)) : -1;
   }
 
- private:
   static constexpr double kSlack = 1.0e-3;  // tiles
 
   // The column of tile coordinate c, clamped into the table (0 for no number).
   static int column(double c) { return static_cast<int>(std::min(double(kOATiles - 1), std::max(0.0, c))); }
 
+  const OASet& s_;
   const double u_, v_;
   const double perTileY_;  // ay times the tile height: (ay dy) per tile
   const double perAx_;     // tiles per unit of ax dx, widened
@@ -359,18 +370,13 @@ double OAEstimateValueT(float xs, float ys, float Lx, float Ly, float* spread, f
     tileSpan(xs, 3.0f / ax, set->tileX0, set->tileDx, set->tileInvDx, kOATiles, &ixA, &ixB);
     tileSpan(ys, 3.0f / ay, set->tileY0, set->tileDy, set->tileInvDy, kOATiles, &iyA, &iyB);
     const EstimateQuery query{xs, ys, ax, ay, set->xAxis.invMaxLength, set->yAxis.invMaxLength};
-    // One run per row of the search box, summed in one call so that the
-    // sums stay in registers across the rows.
+    // One run per row of the search box (empty ones included: leaving them
+    // out made each row wait for the one before), summed in one call so
+    // that the sums stay in registers across the rows.
     const ReachByRow reach(*set, query);
     PointRun runs[kOATiles];
-    int nRuns = 0;
-    for (int iy = iyA; iy <= iyB; ++iy) {
-      int jxA = ixA, jxB = ixB;
-      reach.narrow(iy, &jxA, &jxB);
-      if (jxA > jxB) continue;
-      runs[nRuns] = rowRun(*set, jxA, jxB, iy, n);
-      nRuns += runs[nRuns].first <= runs[nRuns].last;
-    }
+    const int nRuns = iyB - iyA + 1;
+    for (int iy = iyA; iy <= iyB; ++iy) runs[iy - iyA] = reach.run(iy, ixA, ixB, n);
     sums = addGaussianRuns(points, runs, nRuns, query);
     // The next pass doubles the radius and the width of the Gaussian.
     ax *= 0.5f;
