@@ -1,5 +1,6 @@
 #include "bromlet/oa_detail.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bromlet/constants.h"
@@ -28,6 +29,16 @@ void scaleAxis(OAAxisGrid& axis) {
   for (int i = 1; i < n; ++i)
     axis.scaledNodes[i] = static_cast<float>(axis.scaledNodes[i - 1] + (double(axis.nodes[i]) - axis.nodes[i - 1]) *
                                                                            stretch(axis.maxLength, axis.lengths[i - 1]));
+}
+
+NodeFinder::NodeFinder(const float* nodes, int n) : nodes_(nodes), n_(n), origin_(nodes[0]) {
+  const int slices = 4 * n;
+  perSlice_ = slices / (double(nodes[n - 1]) - nodes[0]);
+  lastSlice_ = slices - 1;
+  start_.resize(slices);
+  for (int b = 0; b < slices; ++b)
+    start_[b] = static_cast<int>(std::upper_bound(nodes, nodes + n, static_cast<float>(origin_ + b / perSlice_)) -
+                                 nodes);
 }
 
 float usableTileWidth(float width, float maxLength) {

@@ -3,6 +3,7 @@
 // scaling, tile indices, the Gaussian weight and the sums of one estimate.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,32 @@ double stretch(float maxLength, float length);
 // The tile width as computed, or, for an axis without span (width 0 or no
 // number), one largest length scale (or 1) so that its inverse is a number.
 float usableTileWidth(float width, float maxLength);
+
+// The first of n increasing nodes beyond a coordinate c, as
+// std::upper_bound gives it (n when none is; every coordinate that is not a
+// number). A table of where each of a few slices per interval of the node
+// range starts leaves a step or two per coordinate: a binary search for
+// every point was most of the time a set took to prepare.
+class NodeFinder {
+ public:
+  // nodes[0..n-1] increasing (equal neighbours allowed), nodes[n-1] >
+  // nodes[0]; they must outlive the finder.
+  NodeFinder(const float* nodes, int n);
+  int firstAbove(float c) const {
+    const double slice = (double(c) - origin_) * perSlice_;
+    int k = start_[static_cast<size_t>(std::min(lastSlice_, std::max(0.0, slice)))];
+    // The slice of a coordinate may be one off by rounding: step to it.
+    while (k < n_ && !(c < nodes_[k])) ++k;
+    while (k > 0 && nodes_[k - 1] > c) --k;
+    return k;
+  }
+
+ private:
+  const float* nodes_;
+  int n_;
+  double origin_, perSlice_, lastSlice_;
+  std::vector<int> start_;  // per slice: the first node beyond its start
+};
 
 // Search factor a = 2 / (L * maxLength) of one axis; 0 when the axis cannot
 // be estimated along.

@@ -104,6 +104,35 @@ double interpolate(const OAAxisGrid& a, int from, int to, float c) {
   return a.scaledNodes[from] + (double(a.scaledNodes[to]) - a.scaledNodes[from]) * ((double(c) - a.nodes[from]) / span);
 }
 
+// OATransformCoord on an increasing axis of n nodes; firstAbove() gives
+// the first node beyond c (asked only for c within the node range).
+template <typename FirstAbove>
+double transformIncreasing(const OAAxisGrid& a, int n, float c, FirstAbove firstAbove) {
+  if (c < a.nodes[0]) return beyondNode(a, 0, c);
+  if (c >= a.nodes[n - 1]) return beyondNode(a, n - 1, c);
+  // (Within 1..n-1 also for nodes out of order.)
+  const int k = std::clamp(firstAbove(), 1, n - 1);
+  return interpolate(a, k - 1, k, c);
+}
+
+// scaled[k] = OATransformCoord(coords[k], axis) for k < n; on an axis whose
+// nodes are numbers in order, the node beyond each coordinate comes from a
+// NodeFinder.
+void scaleCoords(const float* coords, int n, const OAAxisGrid& axis, float* scaled) {
+  const int m = axisNodes(axis);
+  const float* x = axis.nodes.data();
+  const bool inOrder = std::adjacent_find(x, x + m, [](float a, float b) { return !(a <= b); }) == x + m;
+  if (m < 2 || !(x[m - 1] > x[0]) || !inOrder) {
+    for (int k = 0; k < n; ++k) scaled[k] = static_cast<float>(OATransformCoord(coords[k], axis));
+    return;
+  }
+  const NodeFinder finder(x, m);
+  for (int k = 0; k < n; ++k) {
+    const float c = coords[k];
+    scaled[k] = static_cast<float>(transformIncreasing(axis, m, c, [&finder, c] { return finder.firstAbove(c); }));
+  }
+}
+
 // The points of tiles ixA..ixB of row iy (within the first n). The sort
 // fills the tiles row by row, each row's columns in order, and gives an
 // empty tile the position where its points would start, so they are one
@@ -280,13 +309,8 @@ double OATransformCoord(float c, const OAAxisGrid& axis) {
   const int n = axisNodes(axis);
   if (n < 1) return c;
   const float* x = axis.nodes.data();
-  if (x[n - 1] > x[0]) {
-    if (c < x[0]) return beyondNode(axis, 0, c);
-    if (c >= x[n - 1]) return beyondNode(axis, n - 1, c);
-    // The first node beyond c (within 1..n-1 also for nodes out of order).
-    const int k = std::clamp(static_cast<int>(std::upper_bound(x, x + n, c) - x), 1, n - 1);
-    return interpolate(axis, k - 1, k, c);
-  }
+  if (x[n - 1] > x[0])
+    return transformIncreasing(axis, n, c, [x, n, c] { return static_cast<int>(std::upper_bound(x, x + n, c) - x); });
   if (c < x[n - 1]) return beyondNode(axis, n - 1, c);
   if (c >= x[0]) return beyondNode(axis, 0, c);
   // The last node above c, counted from the start of a decreasing axis.
@@ -299,10 +323,8 @@ void OAScaleTransformation(OASet* set) {
   scaleAxis(set->xAxis);
   scaleAxis(set->yAxis);
   const int n = heldPoints(*set);
-  for (int k = 0; k < n; ++k) {
-    set->xScaled[k] = static_cast<float>(OATransformCoord(set->x[k], set->xAxis));
-    set->yScaled[k] = static_cast<float>(OATransformCoord(set->y[k], set->yAxis));
-  }
+  scaleCoords(set->x.data(), n, set->xAxis, set->xScaled.data());
+  scaleCoords(set->y.data(), n, set->yAxis, set->yScaled.data());
 }
 
 void OAInitializeTiles(OASet* set) {

@@ -145,13 +145,15 @@ TEST(OAEstimateValueT, FixedCaseFollowsTheFormulaPointByPoint) {
   bromlet::OASet set;
   gridding_test::fixedCaseSet(set);
   const std::vector<gridding_test::FixedCasePosition> at = gridding_test::fixedCasePositions(set);
-  const std::pair<float, float> lengthFactors[] = {{0.25f, 0.25f}, {1.0f, 1.0f}, {2.0f, 2.0f}, {0.7f, 1.9f}, {2.6f, 0.4f}};
+  const std::pair<float, float> lengthFactors[] = {
+      {0.25f, 0.25f}, {1.0f, 1.0f}, {2.0f, 2.0f}, {0.7f, 1.9f}, {2.6f, 0.4f}};
   int differing = 0, estimated = 0;
   for (const auto& [Lx, Ly] : lengthFactors)
     for (size_t position = 0; position < at.size(); ++position) {
-      const Formula expected = formulaEstimate(set, at[position].xs, at[position].ys, Lx, Ly);
+      const float xs = at[position].xs, ys = at[position].ys;
+      const Formula expected = formulaEstimate(set, xs, ys, Lx, Ly);
       Formula e;
-      e.value = bromlet::OAEstimateValueT(at[position].xs, at[position].ys, Lx, Ly, &e.spread, &e.dist2, &e.count, &set);
+      e.value = bromlet::OAEstimateValueT(xs, ys, Lx, Ly, &e.spread, &e.dist2, &e.count, &set);
       estimated += expected.count > 0;
       const bool same = e.count == expected.count && near(e.value, expected.value, 1.0e-12) &&
                         near(e.spread, expected.spread, 1.0e-9) && near(e.dist2, expected.dist2, 1.0e-6);

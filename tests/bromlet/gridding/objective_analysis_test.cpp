@@ -213,6 +213,55 @@ TEST(OATransformCoord, PiecewiseLinearInsideAndContinuedOutside) {
   EXPECT_DOUBLE_EQ(OATransformCoord(7.5f, OAAxisGrid{}), 7.5);
 }
 
+TEST(OAScaleTransformation, ScalesEveryPointAsTheTransformOfItsCoordinate) {
+  // The points of a set are scaled together, the node beyond each found
+  // from a table of slices of the node range: every scaled coordinate must
+  // be the transform of the point's own coordinate, to the bit. Points on
+  // nodes and on either side of them, beyond both ends, between nodes that
+  // coincide, and coordinates that are no number, on a crowded axis grid by
+  // data density (x) and on one with repeated nodes (y).
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  std::vector<float> xs, ys;
+  for (int k = 0; k < 3000; ++k) {
+    xs.push_back(k % 3 == 0 ? 130.0f * u(gen) - 15.0f : 20.0f * u(gen));
+    ys.push_back(12.0f * u(gen) - 1.0f);
+  }
+  OASet set;
+  ASSERT_EQ(OAAllocSet(&set, 5.0f, 1.0f, 100, static_cast<int>(xs.size()) + 40), 1);
+  OASetupAxisGrid(xs.data(), static_cast<int>(xs.size()), 0.0f, 100.0f, 5.0f, set.xAxis.nodes.data(),
+                  set.xAxis.lengths.data(), set.xAxis.nNodes);
+  const std::vector<float> yNodes = {0, 1, 1, 1, 2.5f, 4, 4, 7, 10, 10};
+  for (int j = 0; j < set.yAxis.nNodes; ++j) {
+    set.yAxis.nodes[j] = j < static_cast<int>(yNodes.size()) ? yNodes[j] : 10.0f + j;
+    set.yAxis.lengths[j] = 1.0f + 0.1f * j;
+  }
+  for (int j = 0; j < 10; ++j) {
+    const float node = set.xAxis.nodes[j * 9];
+    for (const float c : {node, std::nextafter(node, -1e9f), std::nextafter(node, 1e9f)}) {
+      xs.push_back(c);
+      ys.push_back(yNodes[j]);
+    }
+  }
+  xs.insert(xs.end(), {NAN, 1.0f, -1e30f, 1e30f, 0.0f, 100.0f, 50.0f, 100.5f, 0.25f, NAN});
+  ys.insert(ys.end(), {1.0f, NAN, 1e30f, -1e30f, 10.0f, 4.0f, 1.0f, 0.0f, 11.0f, NAN});
+  const int n = static_cast<int>(xs.size());
+  std::copy(xs.begin(), xs.end(), set.x.begin());
+  std::copy(ys.begin(), ys.end(), set.y.begin());
+  set.nPoints = n;
+  OAScaleTransformation(&set);
+  const auto same = [](float a, double b) { return std::isnan(a) ? std::isnan(b) : a == static_cast<float>(b); };
+  int differing = 0;
+  for (int k = 0; k < n; ++k) {
+    const bool x = same(set.xScaled[k], OATransformCoord(xs[k], set.xAxis));
+    const bool y = same(set.yScaled[k], OATransformCoord(ys[k], set.yAxis));
+    if ((!x || !y) && ++differing <= 10)
+      ADD_FAILURE() << "point " << k << " at " << xs[k] << ", " << ys[k] << ": scaled " << set.xScaled[k] << ", "
+                    << set.yScaled[k];
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(OASortDataPoints, TilesReachOneWidthBeyondTheLastNode) {
   // 40 nodes 0..39 with length 1: tiles of width 1 from just before 0.
   const EvenAxis axis{0.0f, 39.0f, 40, 1.0f};
