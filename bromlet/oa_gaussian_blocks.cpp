@@ -203,7 +203,6 @@ template <typename Lanes>
   s.count += __builtin_popcount(reach);
 }
 
-
 // The lanes of v added up pairwise, in registers.
 [[gnu::always_inline]] inline double laneTotal(__m512d v) {
   typedef double Eight __attribute__((vector_size(64)));

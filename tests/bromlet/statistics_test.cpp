@@ -39,6 +39,8 @@ TEST(Indexx, OneAndNoElement) {
   EXPECT_EQ(idx[0], 7);
 }
 
+namespace {
+
 // The classic index-table heap sort as first published, 1-based, written out
 // plainly: the order of equal keys it leaves is the one stored collections
 // were sorted in.
@@ -81,6 +83,8 @@ std::vector<int> textbookIndexx(const std::vector<float>& values) {
   for (int j = 1; j <= n; j++) zeroBased.push_back(indx[j] - 1);
   return zeroBased;
 }
+
+}  // namespace
 
 TEST(Indexx, EqualKeysLeaveTheClassicHeapOrder) {
   std::mt19937 gen(7);

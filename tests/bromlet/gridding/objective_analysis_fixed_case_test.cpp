@@ -55,7 +55,9 @@ struct Formula {
 // The first and last tile of a search box end, c -+ r, along one axis.
 void boxTiles(double c, double r, float origin, float width, float inv, int* lo, int* hi) {
   const double reach = width < 0.0f ? -r : r;
-  const auto tile = [&](double end) { return static_cast<int>(std::clamp((end - origin) * inv, 0.0, 39.0)); };
+  const auto tile = [&](double end) {
+    return static_cast<int>(std::clamp((end - origin) * inv, 0.0, double(bromlet::kOATiles - 1)));
+  };
   *lo = std::min(tile(c - reach), tile(c + reach));
   *hi = std::max(tile(c - reach), tile(c + reach));
 }
