@@ -24,7 +24,6 @@ constexpr size_t kWindowBytes = size_t{256} << 10;
 constexpr size_t kMinBatchBytes = size_t{4} << 20;
 // Stations taken out of the order of memory are fetched this far ahead.
 constexpr size_t kStationsAhead = 8;
-constexpr size_t kCacheLine = 64;
 }  // namespace
 
 // A stretch of a file in memory, read anew (one read) whenever a range
@@ -276,53 +275,71 @@ bool OrderedStationReader::spillBlocks(const std::vector<uint64_t>& byOffset) {
 }
 
 bool OrderedStationReader::loadSpilledBatch(size_t batch) {
-  releaseSpilledBatch();
-  spilledBatch_ = spill_->view(spill_->partStart(2 * batch), regionBytes_[batch]);
-  if (!spilledBatch_.isOpen()) return false;
-  spilledPart_ = batch;
-  batch_ = spilledBatch_.data();
-  placeSpilledBatch(batch);
+  {
+    const platform::MappedFile part = spill_->view(spill_->partStart(2 * batch), regionBytes_[batch]);
+    if (!part.isOpen()) return false;
+    placeSpilledBatch(batch, part.data());
+  }
+  // The batch's stations are in its memory: the part's pages go back at
+  // once, for the writes that follow to take.
+  spill_->release(spill_->partStart(2 * batch), regionBytes_[batch]);
   return true;
 }
 
-void OrderedStationReader::placeSpilledBatch(size_t batch) {
-  const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
+void OrderedStationReader::layOutBatch() {
   const size_t stations = batchEnd_ - batchBegin_;
+  blockAt_.resize(stations + 1);
+  size_t at = stations * static_cast<size_t>(collection_.fileFormat.hobRecordSize);
+  for (size_t i = 0; i < stations; ++i) {
+    blockAt_[i] = at;
+    at += blockBytes(order_[batchBegin_ + i]);
+  }
+  blockAt_[stations] = at;
+  if (at > bytes_.size()) {
+    bytes_ = platform::SmallPageBlock(std::max(at, batchBytes_));
+    if (!bytes_.data()) throw std::bad_alloc();
+  }
   read_.assign(stations, Read::Done);
-  recordAt_.assign(stations, 0);
-  blockAt_.assign(stations, 0);
+}
+
+void OrderedStationReader::placeSpilledBatch(size_t batch, const unsigned char* part) {
+  const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
+  layOutBatch();
+  unsigned char* const placed = bytes_.data();
   // Each part holds its stations in the order they arrived, the order the
-  // arrivals list.
+  // arrivals list: read front to back, each station stored at its place,
+  // the places a few stations ahead fetched while one is stored.
   const uint32_t* records = recordArrivals_.data() + batchBegin_;
-  size_t at = 0;
-  for (uint32_t k = 0; k < arrived_[batch].records; ++k) {
+  const uint32_t recordCount = arrived_[batch].records;
+  const unsigned char* from = part;
+  for (uint32_t k = 0; k < recordCount; ++k) {
+    if (k + kStationsAhead < recordCount)
+      __builtin_prefetch(placed + (records[k + kStationsAhead] & kLocalMask) * recordSize, 1);
     const size_t i = records[k] & kLocalMask;
     if (const auto read = static_cast<Read>(records[k] >> kReadShift); read != Read::Done) {
       read_[i] = read;
       continue;
     }
-    recordAt_[i] = at;
-    at += recordSize;
+    std::memcpy(placed + i * recordSize, from, recordSize);
+    from += recordSize;
   }
   // The blocks' part follows that of the records, sized for every record.
-  at = static_cast<size_t>(spill_->partStart(2 * batch + 1) - spill_->partStart(2 * batch));
+  from = part + (spill_->partStart(2 * batch + 1) - spill_->partStart(2 * batch));
   const uint32_t* blocks = blockArrivals_.data() + batchBegin_;
-  for (uint32_t k = 0; k < arrived_[batch].blocks; ++k) {
+  const uint32_t blockCount = arrived_[batch].blocks;
+  for (uint32_t k = 0; k < blockCount; ++k) {
+    if (k + 2 * kStationsAhead < blockCount) __builtin_prefetch(&blockAt_[blocks[k + 2 * kStationsAhead] & kLocalMask]);
+    if (k + kStationsAhead < blockCount) __builtin_prefetch(placed + blockAt_[blocks[k + kStationsAhead] & kLocalMask], 1);
     const size_t i = blocks[k] & kLocalMask;
     if (const auto read = static_cast<Read>(blocks[k] >> kReadShift); read != Read::Done) {
       // A record that could not be read is the station's first damage.
       if (read_[i] == Read::Done) read_[i] = read;
       continue;
     }
-    blockAt_[i] = at;
-    at += blockBytes(order_[batchBegin_ + i]);
+    const size_t n = blockAt_[i + 1] - blockAt_[i];
+    std::memcpy(placed + blockAt_[i], from, n);
+    from += n;
   }
-}
-
-void OrderedStationReader::releaseSpilledBatch() {
-  if (!spilledBatch_.isOpen()) return;
-  spilledBatch_ = platform::MappedFile();
-  spill_->release(spill_->partStart(2 * spilledPart_), regionBytes_[spilledPart_]);
 }
 
 void OrderedStationReader::loadBatch() {
@@ -334,20 +351,7 @@ void OrderedStationReader::loadBatch() {
 
 void OrderedStationReader::loadBatchThroughWindows() {
   const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
-  recordAt_.clear();
-  blockAt_.clear();
-  size_t bytes = 0;
-  for (size_t i = batchBegin_; i < batchEnd_; ++i) {
-    recordAt_.push_back(bytes);
-    blockAt_.push_back(bytes + recordSize);
-    bytes += stationBytes(order_[i], recordSize);
-  }
-  if (bytes > bytes_.size()) {
-    bytes_ = platform::SmallPageBlock(bytes);
-    if (!bytes_.data()) throw std::bad_alloc();
-  }
-  batch_ = bytes_.data();
-  read_.assign(batchEnd_ - batchBegin_, Read::Done);
+  layOutBatch();
 
   // The batch's memory, not yet filled, holds the sort's moves: a buffer
   // of its own would be fresh memory, a fault for each of its pages.
@@ -359,7 +363,7 @@ void OrderedStationReader::loadBatchThroughWindows() {
         recordWindow_->at(headerRecordPosition(order_[batchBegin_ + i].number, static_cast<int>(recordSize)),
                           recordSize, beyondEnd);
     if (stored)
-      std::memcpy(bytes_.data() + recordAt_[i], stored, recordSize);
+      std::memcpy(bytes_.data() + i * recordSize, stored, recordSize);
     else
       read_[i] = Read::RecordFailed;
   }
@@ -389,27 +393,15 @@ OrderedStationReader::Stored OrderedStationReader::nextStored() {
   if (next_ >= order_.size()) return {};
   if (next_ >= batchEnd_) loadBatch();
   const size_t i = next_ - batchBegin_;
-  // A batch in memory is taken in another order than it was filled: the
-  // stations a few ahead are fetched while this one is copied, not each
-  // waited for: a record's two lines and every line of its block, whose
-  // values are all checked.
-  if (const size_t ahead = i + kStationsAhead; ahead < recordAt_.size()) {
-    __builtin_prefetch(batch_ + recordAt_[ahead]);
-    __builtin_prefetch(batch_ + recordAt_[ahead] + kCacheLine);
-    const unsigned char* block = batch_ + blockAt_[ahead];
-    const size_t n = blockBytes(order_[batchBegin_ + ahead]);
-    for (size_t at = 0; at < n; at += kCacheLine) __builtin_prefetch(block + at);
-    if (n > 0) __builtin_prefetch(block + n - 1);
-  }
   const StoredStation& s = order_[next_++];
-  const unsigned char* record = batch_ + recordAt_[i];
+  const unsigned char* record = bytes_.data() + i * static_cast<size_t>(collection_.fileFormat.hobRecordSize);
   switch (read_[i]) {
     case Read::RecordFailed: return {&s, nullptr, nullptr};
     case Read::BlockFailed: return {&s, record, nullptr};
     case Read::BlockBeyondEnd: return {&s, record, nullptr, true};
     case Read::Done: break;
   }
-  return {&s, record, batch_ + blockAt_[i]};
+  return {&s, record, bytes_.data() + blockAt_[i]};
 }
 
 int OrderedStationReader::next(RStation& station) {

@@ -4,11 +4,13 @@
 // bounded size. Where the order is not that of the files, one pass over
 // each file, in its order through windows of many records and blocks,
 // spreads the stations into a temporary file, a part per batch (BatchSpill);
-// a batch is then its part, taken where the system holds it, not copied.
-// The station files are so read once however the stations are reordered,
-// not once per batch. The stations
-// come in the caller's order, each as readStation gives it, or as stored:
-// its record and block in memory, for a copy that writes them as they are.
+// a batch is then its part, read front to back with each station put at
+// its place in the order. The station files are so read once however the
+// stations are reordered, not once per batch, and a batch's stations lie in
+// memory in the order they are taken: its records one after the other,
+// then its blocks. The stations come in the caller's order, each as
+// readStation gives it, or as stored: its record and block in memory, for a
+// copy that writes them as they are.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -92,13 +94,16 @@ class OrderedStationReader {
   // The same, from the order's stations (byNumber: sorted by number).
   bool blocksFollowNumbers(const std::vector<uint64_t>& byNumber) const;
   void loadBatch();
+  // The batch's part of the spill placed in the batch's memory, then given
+  // back; false when the system cannot give it.
   bool loadSpilledBatch(size_t batch);
-  // The spill's part of the batch last loaded from it given back, its
-  // stations done with.
-  void releaseSpilledBatch();
-  // Where each station of the batch just loaded lies in its part, and how
-  // its reading went, from the order its record and block arrived in.
-  void placeSpilledBatch(size_t batch);
+  // The batch's memory laid out in the order: its records one after the
+  // other, then its blocks; each station's reading not failed (yet).
+  void layOutBatch();
+  // Each station of part (the batch's part of the spill) at its place, and
+  // how its reading went, from the order its record and block arrived in:
+  // the part is read front to back, not in the order's jumps through it.
+  void placeSpilledBatch(size_t batch, const unsigned char* part);
   void loadBatchThroughWindows();
   // The batch's indices (the low 32 bits) in the order of where they are
   // read from (key: a non-negative position); scratch: room for as many
@@ -120,10 +125,10 @@ class OrderedStationReader {
   std::vector<size_t> batchEnds_;
   size_t nextBatch_ = 0;
   std::vector<Read> read_;          // per station of the batch
-  std::vector<size_t> recordAt_;    // where each station's record lies in bytes_
-  std::vector<size_t> blockAt_;     // and its block
+  // Where each station's block lies in bytes_, behind the batch's records;
+  // one more entry: where the last block ends.
+  std::vector<size_t> blockAt_;
   platform::SmallPageBlock bytes_;  // not filled in advance; kept for the batches that follow
-  const unsigned char* batch_ = nullptr;  // the batch's records and blocks: in bytes_ or spilledBatch_
   // The spill, with for each batch the order in which its stations'
   // records, and their blocks, arrived in its parts: the spill's passes
   // note each station where its batch's list goes on, not at its place in
@@ -135,8 +140,6 @@ class OrderedStationReader {
   static constexpr uint32_t kLocalMask = (uint32_t{1} << kReadShift) - 1;
   static constexpr int kStrideShift = 10;
   std::unique_ptr<BatchSpill> spill_;
-  platform::MappedFile spilledBatch_;
-  size_t spilledPart_ = 0;  // the batch spilledBatch_ holds
   std::vector<uint32_t> batchAtStride_;  // the batch of every 2^kStrideShift-th station of order_
   std::vector<uint32_t> recordArrivals_;
   std::vector<uint32_t> blockArrivals_;

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "bromlet/byteorder.h"
 #include "bromlet/constants.h"
@@ -17,11 +16,11 @@ namespace qel {
 
 namespace {
 
-// A run: large writes, yet few records held at once (fresh memory costs a
-// fault per page, more than the copy), and no more pieces than one
-// gathering write takes.
-constexpr size_t kRunBytes = size_t{1} << 20;
-constexpr int kRunStations = 1024;
+// A run: large writes, each sent on to the disk at once (fewer, larger
+// requests cost the system less than many small ones), yet few records
+// held at once (fresh memory costs a fault per page, more than the copy).
+constexpr size_t kRunBytes = size_t{4} << 20;
+constexpr int kRunStations = 8192;
 
 float valueAt(const unsigned char* values, int i) {
   float v;
@@ -46,7 +45,6 @@ StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& targe
     : source_(source), target_(target), stations_(stations), deepestColumn_(target.deepestDepthColumn()) {
   records_.reserve(kRunStations * static_cast<size_t>(target.fileFormat.hobRecordSize));
   blocks_.reserve(kRunStations);
-  gathered_ = std::make_unique_for_overwrite<unsigned char[]>(kRunBytes);
 }
 
 bool StoredStationCopier::copies(const RCollection& source) {
@@ -69,7 +67,6 @@ bool StoredStationCopier::flush() {
   const StationWriteResult written = target_.appendStoredRun(records_.data(), runStations_, blocks_, runBytes_);
   records_.clear();
   blocks_.clear();
-  gatheredBytes_ = 0;
   runBytes_ = 0;
   runStations_ = 0;
   return written == kStationWritten;
@@ -84,18 +81,10 @@ StoredStationCopier::Result StoredStationCopier::addToRun(StationHeader& h, cons
   // As appending the station alone would refuse it.
   if (offset + static_cast<int64_t>(bytes) > INT32_MAX) return {0, kDataNotWritten};
   h.dataOffset = static_cast<int32_t>(offset);
+  // The batch holds its blocks in the order: those of the stations copied
+  // one after the other are one piece.
   auto* at = const_cast<unsigned char*>(block);  // only read: the system writes from it
-  const auto follows = [this](const unsigned char* piece) {
-    return !blocks_.empty() && static_cast<unsigned char*>(blocks_.back().iov_base) + blocks_.back().iov_len == piece;
-  };
-  // A block away from the one before is copied behind the blocks gathered
-  // so far: the system takes one long piece several times faster than
-  // many short ones, whose copy is here a small part of that.
-  if (!blocks_.empty() && !follows(at) && gatheredBytes_ + bytes <= kRunBytes) {
-    at = static_cast<unsigned char*>(std::memcpy(gathered_.get() + gatheredBytes_, block, bytes));
-    gatheredBytes_ += bytes;
-  }
-  if (follows(at))
+  if (!blocks_.empty() && static_cast<unsigned char*>(blocks_.back().iov_base) + blocks_.back().iov_len == at)
     blocks_.back().iov_len += bytes;
   else
     blocks_.push_back({at, bytes});

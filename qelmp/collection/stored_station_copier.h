@@ -12,7 +12,6 @@
 #include <sys/uio.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "qelmp/collection/ordered_station_reader.h"
@@ -62,11 +61,9 @@ class StoredStationCopier {
   OrderedStationReader& stations_;
   const int deepestColumn_;  // the target's, looked up once: its variables stay
   // The run: stations copied, not yet written; their blocks in the batch,
-  // those that follow one another there as one piece, or gathered.
+  // those that follow one another there as one piece.
   std::vector<unsigned char> records_;
   std::vector<iovec> blocks_;
-  std::unique_ptr<unsigned char[]> gathered_;  // room for a run's bytes
-  size_t gatheredBytes_ = 0;
   size_t runBytes_ = 0;
   int runStations_ = 0;
 };
