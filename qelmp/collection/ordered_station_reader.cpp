@@ -307,14 +307,10 @@ void OrderedStationReader::placeSpilledBatch(size_t batch, const unsigned char* 
   layOutBatch();
   unsigned char* const placed = bytes_.data();
   // Each part holds its stations in the order they arrived, the order the
-  // arrivals list: read front to back, each station stored at its place,
-  // the places a few stations ahead fetched while one is stored.
+  // arrivals list: read front to back, each station stored at its place.
   const uint32_t* records = recordArrivals_.data() + batchBegin_;
-  const uint32_t recordCount = arrived_[batch].records;
   const unsigned char* from = part;
-  for (uint32_t k = 0; k < recordCount; ++k) {
-    if (k + kStationsAhead < recordCount)
-      __builtin_prefetch(placed + (records[k + kStationsAhead] & kLocalMask) * recordSize, 1);
+  for (uint32_t k = 0; k < arrived_[batch].records; ++k) {
     const size_t i = records[k] & kLocalMask;
     if (const auto read = static_cast<Read>(records[k] >> kReadShift); read != Read::Done) {
       read_[i] = read;
@@ -326,10 +322,7 @@ void OrderedStationReader::placeSpilledBatch(size_t batch, const unsigned char* 
   // The blocks' part follows that of the records, sized for every record.
   from = part + (spill_->partStart(2 * batch + 1) - spill_->partStart(2 * batch));
   const uint32_t* blocks = blockArrivals_.data() + batchBegin_;
-  const uint32_t blockCount = arrived_[batch].blocks;
-  for (uint32_t k = 0; k < blockCount; ++k) {
-    if (k + 2 * kStationsAhead < blockCount) __builtin_prefetch(&blockAt_[blocks[k + 2 * kStationsAhead] & kLocalMask]);
-    if (k + kStationsAhead < blockCount) __builtin_prefetch(placed + blockAt_[blocks[k + kStationsAhead] & kLocalMask], 1);
+  for (uint32_t k = 0; k < arrived_[batch].blocks; ++k) {
     const size_t i = blocks[k] & kLocalMask;
     if (const auto read = static_cast<Read>(blocks[k] >> kReadShift); read != Read::Done) {
       // A record that could not be read is the station's first damage.

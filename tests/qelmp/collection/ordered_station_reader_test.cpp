@@ -51,6 +51,31 @@ class OrderedStationReaderTest : public CollectionTest, public ::testing::WithPa
     }
     ASSERT_TRUE(c.commitChange(""));
   }
+  // The blocks of collection name written anew in the reverse order of
+  // their stations, after whatever precedes the first one, as changes that
+  // append a station's new block leave them.
+  void reverseBlocks(const std::string& name) {
+    const std::string hob = base(name) + ".hob";
+    const std::string dob = base(name) + ".dob";
+    const size_t recordSize = 80 + 2 * 3;
+    std::string headers = readFile(hob);
+    const std::string data = readFile(dob);
+    auto field = [&](int n, size_t at) -> char* { return headers.data() + 6 + recordSize * (n - 1) + at; };
+    int32_t first = 0;
+    std::memcpy(&first, field(1, 72), 4);
+    std::string reversed = data.substr(0, static_cast<size_t>(first));
+    for (int n = kOrderedStations; n >= 1; --n) {
+      int32_t offset = 0, values = 0;
+      std::memcpy(&offset, field(n, 72), 4);
+      std::memcpy(&values, field(n, 76), 4);
+      const auto moved = static_cast<int32_t>(reversed.size());
+      reversed += data.substr(static_cast<size_t>(offset), 5 * static_cast<size_t>(values));
+      std::memcpy(field(n, 72), &moved, 4);
+    }
+    ASSERT_EQ(reversed.size(), data.size());
+    writeFile(hob, headers);
+    writeFile(dob, reversed);
+  }
   // Every station once and some twice, shuffled, with their blocks.
   static std::vector<StoredStation> shuffledOrder(RCollection& c) {
     std::vector<StoredStation> order;
@@ -166,23 +191,28 @@ TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
 // A header file cut short after the order was made (another program
 // shortened it): the stations whose records are gone are refused as
 // readStation refuses them; those around them in each batch keep their
-// records and blocks.
+// records and blocks, also where the blocks of the refused stations come
+// first in the data file, ahead of theirs.
 TEST_F(OrderedStationReaderTest, RecordsCutOffAfterTheOrderWasMadeAreRefused) {
-  makeStations("cut");
   const size_t recordSize = 80 + 2 * 3;
   constexpr int kept = kOrderedStations - 150;
-  for (const size_t batchBytes : {size_t{4096}, size_t{0}}) {
-    SCOPED_TRACE(batchBytes);
-    RCollection c(*host, host->currentStation());
-    ASSERT_EQ(reopen(c, "cut", false), 0);
-    const std::vector<StoredStation> order = shuffledOrder(c);
-    const std::string hob = base("cut") + ".hob";
-    const auto whole = std::filesystem::file_size(hob);
-    std::filesystem::resize_file(hob, 6 + recordSize * kept);
-    const int refused = expectRefusalsAsReadStationGives(c, order, batchBytes,
-                                                         [](int number) { return number > kept ? 3 : 0; });
-    EXPECT_GE(refused, kOrderedStations - kept);
-    std::filesystem::resize_file(hob, whole);
+  for (const bool blocksReversed : {false, true}) {
+    const std::string name = blocksReversed ? "cutreversed" : "cut";
+    makeStations(name);
+    if (blocksReversed) ASSERT_NO_FATAL_FAILURE(reverseBlocks(name));
+    for (const size_t batchBytes : {size_t{4096}, size_t{0}}) {
+      SCOPED_TRACE(name + ", batch " + std::to_string(batchBytes));
+      RCollection c(*host, host->currentStation());
+      ASSERT_EQ(reopen(c, name, false), 0);
+      const std::vector<StoredStation> order = shuffledOrder(c);
+      const std::string hob = base(name) + ".hob";
+      const auto whole = std::filesystem::file_size(hob);
+      std::filesystem::resize_file(hob, 6 + recordSize * kept);
+      const int refused = expectRefusalsAsReadStationGives(c, order, batchBytes,
+                                                           [](int number) { return number > kept ? 3 : 0; });
+      EXPECT_GE(refused, kOrderedStations - kept);
+      std::filesystem::resize_file(hob, whole);
+    }
   }
 }
 
@@ -191,28 +221,7 @@ TEST_F(OrderedStationReaderTest, RecordsCutOffAfterTheOrderWasMadeAreRefused) {
 // in the data file's order, not the records'.
 TEST_F(OrderedStationReaderTest, BlocksStoredInAnotherOrderThanTheirRecordsAreFound) {
   makeStations("reversed");
-  const std::string hob = base("reversed") + ".hob";
-  const std::string dob = base("reversed") + ".dob";
-  const size_t recordSize = 80 + 2 * 3;
-  std::string headers = readFile(hob);
-  const std::string data = readFile(dob);
-  // The blocks written anew in the reverse order of the stations, after
-  // whatever precedes the first one.
-  auto field = [&](int n, size_t at) -> char* { return headers.data() + 6 + recordSize * (n - 1) + at; };
-  int32_t first = 0;
-  std::memcpy(&first, field(1, 72), 4);
-  std::string reversed = data.substr(0, static_cast<size_t>(first));
-  for (int n = kOrderedStations; n >= 1; --n) {
-    int32_t offset = 0, values = 0;
-    std::memcpy(&offset, field(n, 72), 4);
-    std::memcpy(&values, field(n, 76), 4);
-    const auto moved = static_cast<int32_t>(reversed.size());
-    reversed += data.substr(static_cast<size_t>(offset), 5 * static_cast<size_t>(values));
-    std::memcpy(field(n, 72), &moved, 4);
-  }
-  ASSERT_EQ(reversed.size(), data.size());
-  writeFile(hob, headers);
-  writeFile(dob, reversed);
+  ASSERT_NO_FATAL_FAILURE(reverseBlocks("reversed"));
 
   RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "reversed", false), 0);
