@@ -84,9 +84,13 @@ std::vector<int> textbookIndexx(const std::vector<float>& values) {
   return zeroBased;
 }
 
-}  // namespace
+struct KeyCase {
+  const char* name;
+  std::vector<float> keys;
+};
 
-TEST(Indexx, EqualKeysLeaveTheClassicHeapOrder) {
+// Keys whose equal ones the classic sort leaves in an order of its own.
+std::vector<KeyCase> keyCases() {
   std::mt19937 gen(7);
   const auto drawn = [&](size_t n, auto draw) {
     std::vector<float> v(n);
@@ -111,11 +115,7 @@ TEST(Indexx, EqualKeysLeaveTheClassicHeapOrder) {
     descending[i] = static_cast<float>(ascending.size() - i);
     steps[i] = static_cast<float>(i / 10);
   }
-  struct Case {
-    const char* name;
-    std::vector<float> keys;
-  };
-  const Case cases[] = {
+  return {
       {"two equal", {4.0f, 4.0f}},
       {"three", {2.0f, 1.0f, 2.0f}},
       {"few values", drawn(1000, few)},
@@ -129,10 +129,38 @@ TEST(Indexx, EqualKeysLeaveTheClassicHeapOrder) {
       {"not a number among them", drawn(500, withNan)},
       {"beyond float integers", {16777217.0f, 16777216.0f, 16777218.0f, 16777216.0f, 1.0f}},
   };
-  for (const Case& c : cases) {
+}
+
+}  // namespace
+
+TEST(Indexx, EqualKeysLeaveTheClassicHeapOrder) {
+  for (const KeyCase& c : keyCases()) {
     std::vector<int> indx(c.keys.size(), -1);
     indexx(static_cast<int>(c.keys.size()), c.keys.data(), indx.data());
     EXPECT_EQ(indx, textbookIndexx(c.keys)) << c.name;
+  }
+}
+
+// Two sorts taken in turn leave each table as the classic sort alone: of
+// the same and of different lengths, the one ending first while the other
+// goes on, and with NaN, one key or none beside another.
+TEST(Indexx, PairsLeaveEachTableAsTheClassicHeapOrder) {
+  std::vector<KeyCase> cases = keyCases();
+  const size_t drawn = cases.size();
+  cases.push_back({"none", {}});
+  cases.push_back({"one", {5.0f}});
+  std::vector<std::vector<int>> classic;
+  for (const KeyCase& c : cases) classic.push_back(textbookIndexx(c.keys));
+  for (size_t k = 0; k < drawn; ++k) {
+    for (const size_t other : {k, (k + 1) % drawn, drawn, drawn + 1}) {
+      const std::vector<float>& a = cases[k].keys;
+      const std::vector<float>& b = cases[other].keys;
+      std::vector<int> first(a.size(), -1), second(b.size(), -1);
+      indexxPair(static_cast<int>(a.size()), a.data(), first.data(), static_cast<int>(b.size()), b.data(),
+                 second.data());
+      EXPECT_EQ(first, classic[k]) << cases[k].name << " beside " << cases[other].name;
+      EXPECT_EQ(second, classic[other]) << cases[other].name << " beside " << cases[k].name;
+    }
   }
 }
 
