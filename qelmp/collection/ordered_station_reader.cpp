@@ -1,6 +1,7 @@
 #include "qelmp/collection/ordered_station_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -78,23 +79,33 @@ OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<
 OrderedStationReader::~OrderedStationReader() = default;
 
 namespace {
+// The sort takes the key a byte at a time.
+constexpr int kDigitBits = 8;
+constexpr int kDigits = 32 / kDigitBits;
+constexpr size_t kDigitValues = size_t{1} << kDigitBits;
+
 // Sorts packed (key << 32 | index) by key, equal keys in the order of their
 // indices, as std::sort of the packed numbers would: a byte of the key at a
-// time from the lowest, each pass a count and a stable move between packed
-// and scratch (as many entries), the bytes all entries share skipped. Tens
-// of thousands of stations sort in a fraction of the comparisons' time,
-// which was a sixth of a whole Sort and Condense.
+// time from the lowest, every byte counted in one pass over the entries,
+// then per byte a stable move between packed and scratch (as many
+// entries), the bytes all entries share skipped. Tens of thousands of
+// stations sort in a fraction of the comparisons' time, which was a sixth
+// of a whole Sort and Condense.
 void sortByKey(std::vector<uint64_t>& packed, uint64_t* scratch) {
   const size_t n = packed.size();
+  if (n == 0) return;
+  std::array<std::array<size_t, kDigitValues>, kDigits> counts{};
+  const auto digit = [](uint64_t entry, int d) { return (entry >> (32 + d * kDigitBits)) & (kDigitValues - 1); };
+  for (size_t i = 0; i < n; ++i)
+    for (int d = 0; d < kDigits; ++d) ++counts[static_cast<size_t>(d)][digit(packed[i], d)];
   uint64_t* from = packed.data();
   uint64_t* to = scratch;
-  for (int shift = 32; shift < 64; shift += 8) {
-    size_t counts[256] = {};
-    for (size_t i = 0; i < n; ++i) ++counts[(from[i] >> shift) & 0xff];
-    if (n == 0 || counts[(from[0] >> shift) & 0xff] == n) continue;
-    size_t at = 0;
-    for (size_t& c : counts) at += std::exchange(c, at);
-    for (size_t i = 0; i < n; ++i) to[counts[(from[i] >> shift) & 0xff]++] = from[i];
+  for (int d = 0; d < kDigits; ++d) {
+    std::array<size_t, kDigitValues>& at = counts[static_cast<size_t>(d)];
+    if (at[digit(from[0], d)] == n) continue;
+    size_t start = 0;
+    for (size_t& c : at) start += std::exchange(c, start);
+    for (size_t i = 0; i < n; ++i) to[at[digit(from[i], d)]++] = from[i];
     std::swap(from, to);
   }
   if (from != packed.data()) std::copy(from, from + n, packed.data());
