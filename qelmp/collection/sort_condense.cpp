@@ -2,11 +2,11 @@
 // the inventory and ordered by station label within a group, each station's
 // values written compactly.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +37,46 @@ namespace {
 constexpr char kCaption[] = "Sorting and condensing collection ...";
 
 constexpr size_t kLeastHeldBytes = size_t{4} << 20;
+// The inventory records of each cruise key, in a table of a power of two
+// slots, at least twice the keys, a key in the first free slot from where
+// the top bits of its hash point (its low bits stay the same for labels
+// that differ only in their last characters): a look-up per station costs
+// a few multiplications and mostly one comparison, where a map's cost two
+// divisions.
+class RecordsOfKey {
+ public:
+  explicit RecordsOfKey(size_t keys)
+      : slots_(std::bit_ceil(2 * keys + 2)), shift_(64 - std::countr_zero(slots_.size())) {}
+
+  void add(const CruiseKey& key, int record) {
+    Slot& slot = slots_[slotOf(key)];
+    slot.key = key;
+    slot.records.push_back(record);
+  }
+  // Null when no record has the key.
+  const std::vector<int>* find(const CruiseKey& key) const {
+    const Slot& slot = slots_[slotOf(key)];
+    return slot.records.empty() ? nullptr : &slot.records;
+  }
+
+ private:
+  struct Slot {
+    CruiseKey key{};
+    std::vector<int> records;  // empty: a free slot
+  };
+  // The key's slot, or the free one where it goes.
+  size_t slotOf(const CruiseKey& key) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = static_cast<uint64_t>(CruiseKeyHash()(key)) >> shift_;; at = (at + 1) & mask)
+      if (slots_[at].records.empty() || same(slots_[at].key, key)) return at;
+  }
+  // The words compared at once: std::array's comparison calls memcmp.
+  static bool same(const CruiseKey& a, const CruiseKey& b) {
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
+  }
+  std::vector<Slot> slots_;
+  int shift_;
+};
 }  // namespace
 
 std::vector<StoredStation> RCollection::sortedStations() {
@@ -45,31 +85,21 @@ std::vector<StoredStation> RCollection::sortedStations() {
   // kept with its key (the number its label begins with, 0 for none). A
   // group holds what its sort needs side by side: no array over all
   // stations is cleared or visited in random order.
-  std::unordered_map<CruiseKey, std::vector<int>, CruiseKeyHash> recordsOfKey;
+  RecordsOfKey recordsOfKey(cruises.size());
   std::vector<std::vector<StoredStation>> groups(cruises.size());
   std::vector<std::vector<float>> keys(cruises.size());
   for (size_t c = 0; c < cruises.size(); ++c) {
-    recordsOfKey[cruiseKey(cruises[c].label, cruises[c].type)].push_back(static_cast<int>(c));
+    recordsOfKey.add(cruiseKey(cruises[c].label, cruises[c].type), static_cast<int>(c));
     const auto expected = static_cast<size_t>(std::clamp(cruises[c].stationCount, 0, stationCount));
     groups[c].reserve(expected);
     keys[c].reserve(expected);
   }
   StationHeaderScan scan(*this);
   StationHeader h;
-  // Stations of one cruise mostly come one after the other: the records of
-  // the last cruise key are found again without a look-up.
-  const std::vector<int> noRecords;
-  const std::vector<int>* records = nullptr;  // of lastKey
-  CruiseKey lastKey{};
   for (int j = 1; j <= stationCount; ++j) {
     if (scan.read(j, h, nullptr) != 0) continue;
-    const CruiseKey cruise = cruiseKey(h.cruise, h.type);
-    if (!records || cruise != lastKey) {
-      const auto found = recordsOfKey.find(cruise);
-      records = found == recordsOfKey.end() ? &noRecords : &found->second;
-      lastKey = cruise;
-    }
-    if (records->empty()) continue;
+    const std::vector<int>* records = recordsOfKey.find(cruiseKey(h.cruise, h.type));
+    if (!records) continue;
     int32_t label = 0;
     const float key = readLeadingInt(h.station, label) ? static_cast<float>(label) : 0.0f;
     for (int c : *records) {
@@ -78,17 +108,24 @@ std::vector<StoredStation> RCollection::sortedStations() {
       keys[c].push_back(key);
     }
   }
-  // Each group taken in the order of its keys, behind the groups before.
+  // Each group taken in the order of its keys, behind the groups before;
+  // the groups sorted two at a time.
   size_t members = 0;
   for (const std::vector<StoredStation>& group : groups) members += group.size();
   std::vector<StoredStation> stations;
   stations.reserve(members);
-  std::vector<int> ranks;
-  for (size_t c = 0; c < groups.size(); ++c) {
-    const int k = static_cast<int>(groups[c].size());
-    ranks.resize(static_cast<size_t>(k));
-    bromlet::indexx(k, keys[c].data(), ranks.data());
-    for (const int rank : ranks) stations.push_back(groups[c][static_cast<size_t>(rank)]);
+  std::vector<int> ranks[2];
+  const auto sizeOf = [&](size_t c) { return static_cast<int>(groups[c].size()); };
+  for (size_t c = 0; c < groups.size(); c += 2) {
+    const size_t pair = std::min<size_t>(2, groups.size() - c);
+    for (size_t p = 0; p < pair; ++p) ranks[p].resize(groups[c + p].size());
+    if (pair == 2)
+      bromlet::indexxPair(sizeOf(c), keys[c].data(), ranks[0].data(), sizeOf(c + 1), keys[c + 1].data(),
+                          ranks[1].data());
+    else
+      bromlet::indexx(sizeOf(c), keys[c].data(), ranks[0].data());
+    for (size_t p = 0; p < pair; ++p)
+      for (const int rank : ranks[p]) stations.push_back(groups[c + p][static_cast<size_t>(rank)]);
   }
   return stations;
 }

@@ -320,6 +320,47 @@ TEST_F(MaintenanceTest, SortOrdersByInventoryThenLabelNumber) {
   EXPECT_EQ(labels[6], "ZZB33");
 }
 
+// Many cruises named alike but for their last characters, short and of
+// the full length, each under two types: every inventory record keeps its
+// own stations together, ordered by label number, and none is lost.
+TEST_F(MaintenanceTest, SortKeepsApartCruisesNamedAlikeButForTheirLastCharacters) {
+  std::mt19937 random(3);
+  std::vector<std::string> cruises, labels(720);
+  for (int k = 0; k < 60; ++k) {
+    cruises.push_back("LONGCRUISE" + std::to_string(100 + k));
+    cruises.push_back("A_CRUISE_NAMED_X" + std::to_string(1000 + k));
+  }
+  std::vector<StationData> stations;
+  for (std::string& label : labels) {
+    label = std::to_string(random() % 50);
+    stations.push_back({cruises[random() % cruises.size()].c_str(), label.c_str(), random() % 2 ? "B" : "C",
+                        {{10}, {static_cast<float>(stations.size())}, {34}}});
+  }
+  makeCollection("alike", stations);
+  RCollection c(*host, host->currentStation());
+  ASSERT_EQ(c.openFile(base("alike") + ".var"), 0);
+  auto before = listing(c);
+  RStation work;
+  ASSERT_EQ(c.sortAndCondense(&work), 1);
+  auto after = listing(c);
+  std::map<std::string, std::pair<int, int>> lastOfGroup;  // (cruise, type) -> its last station and label
+  RStation st;
+  for (int n = 1; n <= c.stationCount; ++n) {
+    ASSERT_EQ(c.readStation(n, &st, 0), 0);
+    const std::string group = std::string(st.header.cruise) + "/" + st.header.type;
+    const int label = std::stoi(st.header.station);
+    if (const auto seen = lastOfGroup.find(group); seen != lastOfGroup.end()) {
+      EXPECT_EQ(seen->second.first, n - 1) << "the stations of " << group << " lie together";
+      EXPECT_LE(seen->second.second, label) << "station " << n;
+    }
+    lastOfGroup[group] = {n, label};
+  }
+  EXPECT_EQ(lastOfGroup.size(), c.cruises.size()) << "a record per cruise and type";
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before) << "every station with every value";
+}
+
 // Many stations of several cruises, their blocks out of order in the data
 // file (grown stations moved behind the others, holes left): every station
 // comes out whole, grouped and ordered, its block packed behind the one
