@@ -19,7 +19,10 @@ namespace {
 // A run: large writes, each sent on to the disk at once (fewer, larger
 // requests cost the system less than many small ones), yet few records
 // held at once (fresh memory costs a fault per page, more than the copy).
-constexpr size_t kRunBytes = size_t{4} << 20;
+// No larger than a megabyte: the system caches a write in pieces as large
+// as the write allows, and pieces of several megabytes come from memory a
+// virtual machine's host took back, which costs many times the copy.
+constexpr size_t kRunBytes = size_t{1} << 20;
 constexpr int kRunStations = 8192;
 
 float valueAt(const unsigned char* values, int i) {
