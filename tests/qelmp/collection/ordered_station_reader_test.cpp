@@ -199,7 +199,9 @@ TEST_F(OrderedStationReaderTest, RecordsCutOffAfterTheOrderWasMadeAreRefused) {
   for (const bool blocksReversed : {false, true}) {
     const std::string name = blocksReversed ? "cutreversed" : "cut";
     makeStations(name);
-    if (blocksReversed) ASSERT_NO_FATAL_FAILURE(reverseBlocks(name));
+    if (blocksReversed) {
+      ASSERT_NO_FATAL_FAILURE(reverseBlocks(name));
+    }
     for (const size_t batchBytes : {size_t{4096}, size_t{0}}) {
       SCOPED_TRACE(name + ", batch " + std::to_string(batchBytes));
       RCollection c(*host, host->currentStation());
