@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "bromlet/byteorder.h"
+#include "platform/mapped_file.h"
 #include "qelmp/collection/batch_spill.h"
 #include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/collection_host.h"

@@ -16,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/mapped_file.h"
 #include "platform/small_page_block.h"
 #include "qelmp/collection/rstation.h"
 
