@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "bromlet/byteorder.h"
+#include "platform/cut_short_guard.h"
 #include "platform/mapped_file.h"
 #include "qelmp/collection/batch_spill.h"
 #include "qelmp/collection/binary_file.h"
@@ -22,7 +24,7 @@ namespace {
 constexpr size_t kWindowBytes = size_t{256} << 10;
 // Smaller batches read the data file more often over; a larger first batch
 // costs more in fresh pages (a fault each, dear on a virtual machine) than
-// the reads it saves, and so did mapping the files whole.
+// the reads it saves.
 constexpr size_t kMinBatchBytes = size_t{4} << 20;
 // Stations taken out of the order of memory are fetched this far ahead.
 constexpr size_t kStationsAhead = 8;
@@ -74,10 +76,49 @@ OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<
       recordWindow_(std::make_unique<Window>(collection.hob_, collection.hob_.size())),
       blockWindow_(std::make_unique<Window>(collection.dob_, collection.dob_.size())) {
   planBatches();
-  if (batchEnds_.size() > 1 && !followsFiles() && !spillBatches()) spill_.reset();
+  if (batchEnds_.size() == 1)
+    mapFiles();
+  else if (batchEnds_.size() > 1 && !followsFiles() && !spillBatches())
+    spill_.reset();
 }
 
 OrderedStationReader::~OrderedStationReader() = default;
+
+struct OrderedStationReader::MappedFiles {
+  platform::MappedFile records;
+  platform::MappedFile blocks;
+  std::optional<platform::CutShortGuard> recordsGuard;
+  std::optional<platform::CutShortGuard> blocksGuard;
+  // Whether a page of either file was read after the file lost it.
+  bool pageLost() const;
+};
+
+void OrderedStationReader::mapFiles() {
+  const int64_t recordBytes = collection_.hob_.size();
+  const int64_t blockBytes = collection_.dob_.size();
+  if (recordBytes < 0 || blockBytes < 0) return;
+  auto files = std::make_unique<MappedFiles>();
+  files->records = platform::MappedFile(collection_.hob_.descriptor(), 0, static_cast<size_t>(recordBytes));
+  files->blocks = platform::MappedFile(collection_.dob_.descriptor(), 0, static_cast<size_t>(blockBytes));
+  if (!files->records.isOpen() || !files->blocks.isOpen()) return;
+  files->recordsGuard.emplace(files->records.data(), files->records.size());
+  files->blocksGuard.emplace(files->blocks.data(), files->blocks.size());
+  if (!files->recordsGuard->up() || !files->blocksGuard->up()) return;
+  mapped_ = std::move(files);
+  // The one batch: every station lies where its files do.
+  batchEnd_ = order_.size();
+  nextBatch_ = 1;
+}
+
+bool OrderedStationReader::MappedFiles::pageLost() const {
+  return recordsGuard->cutShort() || blocksGuard->cutShort();
+}
+
+bool OrderedStationReader::filesCutShort() const {
+  // A file cut within a page leaves the page's end in the mapping, as zeros.
+  return mapped_ && (mapped_->pageLost() || collection_.hob_.size() < static_cast<int64_t>(mapped_->records.size()) ||
+                     collection_.dob_.size() < static_cast<int64_t>(mapped_->blocks.size()));
+}
 
 namespace {
 // The sort takes the key a byte at a time.
@@ -394,8 +435,38 @@ void OrderedStationReader::loadBatchThroughWindows() {
   }
 }
 
+OrderedStationReader::Stored OrderedStationReader::storedInMapping(const StoredStation& s) {
+  const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
+  const auto recordAt = [&](const StoredStation& t) -> const unsigned char* {
+    const int64_t at = headerRecordPosition(t.number, static_cast<int>(recordSize));
+    return at >= 0 && static_cast<size_t>(at) + recordSize <= mapped_->records.size() ? mapped_->records.data() + at
+                                                                                       : nullptr;
+  };
+  const auto blockAt = [&](const StoredStation& t) -> const unsigned char* {
+    return t.dataOffset >= 0 && static_cast<size_t>(t.dataOffset) + blockBytes(t) <= mapped_->blocks.size()
+               ? mapped_->blocks.data() + t.dataOffset
+               : nullptr;
+  };
+  // The stations lie in the files' order, not the caller's: the memory of
+  // one a few ahead is asked for while this one is copied.
+  if (next_ + kStationsAhead <= order_.size()) {
+    const StoredStation& ahead = order_[next_ + kStationsAhead - 1];
+    if (const unsigned char* record = recordAt(ahead)) __builtin_prefetch(record);
+    if (const unsigned char* block = blockAt(ahead))
+      for (size_t at = 0; at < blockBytes(ahead); at += 64) __builtin_prefetch(block + at);
+  }
+  if (mapped_->pageLost()) return {&s, nullptr, nullptr, false, true};
+  const unsigned char* record = recordAt(s);
+  if (!record) return {&s, nullptr, nullptr};
+  // A station without values has no block: any place in the file stands for it.
+  if (s.valueCount <= 0) return {&s, record, mapped_->records.data()};
+  const unsigned char* block = blockAt(s);
+  return {&s, record, block, !block};
+}
+
 OrderedStationReader::Stored OrderedStationReader::nextStored() {
   if (next_ >= order_.size()) return {};
+  if (mapped_) return storedInMapping(order_[next_++]);
   if (next_ >= batchEnd_) loadBatch();
   const size_t i = next_ - batchBegin_;
   const StoredStation& s = order_[next_++];
@@ -413,6 +484,7 @@ int OrderedStationReader::next(RStation& station) {
   const Stored stored = nextStored();
   if (!stored.station) return -1;
   const StoredStation& s = *stored.station;
+  if (stored.readAlone) return collection_.readStation(s.number, &station, 0);
   if (!stored.record) {
     station.clear();
     return 3;

@@ -8,9 +8,12 @@
 // its place in the order. The station files are so read once however the
 // stations are reordered, not once per batch, and a batch's stations lie in
 // memory in the order they are taken: its records one after the other,
-// then its blocks. The stations come in the caller's order, each as
-// readStation gives it, or as stored: its record and block in memory, for a
-// copy that writes them as they are.
+// then its blocks. Files that fit in one batch are taken where they lie in
+// the system's cache, through a mapping of each: no memory of their size
+// is made, which costs a fault per page (dear on a virtual machine). The
+// stations come in the caller's order, each as readStation gives it, or as
+// stored: its record and block in memory, for a copy that writes them as
+// they are.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -55,6 +58,9 @@ class OrderedStationReader {
     const unsigned char* record = nullptr;
     const unsigned char* block = nullptr;
     bool blockBeyondEnd = false;  // the block is missing because the data file ends before it
+    // The files were cut short under the reader: the station is to be read
+    // on its own (readStation), record and block null.
+    bool readAlone = false;
   };
   Stored nextStored();
   // Whether the next call loads the next batch, after which the bytes
@@ -62,9 +68,14 @@ class OrderedStationReader {
   bool batchEndsHere() const { return next_ >= batchEnd_ && next_ < order_.size(); }
   // The stations of the order.
   size_t size() const { return order_.size(); }
+  // Whether another program cut the station files short while they were
+  // read through their mappings: what the reader gave before may hold
+  // zeros in place of what the files lost, and is not to be kept.
+  bool filesCutShort() const;
 
  private:
   class Window;
+  struct MappedFiles;
   enum class Read : uint8_t { Done, RecordFailed, BlockFailed, BlockBeyondEnd };
   // The ends in order_ of the batches, each as large as batchBytes_ allows.
   void planBatches();
@@ -92,6 +103,10 @@ class OrderedStationReader {
   bool spillBlocks(const std::vector<uint64_t>& byOffset);
   // The same, from the order's stations (byNumber: sorted by number).
   bool blocksFollowNumbers(const std::vector<uint64_t>& byNumber) const;
+  // The files of one batch mapped, with a guard over each mapping; the
+  // batch is then read through the windows where they cannot be.
+  void mapFiles();
+  Stored storedInMapping(const StoredStation& s);
   void loadBatch();
   // The batch's part of the spill placed in the batch's memory, then given
   // back; false when the system cannot give it.
@@ -150,6 +165,7 @@ class OrderedStationReader {
   std::vector<size_t> regionBytes_;  // per batch
   std::vector<uint64_t> byPlace_;
   std::vector<uint64_t> sortScratch_;  // for blocks out of the records' order
+  std::unique_ptr<MappedFiles> mapped_;  // null but for one batch
 };
 
 }  // namespace qel

@@ -185,6 +185,8 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   }
   // A run that cannot be written fails the change, which the commit reports.
   copier.flush();
+  // Stations read from files cut short under the reader may hold zeros.
+  readFailed = readFailed || reader.filesCutShort();
   selection.criteria = savedCriteria;
   const int kept = target->stationCount;
   const bool aborted = host_.runStatus().abortFlag();

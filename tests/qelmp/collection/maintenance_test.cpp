@@ -533,6 +533,42 @@ TEST_F(MaintenanceTest, SortReadsTheStationsABoundedNumberOfTimesWhateverTheOrde
   EXPECT_EQ(c.stationCount, static_cast<int>(stations.size()));
 }
 
+// Another program cuts the data file short while the sort reads it (the
+// whole collection at once, where the system holds the files): nothing
+// ends the process, and the sort keeps the source as the other program left
+// it and says so, whether the cut falls within a page (whose end then reads
+// as zeros) or whole pages go.
+TEST_F(MaintenanceTest, SortKeepsTheSourceWhenItsDataFileIsCutShortWhileItReads) {
+  std::vector<std::string> labels;
+  const std::vector<StationData> stations = scatteredStations(labels);
+  for (const bool withinAPage : {true, false}) {
+    const std::string name = withinAPage ? "cutinpage" : "cutpages";
+    SCOPED_TRACE(name);
+    makeCollection(name, stations);
+    RCollection c(*host, host->currentStation());
+    ASSERT_EQ(c.openFile(base(name) + ".var"), 0);
+    const std::string dob = base(name) + ".dob";
+    auto expected = snapshot();
+    const size_t kept = withinAPage ? expected[name + ".dob"].size() - 100 : expected[name + ".dob"].size() / 3;
+    expected[name + ".dob"].resize(kept);
+    bool cut = false;
+    // A few turns of events into the loop over the stations.
+    host->onEvents = [&](int calls) {
+      if (calls != 3) return;
+      fs::resize_file(dob, kept);
+      cut = true;
+    };
+    host->runStatus().setAbortFlag(false);
+    RStation work;
+    EXPECT_EQ(c.sortAndCondense(&work), 0);
+    host->onEvents = nullptr;
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(prompts.prompts().back().text,
+              "Sorted collection contains fewer stations than source!\n\nOriginal source collection will be kept.");
+    EXPECT_EQ(snapshot(), expected);
+  }
+}
+
 // Batches of a few stations, batches large enough for their stations to be
 // taken from the temporary file where the system holds them, and the whole
 // collection at once.

@@ -147,14 +147,51 @@ TEST_P(OrderedStationReaderTest, GivesWhatReadStationGivesInAnyOrderAndBatchSize
 }
 
 // Batches whose parts of the temporary file are taken where the system
-// holds them, each starting within a page.
+// holds them, each starting within a page; and one batch of them all,
+// taken where the system holds the files.
 TEST_F(OrderedStationReaderTest, LargeBatchesGiveWhatReadStationGives) {
   makeStations("large", 60);
   RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "large", false), 0);
   constexpr size_t kBatchBytes = size_t{384} << 10;
   ASSERT_GT(std::filesystem::file_size(c.paths.basePath + ".dob"), 2 * kBatchBytes);
-  ASSERT_NO_FATAL_FAILURE(expectStationsAsReadStationGives(c, shuffledOrder(c), kBatchBytes));
+  for (const size_t batchBytes : {kBatchBytes, size_t{16} << 20})
+    ASSERT_NO_FATAL_FAILURE(expectStationsAsReadStationGives(c, shuffledOrder(c), batchBytes));
+}
+
+// A data file cut short by another program while the reader takes the
+// stations of one batch where the system holds the file: nothing ends the
+// process, the reader says that the files were cut short (within a page
+// too, whose end reads as zeros), and once a page went, the stations whose
+// blocks went with it come refused as readStation refuses them.
+TEST_F(OrderedStationReaderTest, FilesCutShortWhileReadAreNoticed) {
+  // Within a page, whose end then reads as zeros, and whole pages off.
+  for (const bool withinAPage : {true, false}) {
+    const std::string name = withinAPage ? "shortened" : "halved";
+    makeStations(name, 60);
+    const std::string dob = base(name) + ".dob";
+    const auto whole = std::filesystem::file_size(dob);
+    const auto kept = withinAPage ? whole - 100 : whole / 3;
+    SCOPED_TRACE(name);
+    RCollection c(*host, host->currentStation());
+    ASSERT_EQ(reopen(c, name, false), 0);
+    const std::vector<StoredStation> order = shuffledOrder(c);
+    OrderedStationReader reader(c, order, size_t{16} << 20);
+    std::filesystem::resize_file(dob, kept);
+    RStation got, expected;
+    int refused = 0;
+    for (const StoredStation& s : order) {
+      const int code = reader.next(got);
+      if (code != 0) {
+        EXPECT_EQ(code, c.readStation(s.number, &expected, 0)) << "station " << s.number;
+      }
+      refused += code != 0;
+    }
+    EXPECT_TRUE(reader.filesCutShort());
+    if (!withinAPage) {
+      EXPECT_GT(refused, 0);
+    }
+  }
 }
 
 TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
