@@ -28,6 +28,7 @@ constexpr size_t kWindowBytes = size_t{256} << 10;
 constexpr size_t kMinBatchBytes = size_t{4} << 20;
 // Stations taken out of the order of memory are fetched this far ahead.
 constexpr size_t kStationsAhead = 8;
+constexpr size_t kCacheLine = 64;
 }  // namespace
 
 // A stretch of a file in memory, read anew (one read) whenever a range
@@ -435,7 +436,7 @@ void OrderedStationReader::loadBatchThroughWindows() {
   }
 }
 
-OrderedStationReader::Stored OrderedStationReader::storedInMapping(const StoredStation& s) {
+OrderedStationReader::Stored OrderedStationReader::storedInMapping(size_t index) {
   const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
   const auto recordAt = [&](const StoredStation& t) -> const unsigned char* {
     const int64_t at = headerRecordPosition(t.number, static_cast<int>(recordSize));
@@ -448,13 +449,18 @@ OrderedStationReader::Stored OrderedStationReader::storedInMapping(const StoredS
                : nullptr;
   };
   // The stations lie in the files' order, not the caller's: the memory of
-  // one a few ahead is asked for while this one is copied.
-  if (next_ + kStationsAhead <= order_.size()) {
-    const StoredStation& ahead = order_[next_ + kStationsAhead - 1];
-    if (const unsigned char* record = recordAt(ahead)) __builtin_prefetch(record);
+  // one a few ahead is asked for while this one is copied, its record's
+  // lines and every line of its block, whose values are all checked.
+  if (index + kStationsAhead < order_.size()) {
+    const StoredStation& ahead = order_[index + kStationsAhead];
+    if (const unsigned char* record = recordAt(ahead)) {
+      __builtin_prefetch(record);
+      __builtin_prefetch(record + recordSize - 1);
+    }
     if (const unsigned char* block = blockAt(ahead))
-      for (size_t at = 0; at < blockBytes(ahead); at += 64) __builtin_prefetch(block + at);
+      for (size_t at = 0; at < blockBytes(ahead); at += kCacheLine) __builtin_prefetch(block + at);
   }
+  const StoredStation& s = order_[index];
   if (mapped_->pageLost()) return {&s, nullptr, nullptr, false, true};
   const unsigned char* record = recordAt(s);
   if (!record) return {&s, nullptr, nullptr};
@@ -466,7 +472,7 @@ OrderedStationReader::Stored OrderedStationReader::storedInMapping(const StoredS
 
 OrderedStationReader::Stored OrderedStationReader::nextStored() {
   if (next_ >= order_.size()) return {};
-  if (mapped_) return storedInMapping(order_[next_++]);
+  if (mapped_) return storedInMapping(next_++);
   if (next_ >= batchEnd_) loadBatch();
   const size_t i = next_ - batchBegin_;
   const StoredStation& s = order_[next_++];

@@ -106,7 +106,8 @@ class OrderedStationReader {
   // The files of one batch mapped, with a guard over each mapping; the
   // batch is then read through the windows where they cannot be.
   void mapFiles();
-  Stored storedInMapping(const StoredStation& s);
+  // Station index of order_ as it lies in the mappings.
+  Stored storedInMapping(size_t index);
   void loadBatch();
   // The batch's part of the spill placed in the batch's memory, then given
   // back; false when the system cannot give it.

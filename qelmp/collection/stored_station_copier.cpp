@@ -84,8 +84,9 @@ StoredStationCopier::Result StoredStationCopier::addToRun(StationHeader& h, cons
   // As appending the station alone would refuse it.
   if (offset + static_cast<int64_t>(bytes) > INT32_MAX) return {0, kDataNotWritten};
   h.dataOffset = static_cast<int32_t>(offset);
-  // The batch holds its blocks in the order: those of the stations copied
-  // one after the other are one piece.
+  // A batch in memory holds its blocks in the order: those of the stations
+  // copied one after the other are one piece (blocks taken where the files
+  // lie mostly are not).
   auto* at = const_cast<unsigned char*>(block);  // only read: the system writes from it
   if (!blocks_.empty() && static_cast<unsigned char*>(blocks_.back().iov_base) + blocks_.back().iov_len == at)
     blocks_.back().iov_len += bytes;
