@@ -29,6 +29,9 @@ constexpr size_t kMinBatchBytes = size_t{4} << 20;
 // Stations taken out of the order of memory are fetched this far ahead.
 constexpr size_t kStationsAhead = 8;
 constexpr size_t kCacheLine = 64;
+// Stations placed out of the order of memory have their places fetched
+// this far ahead, for writing: a write that misses waits for its line.
+constexpr uint32_t kPlacedAhead = 16;
 }  // namespace
 
 // A stretch of a file in memory, read anew (one read) whenever a range
@@ -69,7 +72,7 @@ class OrderedStationReader::Window {
 };
 
 OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<StoredStation> order,
-                                           size_t batchBytes)
+                                           std::vector<NumberedStation>&& byNumber, size_t batchBytes)
     : collection_(collection),
       order_(std::move(order)),
       batchBytes_(batchBytes ? batchBytes
@@ -79,8 +82,14 @@ OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<
   planBatches();
   if (batchEnds_.size() == 1)
     mapFiles();
-  else if (batchEnds_.size() > 1 && !followsFiles() && !spillBatches())
+  else if (batchEnds_.size() > 1 && !followsFiles() && !spillBatches(std::move(byNumber)))
     spill_.reset();
+}
+
+std::vector<StoredStation> OrderedStationReader::inPlaceOrder(const std::vector<NumberedStation>& byNumber) {
+  std::vector<StoredStation> order(byNumber.size());
+  for (const NumberedStation& s : byNumber) order.at(s.place) = s.station;
+  return order;
 }
 
 OrderedStationReader::~OrderedStationReader() = default;
@@ -202,7 +211,7 @@ bool OrderedStationReader::followsFiles() const {
   return true;
 }
 
-bool OrderedStationReader::spillBatches() {
+bool OrderedStationReader::spillBatches(std::vector<NumberedStation> byNumber) {
   const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
   const size_t batches = batchEnds_.size();
   std::vector<size_t> partBytes(2 * batches);
@@ -224,16 +233,9 @@ bool OrderedStationReader::spillBatches() {
   recordArrivals_.resize(order_.size());
   blockArrivals_.resize(order_.size());
 
-  std::vector<uint64_t> byPlace(order_.size());
-  for (size_t i = 0; i < order_.size(); ++i) byPlace[i] = packed(static_cast<uint32_t>(order_[i].number), i);
-  sortWhileBuffersEmpty(byPlace);
-  bool blocksFollow = true;
-  if (!spillRecords(byPlace, blocksFollow) || !spill_->flush()) return false;
-  if (!blocksFollow) {
-    for (size_t i = 0; i < order_.size(); ++i) byPlace[i] = packed(static_cast<uint32_t>(order_[i].dataOffset), i);
-    sortWhileBuffersEmpty(byPlace);
-  }
-  if (!spillBlocks(byPlace) || !spill_->flush()) return false;
+  if (byNumber.size() != order_.size()) byNumber = numberedStations();
+  if (!spillRecords(byNumber) || !spill_->flush()) return false;
+  if (!spillBlocks(byNumber) || !spill_->flush()) return false;
   // The batches are taken where the spill's pages lie: its buffers' memory goes back.
   bytes_ = platform::SmallPageBlock();
   return true;
@@ -257,10 +259,16 @@ void OrderedStationReader::planBatchLookup() {
   arrived_.assign(batchEnds_.size(), ArrivalCounts{});
 }
 
-bool OrderedStationReader::blocksFollowNumbers(const std::vector<uint64_t>& byNumber) const {
-  for (size_t k = 1; k < byNumber.size(); ++k)
-    if (order_[byNumber[k - 1] & 0xffffffffu].dataOffset > order_[byNumber[k] & 0xffffffffu].dataOffset) return false;
-  return true;
+std::vector<NumberedStation> OrderedStationReader::numberedStations() {
+  std::vector<uint64_t> byPlace(order_.size());
+  for (size_t i = 0; i < order_.size(); ++i) byPlace[i] = packed(static_cast<uint32_t>(order_[i].number), i);
+  sortWhileBuffersEmpty(byPlace);
+  std::vector<NumberedStation> byNumber(order_.size());
+  for (size_t k = 0; k < byPlace.size(); ++k) {
+    const size_t i = byPlace[k] & 0xffffffffu;
+    byNumber[k] = {order_[i], static_cast<uint32_t>(i)};
+  }
+  return byNumber;
 }
 
 size_t OrderedStationReader::batchOf(size_t i) const {
@@ -277,55 +285,48 @@ void OrderedStationReader::arrive(std::vector<uint32_t>& arrivals, uint32_t& cou
   arrivals[begin + count++] = static_cast<uint32_t>(i - begin) | uint32_t{static_cast<uint8_t>(read)} << kReadShift;
 }
 
-bool OrderedStationReader::spillRecords(const std::vector<uint64_t>& byNumber, bool& blocksFollow) {
+bool OrderedStationReader::spillRecords(const std::vector<NumberedStation>& byNumber) {
   const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
-  // Whether the blocks follow the records is seen in the records as they
-  // pass where they are laid out as in memory; elsewhere the stations are
-  // looked at in the order of their numbers.
-  const bool recordsTellOffsets =
-      collection_.fileByteOrder() == bromlet::hostByteOrder() && !collection_.fileFormat.solDateOrder;
-  if (!recordsTellOffsets) blocksFollow = blocksFollowNumbers(byNumber);
-  int32_t lastOffset = INT32_MIN;
   bool beyondEnd = false;
-  for (const uint64_t p : byNumber) {
-    const size_t i = p & 0xffffffffu;
-    // The number is the key: no look at the station far off in the order.
-    const auto number = static_cast<int>(p >> 32);
-    const unsigned char* record =
-        recordWindow_->at(headerRecordPosition(number, static_cast<int>(recordSize)), recordSize, beyondEnd);
-    if (record && recordsTellOffsets) {
-      int32_t offset;
-      std::memcpy(&offset, record + offsetof(StationHeader, dataOffset), sizeof offset);
-      blocksFollow = blocksFollow && offset >= lastOffset;
-      lastOffset = offset;
-    }
-    const size_t batch = batchOf(i);
-    arrive(recordArrivals_, arrived_[batch].records, batch, i, record ? Read::Done : Read::RecordFailed);
+  for (const NumberedStation& s : byNumber) {
+    const unsigned char* record = recordWindow_->at(
+        headerRecordPosition(s.station.number, static_cast<int>(recordSize)), recordSize, beyondEnd);
+    const size_t batch = batchOf(s.place);
+    arrive(recordArrivals_, arrived_[batch].records, batch, s.place, record ? Read::Done : Read::RecordFailed);
     if (record && spill_->add(2 * batch, record, recordSize) < 0) return false;
   }
   return true;
 }
 
-bool OrderedStationReader::spillBlocks(const std::vector<uint64_t>& byOffset) {
-  bool beyondEnd = false;
+bool OrderedStationReader::spillBlocks(const std::vector<NumberedStation>& byNumber) {
+  // A collection written station after station holds its blocks in the
+  // order of its records.
+  if (std::ranges::is_sorted(byNumber, {}, [](const NumberedStation& s) { return s.station.dataOffset; }))
+    return std::ranges::all_of(byNumber, [this](const NumberedStation& s) { return spillBlock(s); });
+  std::vector<uint64_t> byOffset(byNumber.size());
+  for (size_t k = 0; k < byNumber.size(); ++k) byOffset[k] = packed(static_cast<uint32_t>(byNumber[k].station.dataOffset), k);
+  sortWhileBuffersEmpty(byOffset);
   for (size_t k = 0; k < byOffset.size(); ++k) {
-    // The one look at the station far off in the order: fetched ahead.
-    if (k + kStationsAhead < byOffset.size()) __builtin_prefetch(&order_[byOffset[k + kStationsAhead] & 0xffffffffu]);
-    const size_t i = byOffset[k] & 0xffffffffu;
-    const StoredStation& s = order_[i];
-    // A station without values has no block; a count below zero is the
-    // record's damage, which next() reports. A station whose record could
-    // not be read takes its block along all the same: which those are is
-    // known only in the batch.
-    if (s.valueCount <= 0) continue;
-    const size_t n = blockBytes(s);
-    const unsigned char* block = blockWindow_->at(s.dataOffset, n, beyondEnd);
-    const size_t batch = batchOf(i);
-    arrive(blockArrivals_, arrived_[batch].blocks, batch, i,
-           block ? Read::Done : beyondEnd ? Read::BlockBeyondEnd : Read::BlockFailed);
-    if (block && spill_->add(2 * batch + 1, block, n) < 0) return false;
+    // The one look at a station far off: fetched ahead.
+    if (k + kStationsAhead < byOffset.size()) __builtin_prefetch(&byNumber[byOffset[k + kStationsAhead] & 0xffffffffu]);
+    if (!spillBlock(byNumber[byOffset[k] & 0xffffffffu])) return false;
   }
   return true;
+}
+
+bool OrderedStationReader::spillBlock(const NumberedStation& s) {
+  // A station without values has no block; a count below zero is the
+  // record's damage, which next() reports. A station whose record could
+  // not be read takes its block along all the same: which those are is
+  // known only in the batch.
+  if (s.station.valueCount <= 0) return true;
+  const size_t n = blockBytes(s.station);
+  bool beyondEnd = false;
+  const unsigned char* block = blockWindow_->at(s.station.dataOffset, n, beyondEnd);
+  const size_t batch = batchOf(s.place);
+  arrive(blockArrivals_, arrived_[batch].blocks, batch, s.place,
+         block ? Read::Done : beyondEnd ? Read::BlockBeyondEnd : Read::BlockFailed);
+  return !block || spill_->add(2 * batch + 1, block, n) >= 0;
 }
 
 bool OrderedStationReader::loadSpilledBatch(size_t batch) {
@@ -364,7 +365,13 @@ void OrderedStationReader::placeSpilledBatch(size_t batch, const unsigned char* 
   // arrivals list: read front to back, each station stored at its place.
   const uint32_t* records = recordArrivals_.data() + batchBegin_;
   const unsigned char* from = part;
-  for (uint32_t k = 0; k < arrived_[batch].records; ++k) {
+  const uint32_t recordCount = arrived_[batch].records;
+  for (uint32_t k = 0; k < recordCount; ++k) {
+    if (k + kPlacedAhead < recordCount) {
+      unsigned char* ahead = placed + (records[k + kPlacedAhead] & kLocalMask) * recordSize;
+      __builtin_prefetch(ahead, 1);
+      __builtin_prefetch(ahead + recordSize - 1, 1);
+    }
     const size_t i = records[k] & kLocalMask;
     if (const auto read = static_cast<Read>(records[k] >> kReadShift); read != Read::Done) {
       read_[i] = read;
@@ -376,7 +383,13 @@ void OrderedStationReader::placeSpilledBatch(size_t batch, const unsigned char* 
   // The blocks' part follows that of the records, sized for every record.
   from = part + (spill_->partStart(2 * batch + 1) - spill_->partStart(2 * batch));
   const uint32_t* blocks = blockArrivals_.data() + batchBegin_;
-  for (uint32_t k = 0; k < arrived_[batch].blocks; ++k) {
+  const uint32_t blockCount = arrived_[batch].blocks;
+  for (uint32_t k = 0; k < blockCount; ++k) {
+    if (k + kPlacedAhead < blockCount) {
+      const size_t ahead = blocks[k + kPlacedAhead] & kLocalMask;
+      for (size_t at = blockAt_[ahead] & ~(kCacheLine - 1); at < blockAt_[ahead + 1]; at += kCacheLine)
+        __builtin_prefetch(placed + at, 1);
+    }
     const size_t i = blocks[k] & kLocalMask;
     if (const auto read = static_cast<Read>(blocks[k] >> kReadShift); read != Read::Done) {
       // A record that could not be read is the station's first damage.

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/small_page_block.h"
@@ -36,12 +37,26 @@ struct StoredStation {
   int32_t valueCount = 0;
 };
 
+// A station of an order as a pass over the header file meets it, with its
+// place in the order.
+struct NumberedStation {
+  StoredStation station;
+  uint32_t place = 0;
+};
+
 class OrderedStationReader {
  public:
   // The collection's station files as committed (no change open). batchBytes
   // bounds the records, values and flags held at once (a batch holds at
   // least one station); 0: an eighth of the data file, at least 4 MB.
-  OrderedStationReader(RCollection& collection, std::vector<StoredStation> order, size_t batchBytes = 0);
+  OrderedStationReader(RCollection& collection, std::vector<StoredStation> order, size_t batchBytes = 0)
+      : OrderedStationReader(collection, std::move(order), {}, batchBytes) {}
+  // The order given by its stations sorted by number (equal numbers by
+  // place), as a pass over the header file finds them, each with its place
+  // (every place of the order once): the reader need not sort them to read
+  // the files front to back, nor look up each far off in the order.
+  OrderedStationReader(RCollection& collection, std::vector<NumberedStation>&& byNumber, size_t batchBytes)
+      : OrderedStationReader(collection, inPlaceOrder(byNumber), std::move(byNumber), batchBytes) {}
   ~OrderedStationReader();
 
   // The next station of the order, as readStation(n, &station, 0) gives it:
@@ -76,6 +91,10 @@ class OrderedStationReader {
  private:
   class Window;
   struct MappedFiles;
+  // byNumber: order's stations sorted by number, or empty (made when needed).
+  OrderedStationReader(RCollection& collection, std::vector<StoredStation> order,
+                       std::vector<NumberedStation>&& byNumber, size_t batchBytes);
+  static std::vector<StoredStation> inPlaceOrder(const std::vector<NumberedStation>& byNumber);
   enum class Read : uint8_t { Done, RecordFailed, BlockFailed, BlockBeyondEnd };
   // The ends in order_ of the batches, each as large as batchBytes_ allows.
   void planBatches();
@@ -83,8 +102,10 @@ class OrderedStationReader {
   bool followsFiles() const;
   // The stations spread into the spill, a part of records and one of
   // blocks per batch; false when the spill failed (the batches are then
-  // read through the windows).
-  bool spillBatches();
+  // read through the windows). byNumber: as the constructor's, or empty.
+  bool spillBatches(std::vector<NumberedStation> byNumber);
+  // The order's stations sorted by number, when the caller gave none.
+  std::vector<NumberedStation> numberedStations();
   // Sorts packed key and index (sortByKey), the batch memory as scratch
   // where the spill's buffers in it are empty and it has room.
   void sortWhileBuffersEmpty(std::vector<uint64_t>& byPlace);
@@ -97,12 +118,10 @@ class OrderedStationReader {
   // batch's part (count: how many have) with how its reading went.
   void arrive(std::vector<uint32_t>& arrivals, uint32_t& count, size_t batch, size_t index, Read read);
   // The records, then the blocks, of the stations packed in the order of
-  // their files into the spill; false when it failed. blocksFollow: set to
-  // whether the blocks lie in the data file in the order of the records.
-  bool spillRecords(const std::vector<uint64_t>& byNumber, bool& blocksFollow);
-  bool spillBlocks(const std::vector<uint64_t>& byOffset);
-  // The same, from the order's stations (byNumber: sorted by number).
-  bool blocksFollowNumbers(const std::vector<uint64_t>& byNumber) const;
+  // their files into the spill; false when it failed.
+  bool spillRecords(const std::vector<NumberedStation>& byNumber);
+  bool spillBlocks(const std::vector<NumberedStation>& byNumber);
+  bool spillBlock(const NumberedStation& s);
   // The files of one batch mapped, with a guard over each mapping; the
   // batch is then read through the windows where they cannot be.
   void mapFiles();

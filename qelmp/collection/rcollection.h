@@ -45,8 +45,8 @@ class CurrentStation;
 class RStation;
 struct CollectionJournal;
 struct FileFailure;
+struct NumberedStation;
 struct StationChange;
-struct StoredStation;
 
 // True when the file system of directory has at least bytes free.
 bool isDiskSpaceAvailable(const std::string& directory, uintmax_t bytes);
@@ -492,8 +492,9 @@ class RCollection {
   bool finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames,
                      const std::string& writtenJournal = {});
   // Sort and Condense: the stations in their new order, those of each
-  // inventory record after those of the one before.
-  std::vector<StoredStation> sortedStations();
+  // inventory record after those of the one before; given in the order of
+  // their numbers, each with its place in the new order.
+  std::vector<NumberedStation> sortedStations();
   // The whole collection's inventory and its stations' cruise ids: written
   // to the .cid file, or handed to the caller in cruiseIds (left empty when
   // the collection keeps none).

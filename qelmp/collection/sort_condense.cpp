@@ -79,21 +79,21 @@ class RecordsOfKey {
 };
 }  // namespace
 
-std::vector<StoredStation> RCollection::sortedStations() {
+std::vector<NumberedStation> RCollection::sortedStations() {
   // The stations of each inventory record: those in its station range with
   // its cruise label and type, found in one pass over the headers, each
-  // kept with its key (the number its label begins with, 0 for none). A
-  // group holds what its sort needs side by side: no array over all
-  // stations is cleared or visited in random order.
+  // record's keys (the number a label begins with, 0 for none) side by side
+  // for its sort. A station is noted with its record, in the order of the
+  // pass, until the sorts give it its place: no array over all stations is
+  // visited in random order but the one that takes them in the new order.
   RecordsOfKey recordsOfKey(cruises.size());
-  std::vector<std::vector<StoredStation>> groups(cruises.size());
   std::vector<std::vector<float>> keys(cruises.size());
   for (size_t c = 0; c < cruises.size(); ++c) {
     recordsOfKey.add(cruiseKey(cruises[c].label, cruises[c].type), static_cast<int>(c));
-    const auto expected = static_cast<size_t>(std::clamp(cruises[c].stationCount, 0, stationCount));
-    groups[c].reserve(expected);
-    keys[c].reserve(expected);
+    keys[c].reserve(static_cast<size_t>(std::clamp(cruises[c].stationCount, 0, stationCount)));
   }
+  std::vector<NumberedStation> stations;
+  stations.reserve(static_cast<size_t>(stationCount));
   StationHeaderScan scan(*this);
   StationHeader h;
   for (int j = 1; j <= stationCount; ++j) {
@@ -104,28 +104,36 @@ std::vector<StoredStation> RCollection::sortedStations() {
     const float key = readLeadingInt(h.station, label) ? static_cast<float>(label) : 0.0f;
     for (int c : *records) {
       if (j < cruises[c].firstStation || j > cruises[c].lastStation) continue;
-      groups[c].push_back({j, h.dataOffset, h.valueCount});
+      stations.push_back({{j, h.dataOffset, h.valueCount}, static_cast<uint32_t>(c)});
       keys[c].push_back(key);
     }
   }
-  // Each group taken in the order of its keys, behind the groups before;
-  // the groups sorted two at a time.
-  size_t members = 0;
-  for (const std::vector<StoredStation>& group : groups) members += group.size();
-  std::vector<StoredStation> stations;
-  stations.reserve(members);
+  // Each record's stations take the places after those of the records
+  // before, in the order of their keys; the records sorted two at a time.
+  // places: of each record's stations, in the order of the pass.
+  std::vector<std::vector<uint32_t>> places(keys.size());
   std::vector<int> ranks[2];
-  const auto sizeOf = [&](size_t c) { return static_cast<int>(groups[c].size()); };
-  for (size_t c = 0; c < groups.size(); c += 2) {
-    const size_t pair = std::min<size_t>(2, groups.size() - c);
-    for (size_t p = 0; p < pair; ++p) ranks[p].resize(groups[c + p].size());
+  const auto sizeOf = [&](size_t c) { return static_cast<int>(keys[c].size()); };
+  uint32_t taken = 0;
+  for (size_t c = 0; c < keys.size(); c += 2) {
+    const size_t pair = std::min<size_t>(2, keys.size() - c);
+    for (size_t p = 0; p < pair; ++p) ranks[p].resize(keys[c + p].size());
     if (pair == 2)
       bromlet::indexxPair(sizeOf(c), keys[c].data(), ranks[0].data(), sizeOf(c + 1), keys[c + 1].data(),
                           ranks[1].data());
     else
       bromlet::indexx(sizeOf(c), keys[c].data(), ranks[0].data());
-    for (size_t p = 0; p < pair; ++p)
-      for (const int rank : ranks[p]) stations.push_back(groups[c + p][static_cast<size_t>(rank)]);
+    for (size_t p = 0; p < pair; ++p) {
+      // The keys' memory goes to the places.
+      std::vector<float>().swap(keys[c + p]);
+      places[c + p].resize(ranks[p].size());
+      for (const int rank : ranks[p]) places[c + p][static_cast<size_t>(rank)] = taken++;
+    }
+  }
+  std::vector<uint32_t> passed(places.size(), 0);
+  for (NumberedStation& s : stations) {
+    const uint32_t record = s.place;
+    s.place = places[record][passed[record]++];
   }
   return stations;
 }

@@ -88,18 +88,30 @@ class OrderedStationReaderTest : public CollectionTest, public ::testing::WithPa
     std::shuffle(order.begin(), order.end(), std::mt19937(5));
     return order;
   }
+  // The stations of order sorted by number, each with its place in order.
+  static std::vector<NumberedStation> byNumber(const std::vector<StoredStation>& order) {
+    std::vector<NumberedStation> numbered;
+    for (size_t i = 0; i < order.size(); ++i) numbered.push_back({order[i], static_cast<uint32_t>(i)});
+    std::ranges::stable_sort(numbered, {}, [](const NumberedStation& s) { return s.station.number; });
+    return numbered;
+  }
   // Every station of order, read in batches of batchBytes, as readStation
-  // gives it; then the order is done.
+  // gives it; then the order is done. The order given as it is, and by
+  // number.
   static void expectStationsAsReadStationGives(RCollection& c, const std::vector<StoredStation>& order,
                                                size_t batchBytes) {
-    OrderedStationReader reader(c, order, batchBytes);
-    RStation got, expected;
-    for (const StoredStation& s : order) {
-      ASSERT_EQ(reader.next(got), 0) << "station " << s.number << ", batch " << batchBytes;
-      ASSERT_EQ(c.readStation(s.number, &expected, 0), 0);
-      ASSERT_NO_FATAL_FAILURE(expectSameStation(got, expected));
+    for (const bool givenByNumber : {false, true}) {
+      OrderedStationReader reader = givenByNumber ? OrderedStationReader(c, byNumber(order), batchBytes)
+                                                  : OrderedStationReader(c, order, batchBytes);
+      RStation got, expected;
+      for (const StoredStation& s : order) {
+        ASSERT_EQ(reader.next(got), 0) << "station " << s.number << ", batch " << batchBytes << ", by number "
+                                       << givenByNumber;
+        ASSERT_EQ(c.readStation(s.number, &expected, 0), 0);
+        ASSERT_NO_FATAL_FAILURE(expectSameStation(got, expected));
+      }
+      EXPECT_EQ(reader.next(got), -1) << "the order is done";
     }
-    EXPECT_EQ(reader.next(got), -1) << "the order is done";
   }
   // Every station of order, read in batches of batchBytes, refused with
   // the code codeOf(number) gives (0: not refused), as readStation refuses
