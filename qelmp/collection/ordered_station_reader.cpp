@@ -236,8 +236,7 @@ bool OrderedStationReader::spillBatches(std::vector<NumberedStation> byNumber) {
   if (byNumber.size() != order_.size()) byNumber = numberedStations();
   if (!spillRecords(byNumber) || !spill_->flush()) return false;
   if (!spillBlocks(byNumber) || !spill_->flush()) return false;
-  // The batches are taken where the spill's pages lie: its buffers' memory goes back.
-  bytes_ = platform::SmallPageBlock();
+  // The buffers' memory, in place, takes the batches.
   return true;
 }
 
