@@ -236,7 +236,7 @@ bool OrderedStationReader::spillBatches(std::vector<NumberedStation> byNumber) {
   if (byNumber.size() != order_.size()) byNumber = numberedStations();
   if (!spillRecords(byNumber) || !spill_->flush()) return false;
   if (!spillBlocks(byNumber) || !spill_->flush()) return false;
-  // The buffers' memory, in place, takes the batches.
+  // The buffers' memory, already in place, takes the batches.
   return true;
 }
 
@@ -303,7 +303,8 @@ bool OrderedStationReader::spillBlocks(const std::vector<NumberedStation>& byNum
   if (std::ranges::is_sorted(byNumber, {}, [](const NumberedStation& s) { return s.station.dataOffset; }))
     return std::ranges::all_of(byNumber, [this](const NumberedStation& s) { return spillBlock(s); });
   std::vector<uint64_t> byOffset(byNumber.size());
-  for (size_t k = 0; k < byNumber.size(); ++k) byOffset[k] = packed(static_cast<uint32_t>(byNumber[k].station.dataOffset), k);
+  for (size_t k = 0; k < byNumber.size(); ++k)
+    byOffset[k] = packed(static_cast<uint32_t>(byNumber[k].station.dataOffset), k);
   sortWhileBuffersEmpty(byOffset);
   for (size_t k = 0; k < byOffset.size(); ++k) {
     // The one look at a station far off: fetched ahead.
