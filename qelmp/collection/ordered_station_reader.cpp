@@ -9,7 +9,6 @@
 #include <optional>
 #include <utility>
 
-#include "bromlet/byteorder.h"
 #include "platform/cut_short_guard.h"
 #include "platform/mapped_file.h"
 #include "qelmp/collection/batch_spill.h"

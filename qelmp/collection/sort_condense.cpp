@@ -104,6 +104,7 @@ std::vector<NumberedStation> RCollection::sortedStations() {
     const float key = readLeadingInt(h.station, label) ? static_cast<float>(label) : 0.0f;
     for (int c : *records) {
       if (j < cruises[c].firstStation || j > cruises[c].lastStation) continue;
+      // Its record stands in its place until the sorts give it one.
       stations.push_back({{j, h.dataOffset, h.valueCount}, static_cast<uint32_t>(c)});
       keys[c].push_back(key);
     }
