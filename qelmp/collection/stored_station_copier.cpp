@@ -31,6 +31,21 @@ float valueAt(const unsigned char* values, int i) {
   return v;
 }
 
+// A stored block's values by variable and sample: the block holds variable
+// 1, then each variable the station has.
+struct StoredValues {
+  const unsigned char* block;
+  const int16_t* counts;  // each variable's present values, 0 for a variable without a block
+  int samples;
+
+  float at(int v, int i) const {
+    if (v == 1) return valueAt(block, i);
+    if (counts[v] <= 0) return bromlet::xmiss;
+    const auto blocksBefore = 1 + std::count_if(counts + 2, counts + v, [](int16_t n) { return n > 0; });
+    return valueAt(block + 4 * static_cast<size_t>(blocksBefore) * samples, i);
+  }
+};
+
 int presentValues(const unsigned char* values, int samples) {
   const auto missing = std::bit_cast<uint32_t>(bromlet::xmiss);
   int present = 0;
@@ -130,13 +145,11 @@ StoredStationCopier::Result StoredStationCopier::copyNext(RStation& work) {
     counts[v] = static_cast<int16_t>(present);
     ++blocks;
   }
-  // The block holds variable 1, then each variable the station has.
-  target_.settleStoredHeader(h, samples, deepestColumn_, [block, counts, samples](int v, int i) {
-    if (v == 1) return valueAt(block, i);
-    if (counts[v] <= 0) return bromlet::xmiss;
-    const auto blocksBefore = 1 + std::count_if(counts + 2, counts + v, [](int16_t n) { return n > 0; });
-    return valueAt(block + 4 * static_cast<size_t>(blocksBefore) * samples, i);
-  });
+  // The callable holds one pointer, which std::function keeps without a
+  // heap allocation (one per station otherwise).
+  const StoredValues stationValues{block, counts, samples};
+  target_.settleStoredHeader(h, samples, deepestColumn_,
+                             [&stationValues](int v, int i) { return stationValues.at(v, i); });
   return addToRun(h, counts, block);
 }
 
