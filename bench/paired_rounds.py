@@ -165,7 +165,7 @@ PAIRINGS = [
      2.0),
     ("Sort and Condense's least data movement, 5 x 10^4 stations, against copy + fsync (no goal: a floor)",
      "ours: the station files read once into a temporary file of as many parts as the sort's batches, each part "
-     "taken back where it lies and written to new files, synced; no station looked at; peer: as above",
+     "read back and written to new files, synced; no station looked at; peer: as above",
      ours("bench_sort_condense_bench", "^BM_SortDataMovement/50000/"),
      script("peer_read_limit.py", SORTED, r"copy of all files .*, fsync each: ([0-9.]+) ms"), None),
     ("Sort and Condense's least data movement, 5 x 10^5 stations, against copy + fsync (no goal: a floor)",

@@ -163,12 +163,14 @@ BENCHMARK(BM_SortAndCondense)->Arg(50000)->Arg(500000)->Arg(2000000)->Unit(bench
 // What a sort holding a bounded part of the files moves at the least,
 // whatever it does per station: the two station files read once, in their
 // order, into a temporary file of as many parts as the sort's batches (the
-// pieces taken by the parts in turn, as shuffled stations are), each part
-// then taken where it lies and written to new files, which are synced; no
-// station is looked at.
+// pieces taken by the parts in turn, as shuffled stations are; the files'
+// pages handed back once passed, as the sort hands them back), each part
+// then read back and written to new files, which are synced; no station is
+// looked at.
 constexpr size_t kMovedPiece = 4096;
 constexpr size_t kMovedWindow = size_t{256} << 10;
 constexpr size_t kMovedRun = size_t{1} << 20;
+constexpr size_t kMovedDropStep = size_t{4} << 20;
 
 std::vector<size_t> partBytesOfPieces(const std::vector<size_t>& fileBytes, size_t parts) {
   std::vector<size_t> partBytes(parts);
@@ -192,10 +194,15 @@ bool moveAsASortDoes(const std::vector<std::string>& files, const fs::path& dir)
   for (size_t f = 0; f < files.size(); ++f) {
     const int fd = ::open(files[f].c_str(), O_RDONLY);
     if (fd < 0) return false;
-    size_t moved = 0;
-    for (ssize_t got; (got = ::read(fd, window.data(), window.size())) > 0; moved += static_cast<size_t>(got))
+    size_t moved = 0, dropped = 0;
+    for (ssize_t got; (got = ::read(fd, window.data(), window.size())) > 0; moved += static_cast<size_t>(got)) {
       for (size_t at = 0; at < static_cast<size_t>(got); at += kMovedPiece)
         spill.add(piece++ % parts, window.data() + at, std::min(kMovedPiece, static_cast<size_t>(got) - at));
+      if (moved - dropped >= kMovedDropStep) {
+        qel::platform::dropCachedPages(fd, static_cast<int64_t>(dropped), static_cast<int64_t>(moved - dropped));
+        dropped = moved;
+      }
+    }
     ::close(fd);
     if (moved != fileBytes[f]) return false;
   }
@@ -205,13 +212,15 @@ bool moveAsASortDoes(const std::vector<std::string>& files, const fs::path& dir)
   for (size_t f = 0; f < out.size(); ++f)
     out[f] = ::open((dir / ("moved" + std::to_string(f))).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   bool written = out[0] >= 0 && out[1] >= 0;
+  std::vector<unsigned char> run(kMovedRun);
   for (size_t p = 0; p < parts && written; ++p) {
-    const qel::platform::MappedFile part = spill.view(spill.partStart(p), partBytes[p]);
-    // Written in runs of at most a megabyte, as the sort writes its stations.
-    const std::string_view bytes(reinterpret_cast<const char*>(part.data()), part.size());
-    written = part.isOpen();
-    for (size_t at = 0; written && at < bytes.size(); at += kMovedRun)
-      written = qel::platform::writeAll(out[p % 2], bytes.substr(at, kMovedRun));
+    // Read back and written in runs of at most a megabyte, as the sort
+    // writes its stations.
+    for (size_t at = 0; written && at < partBytes[p]; at += kMovedRun) {
+      const size_t n = std::min(kMovedRun, partBytes[p] - at);
+      written = spill.read(spill.partStart(p) + static_cast<int64_t>(at), run.data(), n) == static_cast<int64_t>(n) &&
+                qel::platform::writeAll(out[p % 2], std::string_view(reinterpret_cast<const char*>(run.data()), n));
+    }
     spill.release(spill.partStart(p), partBytes[p]);
   }
   for (int fd : out) {

@@ -35,6 +35,10 @@ void startWriteback(int fd, int64_t offset, int64_t bytes) {
   if (syncEnabled && bytes > 0) ::sync_file_range(fd, offset, bytes, SYNC_FILE_RANGE_WRITE);
 }
 
+void dropCachedPages(int fd, int64_t offset, int64_t bytes) {
+  if (bytes > 0) ::posix_fadvise(fd, static_cast<off_t>(offset), static_cast<off_t>(bytes), POSIX_FADV_DONTNEED);
+}
+
 size_t fileBufferBytes(size_t wanted) { return std::min(wanted, bufferCap); }
 
 void capFileBuffers(size_t bytes) { bufferCap = bytes; }
@@ -80,6 +84,18 @@ bool writeAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+int64_t readAt(int fd, int64_t pos, void* into, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, static_cast<char*>(into) + got, n - got, static_cast<off_t>(pos) + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return static_cast<int64_t>(got);
 }
 
 std::string createUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix) {

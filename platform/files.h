@@ -42,6 +42,10 @@ std::string fileNotOpenedText(const std::string& path, const std::string& cause)
 // Writes all of bytes to the open file fd, going on after a short or
 // interrupted write; false when the system refuses the rest.
 bool writeAll(int fd, std::string_view bytes);
+// Reads up to n bytes of the open file fd from pos on into into, going on
+// after a short or interrupted read: the bytes read (fewer only at the end
+// of the file), -1 when the system refuses them (errno says why).
+int64_t readAt(int fd, int64_t pos, void* into, size_t n);
 
 // Forces what was written to the open file fd onto the disk (fsync); true
 // when done. Fuzzing, which writes thousands of throw-away files a second,
@@ -53,6 +57,11 @@ bool syncsToDisk();
 // the disk, without waiting: a later syncToDisk then waits only for what is
 // left. A hint, nothing when syncing is turned off.
 void startWriteback(int fd, int64_t offset, int64_t bytes);
+// Tells the system that bytes of the open file fd from offset on will not
+// be read again soon: their pages in its cache go back to it at once, for
+// the writes that follow to take. A hint; a later read takes them from the
+// disk.
+void dropCachedPages(int fd, int64_t offset, int64_t bytes);
 
 // The buffer to give a file that would like `wanted` bytes. Fuzzing, whose
 // files hold a few kilobytes and live for one input, caps it at a size the

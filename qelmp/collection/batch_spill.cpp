@@ -83,6 +83,10 @@ bool BatchSpill::flush() {
   return good();
 }
 
+int64_t BatchSpill::read(int64_t pos, unsigned char* into, size_t n) const {
+  return platform::readAt(fd_, pos, into, n);
+}
+
 bool BatchSpill::release(int64_t pos, size_t n) const {
   return ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(pos),
                      static_cast<off_t>(n)) == 0;

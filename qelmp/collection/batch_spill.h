@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/mapped_file.h"
-
 namespace qel {
 
 class BatchSpill {
@@ -33,12 +31,13 @@ class BatchSpill {
   // Every buffer written out: their memory is free until the next add.
   bool flush();
   int64_t partStart(size_t p) const { return parts_[p].start; }
-  // n bytes from pos on, after flush(), where they lie in the system's
-  // cache: no copy of them into memory of the process (not open when the
-  // system cannot give them).
-  platform::MappedFile view(int64_t pos, size_t n) const { return platform::MappedFile(fd_, pos, n); }
-  // The bytes [pos, pos + n) no longer needed, and no view of them open:
-  // their pages go back to the system at once, for the writes that follow
+  // Up to n bytes from pos on, after flush(), copied into into: the bytes
+  // read (fewer at the end of the file), -1 when the system cannot give
+  // them. A copy, not a mapping: on a virtual machine that maps the
+  // process's memory in software, each page mapped anew costs many times
+  // its copy.
+  int64_t read(int64_t pos, unsigned char* into, size_t n) const;
+  // The bytes [pos, pos + n) no longer needed: their pages go back to the system at once, for the writes that follow
   // to take instead of fresh ones (on a virtual machine, memory the system
   // has not used lately costs many times a copy). False where the file
   // system keeps them until the file goes.

@@ -110,18 +110,9 @@ bool BinaryFile::readAt(int64_t pos, void* buffer, size_t bytes) {
 
 int64_t BinaryFile::readDirect(int64_t pos, void* buffer, size_t bytes) {
   if (!file_ || pos < 0) return -1;
-  size_t got = 0;
-  while (got < bytes) {
-    const ssize_t n = ::pread(fileno(file_), static_cast<char*>(buffer) + got, bytes - got, static_cast<off_t>(pos + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      noteFileFailure("read", path_, errno);
-      return -1;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  return static_cast<int64_t>(got);
+  const int64_t got = platform::readAt(fileno(file_), pos, buffer, bytes);
+  if (got < 0) noteFileFailure("read", path_, errno);
+  return got;
 }
 
 bool BinaryFile::writeAt(int64_t pos, const void* buffer, size_t bytes) {

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 #include <utility>
 
 #include "platform/cut_short_guard.h"
+#include "platform/files.h"
 #include "platform/mapped_file.h"
 #include "qelmp/collection/batch_spill.h"
 #include "qelmp/collection/binary_file.h"
@@ -40,9 +42,15 @@ constexpr uint32_t kPlacedAhead = 16;
 // the full width would be mostly memory made and never filled.
 class OrderedStationReader::Window {
  public:
-  explicit Window(BinaryFile& file, int64_t fileBytes)
-      : file_(file),
+  // read(pos, into, n): up to n bytes of the file from pos on, as
+  // BinaryFile::readDirect gives them.
+  using Read = std::function<int64_t(int64_t pos, unsigned char* into, size_t n)>;
+  Window(Read read, int64_t fileBytes)
+      : read_(std::move(read)),
         widthBytes_(fileBytes < 0 ? kWindowBytes : std::min(kWindowBytes, static_cast<size_t>(fileBytes))) {}
+  explicit Window(BinaryFile& file)
+      : Window([&file](int64_t pos, unsigned char* into, size_t n) { return file.readDirect(pos, into, n); },
+               file.size()) {}
 
   // The bytes [pos, pos + n); null when the file cannot give them all
   // (beyondEnd: because it ends before).
@@ -54,7 +62,7 @@ class OrderedStationReader::Window {
       bytes_ = std::make_unique_for_overwrite<unsigned char[]>(capacity_);
     }
     start_ = pos;
-    const int64_t got = file_.readDirect(pos, bytes_.get(), capacity_);
+    const int64_t got = read_(pos, bytes_.get(), capacity_);
     length_ = std::max<int64_t>(got, 0);
     if (length_ >= static_cast<int64_t>(n)) return bytes_.get();
     beyondEnd = got >= 0;
@@ -62,7 +70,7 @@ class OrderedStationReader::Window {
   }
 
  private:
-  BinaryFile& file_;
+  Read read_;
   const size_t widthBytes_;
   std::unique_ptr<unsigned char[]> bytes_;
   size_t capacity_ = 0;
@@ -70,14 +78,35 @@ class OrderedStationReader::Window {
   int64_t length_ = 0;
 };
 
+namespace {
+// The station files' pages the spill has passed go back to the system in
+// steps of this many bytes.
+constexpr int64_t kDroppedStep = int64_t{4} << 20;
+
+// Reads of file front to back that hand its pages back to the system once
+// passed: the spill copies every byte of the files, whose pages the sort
+// does not read again, and whose place the new files take. The spill's
+// pages then come from those, not from memory the system has not used
+// lately, which on a virtual machine costs many times a copy.
+std::function<int64_t(int64_t, unsigned char*, size_t)> readDroppingPassed(BinaryFile& file) {
+  return [&file, dropped = int64_t{0}](int64_t pos, unsigned char* into, size_t n) mutable {
+    if (pos - dropped >= kDroppedStep) {
+      platform::dropCachedPages(file.descriptor(), dropped, pos - dropped);
+      dropped = pos;
+    }
+    return file.readDirect(pos, into, n);
+  };
+}
+}  // namespace
+
 OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<StoredStation> order,
                                            std::vector<NumberedStation>&& byNumber, size_t batchBytes)
     : collection_(collection),
       order_(std::move(order)),
       batchBytes_(batchBytes ? batchBytes
                              : std::max(kMinBatchBytes, static_cast<size_t>(std::max<int64_t>(collection.dob_.size(), 0)) / 8)),
-      recordWindow_(std::make_unique<Window>(collection.hob_, collection.hob_.size())),
-      blockWindow_(std::make_unique<Window>(collection.dob_, collection.dob_.size())) {
+      recordWindow_(std::make_unique<Window>(collection.hob_)),
+      blockWindow_(std::make_unique<Window>(collection.dob_)) {
   planBatches();
   if (batchEnds_.size() == 1)
     mapFiles();
@@ -233,8 +262,14 @@ bool OrderedStationReader::spillBatches(std::vector<NumberedStation> byNumber) {
   blockArrivals_.resize(order_.size());
 
   if (byNumber.size() != order_.size()) byNumber = numberedStations();
-  if (!spillRecords(byNumber) || !spill_->flush()) return false;
-  if (!spillBlocks(byNumber) || !spill_->flush()) return false;
+  Window records(readDroppingPassed(collection_.hob_), collection_.hob_.size());
+  Window blocks(readDroppingPassed(collection_.dob_), collection_.dob_.size());
+  if (!spillRecords(byNumber, records) || !spill_->flush()) return false;
+  if (!spillBlocks(byNumber, blocks) || !spill_->flush()) return false;
+  const int64_t spillBytes = spill_->partStart(partBytes.size() - 1) + static_cast<int64_t>(partBytes.back());
+  partWindow_ = std::make_unique<Window>(
+      [spill = spill_.get()](int64_t pos, unsigned char* into, size_t n) { return spill->read(pos, into, n); },
+      spillBytes);
   // The buffers' memory, already in place, takes the batches.
   return true;
 }
@@ -283,11 +318,11 @@ void OrderedStationReader::arrive(std::vector<uint32_t>& arrivals, uint32_t& cou
   arrivals[begin + count++] = static_cast<uint32_t>(i - begin) | uint32_t{static_cast<uint8_t>(read)} << kReadShift;
 }
 
-bool OrderedStationReader::spillRecords(const std::vector<NumberedStation>& byNumber) {
+bool OrderedStationReader::spillRecords(const std::vector<NumberedStation>& byNumber, Window& records) {
   const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
   bool beyondEnd = false;
   for (const NumberedStation& s : byNumber) {
-    const unsigned char* record = recordWindow_->at(
+    const unsigned char* record = records.at(
         headerRecordPosition(s.station.number, static_cast<int>(recordSize)), recordSize, beyondEnd);
     const size_t batch = batchOf(s.place);
     arrive(recordArrivals_, arrived_[batch].records, batch, s.place, record ? Read::Done : Read::RecordFailed);
@@ -296,11 +331,11 @@ bool OrderedStationReader::spillRecords(const std::vector<NumberedStation>& byNu
   return true;
 }
 
-bool OrderedStationReader::spillBlocks(const std::vector<NumberedStation>& byNumber) {
+bool OrderedStationReader::spillBlocks(const std::vector<NumberedStation>& byNumber, Window& blocks) {
   // A collection written station after station holds its blocks in the
   // order of its records.
   if (std::ranges::is_sorted(byNumber, {}, [](const NumberedStation& s) { return s.station.dataOffset; }))
-    return std::ranges::all_of(byNumber, [this](const NumberedStation& s) { return spillBlock(s); });
+    return std::ranges::all_of(byNumber, [&](const NumberedStation& s) { return spillBlock(s, blocks); });
   std::vector<uint64_t> byOffset(byNumber.size());
   for (size_t k = 0; k < byNumber.size(); ++k)
     byOffset[k] = packed(static_cast<uint32_t>(byNumber[k].station.dataOffset), k);
@@ -308,12 +343,12 @@ bool OrderedStationReader::spillBlocks(const std::vector<NumberedStation>& byNum
   for (size_t k = 0; k < byOffset.size(); ++k) {
     // The one look at a station far off: fetched ahead.
     if (k + kStationsAhead < byOffset.size()) __builtin_prefetch(&byNumber[byOffset[k + kStationsAhead] & 0xffffffffu]);
-    if (!spillBlock(byNumber[byOffset[k] & 0xffffffffu])) return false;
+    if (!spillBlock(byNumber[byOffset[k] & 0xffffffffu], blocks)) return false;
   }
   return true;
 }
 
-bool OrderedStationReader::spillBlock(const NumberedStation& s) {
+bool OrderedStationReader::spillBlock(const NumberedStation& s, Window& blocks) {
   // A station without values has no block; a count below zero is the
   // record's damage, which next() reports. A station whose record could
   // not be read takes its block along all the same: which those are is
@@ -321,7 +356,7 @@ bool OrderedStationReader::spillBlock(const NumberedStation& s) {
   if (s.station.valueCount <= 0) return true;
   const size_t n = blockBytes(s.station);
   bool beyondEnd = false;
-  const unsigned char* block = blockWindow_->at(s.station.dataOffset, n, beyondEnd);
+  const unsigned char* block = blocks.at(s.station.dataOffset, n, beyondEnd);
   const size_t batch = batchOf(s.place);
   arrive(blockArrivals_, arrived_[batch].blocks, batch, s.place,
          block ? Read::Done : beyondEnd ? Read::BlockBeyondEnd : Read::BlockFailed);
@@ -329,11 +364,7 @@ bool OrderedStationReader::spillBlock(const NumberedStation& s) {
 }
 
 bool OrderedStationReader::loadSpilledBatch(size_t batch) {
-  {
-    const platform::MappedFile part = spill_->view(spill_->partStart(2 * batch), regionBytes_[batch]);
-    if (!part.isOpen()) return false;
-    placeSpilledBatch(batch, part.data());
-  }
+  if (!placeSpilledBatch(batch)) return false;
   // The batch's stations are in its memory: the part's pages go back at
   // once, for the writes that follow to take.
   spill_->release(spill_->partStart(2 * batch), regionBytes_[batch]);
@@ -356,14 +387,15 @@ void OrderedStationReader::layOutBatch() {
   read_.assign(stations, Read::Done);
 }
 
-void OrderedStationReader::placeSpilledBatch(size_t batch, const unsigned char* part) {
+bool OrderedStationReader::placeSpilledBatch(size_t batch) {
   const auto recordSize = static_cast<size_t>(collection_.fileFormat.hobRecordSize);
   layOutBatch();
   unsigned char* const placed = bytes_.data();
+  bool beyondEnd = false;
   // Each part holds its stations in the order they arrived, the order the
   // arrivals list: read front to back, each station stored at its place.
   const uint32_t* records = recordArrivals_.data() + batchBegin_;
-  const unsigned char* from = part;
+  int64_t from = spill_->partStart(2 * batch);
   const uint32_t recordCount = arrived_[batch].records;
   for (uint32_t k = 0; k < recordCount; ++k) {
     if (k + kPlacedAhead < recordCount) {
@@ -376,11 +408,13 @@ void OrderedStationReader::placeSpilledBatch(size_t batch, const unsigned char* 
       read_[i] = read;
       continue;
     }
-    std::memcpy(placed + i * recordSize, from, recordSize);
-    from += recordSize;
+    const unsigned char* record = partWindow_->at(from, recordSize, beyondEnd);
+    if (!record) return false;
+    std::memcpy(placed + i * recordSize, record, recordSize);
+    from += static_cast<int64_t>(recordSize);
   }
   // The blocks' part follows that of the records, sized for every record.
-  from = part + (spill_->partStart(2 * batch + 1) - spill_->partStart(2 * batch));
+  from = spill_->partStart(2 * batch + 1);
   const uint32_t* blocks = blockArrivals_.data() + batchBegin_;
   const uint32_t blockCount = arrived_[batch].blocks;
   for (uint32_t k = 0; k < blockCount; ++k) {
@@ -396,9 +430,12 @@ void OrderedStationReader::placeSpilledBatch(size_t batch, const unsigned char* 
       continue;
     }
     const size_t n = blockAt_[i + 1] - blockAt_[i];
-    std::memcpy(placed + blockAt_[i], from, n);
-    from += n;
+    const unsigned char* block = partWindow_->at(from, n, beyondEnd);
+    if (!block) return false;
+    std::memcpy(placed + blockAt_[i], block, n);
+    from += static_cast<int64_t>(n);
   }
+  return true;
 }
 
 void OrderedStationReader::loadBatch() {

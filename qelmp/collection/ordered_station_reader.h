@@ -119,9 +119,10 @@ class OrderedStationReader {
   void arrive(std::vector<uint32_t>& arrivals, uint32_t& count, size_t batch, size_t index, Read read);
   // The records, then the blocks, of the stations packed in the order of
   // their files into the spill; false when it failed.
-  bool spillRecords(const std::vector<NumberedStation>& byNumber);
-  bool spillBlocks(const std::vector<NumberedStation>& byNumber);
-  bool spillBlock(const NumberedStation& s);
+  // records, blocks: windows over the files for these passes alone.
+  bool spillRecords(const std::vector<NumberedStation>& byNumber, Window& records);
+  bool spillBlocks(const std::vector<NumberedStation>& byNumber, Window& blocks);
+  bool spillBlock(const NumberedStation& s, Window& blocks);
   // The files of one batch mapped, with a guard over each mapping; the
   // batch is then read through the windows where they cannot be.
   void mapFiles();
@@ -134,10 +135,11 @@ class OrderedStationReader {
   // The batch's memory laid out in the order: its records one after the
   // other, then its blocks; each station's reading not failed (yet).
   void layOutBatch();
-  // Each station of part (the batch's part of the spill) at its place, and
-  // how its reading went, from the order its record and block arrived in:
-  // the part is read front to back, not in the order's jumps through it.
-  void placeSpilledBatch(size_t batch, const unsigned char* part);
+  // Each station of the batch's part of the spill at its place, and how its
+  // reading went, from the order its record and block arrived in: the part
+  // is read front to back through partWindow_, not in the order's jumps
+  // through it. False when the system cannot give the part.
+  bool placeSpilledBatch(size_t batch);
   void loadBatchThroughWindows();
   // The batch's indices (the low 32 bits) in the order of where they are
   // read from (key: a non-negative position); scratch: room for as many
@@ -174,6 +176,7 @@ class OrderedStationReader {
   static constexpr uint32_t kLocalMask = (uint32_t{1} << kReadShift) - 1;
   static constexpr int kStrideShift = 10;
   std::unique_ptr<BatchSpill> spill_;
+  std::unique_ptr<Window> partWindow_;  // over the spill
   std::vector<uint32_t> batchAtStride_;  // the batch of every 2^kStrideShift-th station of order_
   std::vector<uint32_t> recordArrivals_;
   std::vector<uint32_t> blockArrivals_;

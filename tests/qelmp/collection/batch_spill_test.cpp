@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/mapped_file.h"
 #include "qelmp/collection/batch_spill.h"
 #include "tests/support/test_paths.h"
 
@@ -35,21 +34,23 @@ TEST(BatchSpillTest, PartsReadBackAsFilledAndAReleasedPartGivesUpItsBytes) {
   }
   ASSERT_TRUE(spill.flush());
   const size_t filled = expected[0].size();
-  const auto back = [&spill, filled](size_t part) {
-    const platform::MappedFile view = spill.view(spill.partStart(part), filled);
-    return view.isOpen() ? std::vector<unsigned char>(view.data(), view.data() + view.size())
-                         : std::vector<unsigned char>();
+  const auto back = [&spill](int64_t pos, size_t n) {
+    std::vector<unsigned char> bytes(n);
+    const int64_t got = spill.read(pos, bytes.data(), n);
+    bytes.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
+    return bytes;
   };
-  for (size_t part = 0; part < 2; ++part) EXPECT_TRUE(back(part) == expected[part]) << "part " << part;
-  // A view starting inside a page, as a part of records followed by one of blocks does.
-  const platform::MappedFile inside = spill.view(spill.partStart(1) + kPiece, filled - kPiece);
-  ASSERT_TRUE(inside.isOpen());
-  EXPECT_TRUE(std::equal(inside.data(), inside.data() + inside.size(), expected[1].begin() + kPiece));
-  EXPECT_FALSE(spill.view(spill.partStart(1), filled + 1).isOpen()) << "a view beyond the file's end";
+  for (size_t part = 0; part < 2; ++part)
+    EXPECT_TRUE(back(spill.partStart(part), filled) == expected[part]) << "part " << part;
+  // A read starting inside a page, as a part of records followed by one of blocks does.
+  EXPECT_TRUE(back(spill.partStart(1) + kPiece, filled - kPiece) ==
+              std::vector<unsigned char>(expected[1].begin() + kPiece, expected[1].end()));
+  EXPECT_EQ(back(spill.partStart(1), filled + 1).size(), filled) << "a read beyond the file's end";
 
   if (!spill.release(spill.partStart(0), kPartBytes)) GTEST_SKIP() << "the file system keeps released bytes";
-  EXPECT_TRUE(back(0) == std::vector<unsigned char>(filled, 0)) << "the released part still holds its bytes";
-  EXPECT_TRUE(back(1) == expected[1]) << "the part after the released one";
+  EXPECT_TRUE(back(spill.partStart(0), filled) == std::vector<unsigned char>(filled, 0))
+      << "the released part still holds its bytes";
+  EXPECT_TRUE(back(spill.partStart(1), filled) == expected[1]) << "the part after the released one";
 }
 
 }  // namespace

@@ -25,18 +25,22 @@ namespace qel::test {
 namespace {
 
 constexpr int kOrderedStations = 1200;
+// A block of this many samples of three variables is larger than the
+// stretch of the temporary file the reader holds at once.
+constexpr int kBigStationSamples = 20000;
 
 class OrderedStationReaderTest : public CollectionTest, public ::testing::WithParamInterface<const char*> {
  protected:
   // Stations of 1 to 7 samples and as many more as extraSamples, some
-  // variables all missing, some flagged.
-  void makeStations(const std::string& name, int extraSamples = 0) {
+  // variables all missing, some flagged; station bigStation (none: 0) with
+  // kBigStationSamples more.
+  void makeStations(const std::string& name, int extraSamples = 0, int bigStation = 0) {
     RCollection c(*host, host->currentStation());
     create(c, name, {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]"});
     RStation st;
     ASSERT_TRUE(c.beginChange());
     for (int n = 1; n <= kOrderedStations; ++n) {
-      const int samples = 1 + n % 7 + extraSamples;
+      const int samples = 1 + n % 7 + extraSamples + (n == bigStation ? kBigStationSamples : 0);
       std::vector<std::vector<float>> columns(3);
       std::vector<std::vector<uint8_t>> flags(3);
       for (int i = 0; i < samples; ++i) {
@@ -158,11 +162,12 @@ TEST_P(OrderedStationReaderTest, GivesWhatReadStationGivesInAnyOrderAndBatchSize
     ASSERT_NO_FATAL_FAILURE(expectStationsAsReadStationGives(c, order, batchBytes));
 }
 
-// Batches whose parts of the temporary file are taken where the system
-// holds them, each starting within a page; and one batch of them all,
-// taken where the system holds the files.
+// Batches whose parts of the temporary file are read back in stretches,
+// each part starting within a page, one station's block larger than a
+// stretch; and one batch of them all, taken where the system holds the
+// files.
 TEST_F(OrderedStationReaderTest, LargeBatchesGiveWhatReadStationGives) {
-  makeStations("large", 60);
+  makeStations("large", 60, kOrderedStations / 2);
   RCollection c(*host, host->currentStation());
   ASSERT_EQ(reopen(c, "large", false), 0);
   constexpr size_t kBatchBytes = size_t{384} << 10;
