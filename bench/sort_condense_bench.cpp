@@ -40,7 +40,7 @@
 #include "platform/files.h"
 #include "platform/heap_policy.h"
 #include "platform/mapped_file.h"
-#include "platform/small_page_block.h"
+#include "platform/large_page_block.h"
 #include "qelmp/collection/batch_spill.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -187,7 +187,7 @@ bool moveAsASortDoes(const std::vector<std::string>& files, const fs::path& dir)
   const size_t batchBytes = qel::RCollection::sortBatchBytes(static_cast<int64_t>(total));
   const size_t parts = std::max<size_t>(1, (total + batchBytes - 1) / batchBytes);
   const std::vector<size_t> partBytes = partBytesOfPieces(fileBytes, parts);
-  qel::platform::SmallPageBlock buffers(batchBytes);
+  qel::platform::LargePageBlock buffers(batchBytes);
   qel::BatchSpill spill(dir.string(), partBytes, buffers.data(), buffers.size());
   std::vector<unsigned char> window(kMovedWindow);
   size_t piece = 0;

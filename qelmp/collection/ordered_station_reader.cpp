@@ -115,7 +115,9 @@ OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<
 }
 
 std::vector<StoredStation> OrderedStationReader::inPlaceOrder(const std::vector<NumberedStation>& byNumber) {
-  std::vector<StoredStation> order(byNumber.size());
+  std::vector<StoredStation> order;
+  platform::reserveInLargePages(order, byNumber.size());
+  order.resize(byNumber.size());
   for (const NumberedStation& s : byNumber) order.at(s.place) = s.station;
   return order;
 }
@@ -253,11 +255,13 @@ bool OrderedStationReader::spillBatches(std::vector<NumberedStation> byNumber) {
   }
   for (size_t k = 0; k < batches; ++k)
     if (batchEnds_[k] - batchStart(k) > kLocalMask) return false;
-  bytes_ = platform::SmallPageBlock(batchBytes_);
+  bytes_ = platform::LargePageBlock(batchBytes_);
   if (!bytes_.data()) throw std::bad_alloc();
   spill_ = std::make_unique<BatchSpill>(collection_.host_.temporaryDirectory(), partBytes, bytes_.data(),
                                         bytes_.size());
   planBatchLookup();
+  platform::reserveInLargePages(recordArrivals_, order_.size());
+  platform::reserveInLargePages(blockArrivals_, order_.size());
   recordArrivals_.resize(order_.size());
   blockArrivals_.resize(order_.size());
 
@@ -336,7 +340,9 @@ bool OrderedStationReader::spillBlocks(const std::vector<NumberedStation>& byNum
   // order of its records.
   if (std::ranges::is_sorted(byNumber, {}, [](const NumberedStation& s) { return s.station.dataOffset; }))
     return std::ranges::all_of(byNumber, [&](const NumberedStation& s) { return spillBlock(s, blocks); });
-  std::vector<uint64_t> byOffset(byNumber.size());
+  std::vector<uint64_t> byOffset;
+  platform::reserveInLargePages(byOffset, byNumber.size());
+  byOffset.resize(byNumber.size());
   for (size_t k = 0; k < byNumber.size(); ++k)
     byOffset[k] = packed(static_cast<uint32_t>(byNumber[k].station.dataOffset), k);
   sortWhileBuffersEmpty(byOffset);
@@ -381,7 +387,7 @@ void OrderedStationReader::layOutBatch() {
   }
   blockAt_[stations] = at;
   if (at > bytes_.size()) {
-    bytes_ = platform::SmallPageBlock(std::max(at, batchBytes_));
+    bytes_ = platform::LargePageBlock(std::max(at, batchBytes_));
     if (!bytes_.data()) throw std::bad_alloc();
   }
   read_.assign(stations, Read::Done);

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/small_page_block.h"
+#include "platform/large_page_block.h"
 #include "qelmp/collection/rstation.h"
 
 namespace qel {
@@ -164,7 +164,7 @@ class OrderedStationReader {
   // Where each station's block lies in bytes_, behind the batch's records;
   // one more entry: where the last block ends.
   std::vector<size_t> blockAt_;
-  platform::SmallPageBlock bytes_;  // not filled in advance; kept for the batches that follow
+  platform::LargePageBlock bytes_;  // not filled in advance; kept for the batches that follow
   // The spill, with for each batch the order in which its stations'
   // records, and their blocks, arrived in its parts: the spill's passes
   // note each station where its batch's list goes on, not at its place in

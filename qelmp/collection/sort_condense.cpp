@@ -12,6 +12,7 @@
 
 #include "platform/cnumeric.h"
 #include "platform/deferred_space_release.h"
+#include "platform/large_page_block.h"
 #include "platform/prompter.h"
 #include "bromlet/statistics.h"
 #include "qelmp/collection/collection_host.h"
@@ -93,7 +94,7 @@ std::vector<NumberedStation> RCollection::sortedStations() {
     keys[c].reserve(static_cast<size_t>(std::clamp(cruises[c].stationCount, 0, stationCount)));
   }
   std::vector<NumberedStation> stations;
-  stations.reserve(static_cast<size_t>(stationCount));
+  platform::reserveInLargePages(stations, static_cast<size_t>(stationCount));
   StationHeaderScan scan(*this);
   StationHeader h;
   for (int j = 1; j <= stationCount; ++j) {

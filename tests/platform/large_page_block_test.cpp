@@ -1,0 +1,91 @@
+// Memory for large arrays asked in large pages: a block and a vector's room
+// the system may hold in large pages, their bytes and elements intact, and
+// a block kept by its last owner.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/large_page_block.h"
+
+using qel::platform::LargePageBlock;
+
+namespace {
+
+constexpr size_t kMiB = size_t{1} << 20;
+
+// Whether the system makes large pages where a program asks for them.
+bool largePagesOnRequest() {
+  std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string text;
+  std::getline(mode, text);
+  return text.find("[always]") != std::string::npos || text.find("[madvise]") != std::string::npos;
+}
+
+// Whether the mapping that holds at may take large pages, from the
+// system's own account of the process's mappings; -1 when no mapping holds it.
+int largePagesAllowedAt(const void* at) {
+  std::ifstream maps("/proc/self/smaps");
+  const auto where = reinterpret_cast<uintptr_t>(at);
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    unsigned long long begin = 0, end = 0;
+    if (std::sscanf(line.c_str(), "%llx-%llx ", &begin, &end) == 2) {
+      if (inside) return 0;
+      inside = where >= begin && where < end;
+      continue;
+    }
+    int eligible = 0;
+    if (inside && std::sscanf(line.c_str(), "THPeligible: %d", &eligible) == 1) return eligible;
+  }
+  return inside ? 0 : -1;
+}
+
+// The first address of a whole large page within [data, data + bytes).
+const void* firstLargePageIn(const void* data) {
+  constexpr uintptr_t kLarge = 2 * kMiB;
+  return reinterpret_cast<const void*>((reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1));
+}
+
+TEST(LargePageBlock, FilledWholeItMayTakeLargePagesAndHoldsItsBytes) {
+  // Large enough for several large pages, wherever it starts.
+  LargePageBlock block(16 * kMiB);
+  ASSERT_NE(block.data(), nullptr);
+  ASSERT_EQ(block.size(), 16 * kMiB);
+  for (size_t i = 0; i < block.size(); ++i) block.data()[i] = static_cast<unsigned char>(i * 7 + i / 4096);
+  if (largePagesOnRequest()) EXPECT_EQ(largePagesAllowedAt(firstLargePageIn(block.data())), 1);
+  for (size_t i = 0; i < block.size(); i += 4093)
+    ASSERT_EQ(block.data()[i], static_cast<unsigned char>(i * 7 + i / 4096)) << "byte " << i;
+}
+
+TEST(LargePageBlock, AVectorsRoomMayTakeLargePagesAndItsElementsStay) {
+  std::vector<uint32_t> numbers{7, 8, 9};
+  constexpr size_t kCount = 4 * kMiB;
+  qel::platform::reserveInLargePages(numbers, kCount);
+  ASSERT_GE(numbers.capacity(), kCount);
+  EXPECT_EQ(numbers, (std::vector<uint32_t>{7, 8, 9}));
+  numbers.resize(kCount, 1);
+  if (largePagesOnRequest()) EXPECT_EQ(largePagesAllowedAt(firstLargePageIn(numbers.data())), 1);
+}
+
+TEST(LargePageBlock, AMoveHandsTheBytesToTheNewOwner) {
+  LargePageBlock first(3 * kMiB + 5);
+  ASSERT_NE(first.data(), nullptr);
+  first.data()[3 * kMiB + 4] = 0xab;
+  unsigned char* const bytes = first.data();
+  LargePageBlock second(std::move(first));
+  EXPECT_EQ(first.data(), nullptr);
+  EXPECT_EQ(first.size(), 0u);
+  ASSERT_EQ(second.data(), bytes);
+  EXPECT_EQ(second.data()[3 * kMiB + 4], 0xab);
+  second = LargePageBlock();
+  EXPECT_EQ(second.data(), nullptr);
+  EXPECT_EQ(LargePageBlock(0).data(), nullptr);
+}
+
+}  // namespace
