@@ -58,7 +58,9 @@ TEST(LargePageBlock, FilledWholeItMayTakeLargePagesAndHoldsItsBytes) {
   ASSERT_NE(block.data(), nullptr);
   ASSERT_EQ(block.size(), 16 * kMiB);
   for (size_t i = 0; i < block.size(); ++i) block.data()[i] = static_cast<unsigned char>(i * 7 + i / 4096);
-  if (largePagesOnRequest()) EXPECT_EQ(largePagesAllowedAt(firstLargePageIn(block.data())), 1);
+  if (largePagesOnRequest()) {
+    EXPECT_EQ(largePagesAllowedAt(firstLargePageIn(block.data())), 1);
+  }
   for (size_t i = 0; i < block.size(); i += 4093)
     ASSERT_EQ(block.data()[i], static_cast<unsigned char>(i * 7 + i / 4096)) << "byte " << i;
 }
@@ -70,7 +72,9 @@ TEST(LargePageBlock, AVectorsRoomMayTakeLargePagesAndItsElementsStay) {
   ASSERT_GE(numbers.capacity(), kCount);
   EXPECT_EQ(numbers, (std::vector<uint32_t>{7, 8, 9}));
   numbers.resize(kCount, 1);
-  if (largePagesOnRequest()) EXPECT_EQ(largePagesAllowedAt(firstLargePageIn(numbers.data())), 1);
+  if (largePagesOnRequest()) {
+    EXPECT_EQ(largePagesAllowedAt(firstLargePageIn(numbers.data())), 1);
+  }
 }
 
 TEST(LargePageBlock, AMoveHandsTheBytesToTheNewOwner) {
