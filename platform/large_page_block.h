@@ -15,7 +15,7 @@ namespace qel::platform {
 void preferLargePages(void* data, size_t bytes);
 
 // v with room for n elements, that room asked in large pages before any of
-// it is touched; v's elements as they were.
+// it beyond v's elements is touched; v's elements as they were.
 template <typename T>
 void reserveInLargePages(std::vector<T>& v, size_t n) {
   if (n <= v.capacity()) return;
