@@ -23,6 +23,14 @@ void reserveInLargePages(std::vector<T>& v, size_t n) {
   preferLargePages(v.data(), v.capacity() * sizeof(T));
 }
 
+// v of n elements, its room asked in large pages as reserveInLargePages
+// asks it.
+template <typename T>
+void resizeInLargePages(std::vector<T>& v, size_t n) {
+  reserveInLargePages(v, n);
+  v.resize(n);
+}
+
 // A block of its own mapping, in large pages where the system gives them,
 // given back to the system as soon as it is dropped.
 class LargePageBlock {

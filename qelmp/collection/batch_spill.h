@@ -37,10 +37,11 @@ class BatchSpill {
   // process's memory in software, each page mapped anew costs many times
   // its copy.
   int64_t read(int64_t pos, unsigned char* into, size_t n) const;
-  // The bytes [pos, pos + n) no longer needed: their pages go back to the system at once, for the writes that follow
-  // to take instead of fresh ones (on a virtual machine, memory the system
-  // has not used lately costs many times a copy). False where the file
-  // system keeps them until the file goes.
+  // The bytes [pos, pos + n) no longer needed: their pages go back to the
+  // system at once, for the writes that follow to take instead of fresh
+  // ones (on a virtual machine, memory the system has not used lately costs
+  // many times a copy). False where the file system keeps them until the
+  // file goes.
   bool release(int64_t pos, size_t n) const;
 
  private:

@@ -116,8 +116,7 @@ OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<
 
 std::vector<StoredStation> OrderedStationReader::inPlaceOrder(const std::vector<NumberedStation>& byNumber) {
   std::vector<StoredStation> order;
-  platform::reserveInLargePages(order, byNumber.size());
-  order.resize(byNumber.size());
+  platform::resizeInLargePages(order, byNumber.size());
   for (const NumberedStation& s : byNumber) order.at(s.place) = s.station;
   return order;
 }
@@ -260,10 +259,8 @@ bool OrderedStationReader::spillBatches(std::vector<NumberedStation> byNumber) {
   spill_ = std::make_unique<BatchSpill>(collection_.host_.temporaryDirectory(), partBytes, bytes_.data(),
                                         bytes_.size());
   planBatchLookup();
-  platform::reserveInLargePages(recordArrivals_, order_.size());
-  platform::reserveInLargePages(blockArrivals_, order_.size());
-  recordArrivals_.resize(order_.size());
-  blockArrivals_.resize(order_.size());
+  platform::resizeInLargePages(recordArrivals_, order_.size());
+  platform::resizeInLargePages(blockArrivals_, order_.size());
 
   if (byNumber.size() != order_.size()) byNumber = numberedStations();
   Window records(readDroppingPassed(collection_.hob_), collection_.hob_.size());
@@ -341,8 +338,7 @@ bool OrderedStationReader::spillBlocks(const std::vector<NumberedStation>& byNum
   if (std::ranges::is_sorted(byNumber, {}, [](const NumberedStation& s) { return s.station.dataOffset; }))
     return std::ranges::all_of(byNumber, [&](const NumberedStation& s) { return spillBlock(s, blocks); });
   std::vector<uint64_t> byOffset;
-  platform::reserveInLargePages(byOffset, byNumber.size());
-  byOffset.resize(byNumber.size());
+  platform::resizeInLargePages(byOffset, byNumber.size());
   for (size_t k = 0; k < byNumber.size(); ++k)
     byOffset[k] = packed(static_cast<uint32_t>(byNumber[k].station.dataOffset), k);
   sortWhileBuffersEmpty(byOffset);
