@@ -2,7 +2,11 @@
 BUILD_DIR   ?= build
 RELEASE_DIR ?= build-release
 FUZZ_DIR    ?= build-fuzz
-JOBS        ?= $(shell nproc)
+# Three quarters of the processors: on a virtual machine whose processors
+# share the host's cores, each step runs slower while its neighbours run. A
+# clean `make test` on all 8 took 40.9 CPU-minutes, on 6 took 31.6, both in
+# about 6 minutes.
+JOBS        ?= $(shell n=$$(nproc); echo $$(( n > 3 ? n * 3 / 4 : n )))
 MAKEFLAGS   += --no-print-directory
 # New build folders use Ninja: a clean test build spends about two
 # CPU-minutes less outside the compiler than with CMake's makefiles, which
