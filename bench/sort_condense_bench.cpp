@@ -39,7 +39,6 @@
 #include "bench/window_events_host.h"
 #include "platform/files.h"
 #include "platform/heap_policy.h"
-#include "platform/mapped_file.h"
 #include "platform/large_page_block.h"
 #include "qelmp/collection/batch_spill.h"
 #include "qelmp/collection/headless_collection_host.h"
