@@ -162,41 +162,45 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   bool failed = false;
 
   host_.runStatus().startProgress(std::string(kCaption) + "     ESC aborts");
-  // The stations in their new order, read in batches: each station's
-  // record and block copied as they are stored where the files are in the
-  // host's byte order.
-  OrderedStationReader reader(*this, sortedStations(),
-                             sortBatchBytes(hob_.size() + dob_.size(), heldBytes));
-  const size_t members = reader.size();
+  std::vector<NumberedStation> order = sortedStations();
+  const size_t members = order.size();
   target->expectAppends(static_cast<int>(members));
-  StoredStationCopier copier(*this, *target, reader);
-  const bool copies = StoredStationCopier::copies(*this);
-
   // The new inventory from the stations as they are written: the new files
   // need not be read back for it.
   InventoryBuilder inventory(variables().storedVarCount, static_cast<int>(members));
-  RStation& st = *station;
   bool readFailed = false;
-  EventPacer events(host_, static_cast<int64_t>(members), kStationStepsPerLook);
-  for (size_t done = 0; done < members && !failed; ++done) {
-    events.step(static_cast<int64_t>(done));
-    if (host_.runStatus().abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;
-    StoredStationCopier::Result r;
-    if (copies) {
-      r = copier.copyNext(st);
-    } else {
-      r.read = reader.next(st);
-      if (r.read == 0) r.written = target->writeStation(0, &st, 0);
-      r.number = target->stationCount;
+  {
+    // The stations in their new order, read in batches: each station's
+    // record and block copied as they are stored where the files are in the
+    // host's byte order. The reader goes before the old station files are
+    // replaced: its mappings of them would otherwise free their space when
+    // it went, after the replacement, in a wait for the disk at the end of
+    // the command rather than on the worker thread that closes them.
+    OrderedStationReader reader(*this, std::move(order), sortBatchBytes(hob_.size() + dob_.size(), heldBytes));
+    StoredStationCopier copier(*this, *target, reader);
+    const bool copies = StoredStationCopier::copies(*this);
+    RStation& st = *station;
+    EventPacer events(host_, static_cast<int64_t>(members), kStationStepsPerLook);
+    for (size_t done = 0; done < members && !failed; ++done) {
+      events.step(static_cast<int64_t>(done));
+      if (host_.runStatus().abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;
+      StoredStationCopier::Result r;
+      if (copies) {
+        r = copier.copyNext(st);
+      } else {
+        r.read = reader.next(st);
+        if (r.read == 0) r.written = target->writeStation(0, &st, 0);
+        r.number = target->stationCount;
+      }
+      readFailed = r.read != 0;
+      failed = readFailed || (r.written != kStationWritten && r.written != kStationWithoutValues);
+      if (!failed && r.written == kStationWritten) inventory.add(r.number, storedForm(st.header), st.count);
     }
-    readFailed = r.read != 0;
-    failed = readFailed || (r.written != kStationWritten && r.written != kStationWithoutValues);
-    if (!failed && r.written == kStationWritten) inventory.add(r.number, storedForm(st.header), st.count);
+    // A run that cannot be written fails the change, which the commit reports.
+    copier.flush();
+    // Stations read from files cut short under the reader may hold zeros.
+    readFailed = readFailed || reader.filesCutShort();
   }
-  // A run that cannot be written fails the change, which the commit reports.
-  copier.flush();
-  // Stations read from files cut short under the reader may hold zeros.
-  readFailed = readFailed || reader.filesCutShort();
   selection.criteria = savedCriteria;
   const int kept = target->stationCount;
   const bool aborted = host_.runStatus().abortFlag();
