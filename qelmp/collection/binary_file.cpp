@@ -17,6 +17,13 @@
 
 namespace qel {
 
+namespace {
+// Written back this far beyond where the last sync in the background began,
+// a file is synced in the background again: on a virtual machine, a
+// commit of 16 MB then waited 3 ms for its syncs instead of 10.
+constexpr int64_t kBackgroundSyncStep = int64_t{4} << 20;
+}  // namespace
+
 bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBytes) {
   close();
   path_ = path;
@@ -34,6 +41,7 @@ bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBy
   pos_ = 0;
   last_ = Access::None;
   writebackEnd_ = 0;
+  backgroundSyncEnd_ = 0;
   streamBehind_ = false;
   return true;
 }
@@ -49,6 +57,7 @@ bool BinaryFile::failed(const char* step) {
 bool BinaryFile::close() {
   bool ok = true;
   if (file_) {
+    backgroundSync_.finish();
     // Closing puts what is still buffered into the file; a refused step
     // drops it, as a failing write would.
     const bool refused = unflushed_ && !fileStep("close", path_);
@@ -68,6 +77,7 @@ bool BinaryFile::close() {
 
 void BinaryFile::abandon() {
   if (file_) {
+    backgroundSync_.finish();
     __fpurge(file_);
     std::fclose(file_);
   }
@@ -178,12 +188,22 @@ bool BinaryFile::startWriteback() {
     platform::startWriteback(fileno(file_), writebackEnd_, end - writebackEnd_);
     writebackEnd_ = end;
   }
+  // Written out is not yet on the disk where the disk is a virtual
+  // machine's: its host keeps the writes until a sync, which then waits
+  // for all of them at once.
+  if (platform::syncsToDisk() && end - backgroundSyncEnd_ >= kBackgroundSyncStep &&
+      backgroundSync_.start(fileno(file_)))
+    backgroundSyncEnd_ = end;
   return true;
 }
 
 bool BinaryFile::sync() {
   if (!flush()) return false;
   if (!fileStep("sync", path_)) return false;
+  if (const int early = backgroundSync_.finish(); early != 0) {
+    noteFileFailure("sync", path_, early);
+    return false;
+  }
   if (!platform::syncToDisk(fileno(file_))) {
     noteFileFailure("sync", path_, errno);
     return false;
@@ -200,10 +220,10 @@ bool BinaryFile::syncTogether(std::span<BinaryFile* const> files) {
   for (BinaryFile* f : files) {
     if (!f || !f->isOpen()) continue;
     if (!f->flush() || !fileStep("sync", f->path_)) return false;
-    pending.push_back({f});
+    pending.push_back({f, f->backgroundSync_.finish()});
   }
   auto syncOne = [](Pending& p) {
-    if (!platform::syncToDisk(fileno(p.file->file_))) p.error = errno;
+    if (p.error == 0 && !platform::syncToDisk(fileno(p.file->file_))) p.error = errno;
   };
   // The first waits in this thread and each other one on a kept worker
   // thread, so that the waits overlap. With syncing turned off nothing

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "platform/background_sync.h"
 #include "qelmp/collection/file_steps.h"
 
 namespace qel {
@@ -53,8 +54,9 @@ class BinaryFile {
   bool writeGathered(int64_t pos, std::span<iovec> pieces);
   bool flush();
   // Flushes and lets the system start putting the whole pages written so
-  // far on the disk while the writer goes on: a sync after many megabytes
-  // then waits for the last of them only. For a file written front to back.
+  // far on the disk while the writer goes on, every few megabytes with a
+  // sync in the background: a sync after many megabytes then waits for the
+  // last of them only. For a file written front to back.
   bool startWriteback();
   // Flushes and asks the system to put the file's data on the disk.
   bool sync();
@@ -92,6 +94,10 @@ class BinaryFile {
   // written.
   bool streamBehind_ = false;
   int64_t writebackEnd_ = 0;  // where startWriteback has reached
+  // Waited for before the file is closed or synced, and its failure is
+  // the sync's.
+  platform::BackgroundSync backgroundSync_;
+  int64_t backgroundSyncEnd_ = 0;  // where startWriteback had reached when the last one began
 };
 
 }  // namespace qel

@@ -1,5 +1,6 @@
 // Gathered writes: pieces from many places laid out one after the other in
-// the file, mixed with the handle's own buffered writes before and after.
+// the file, mixed with the handle's own buffered writes before and after;
+// handles reopened on other files; runs written out and synced as they go.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -89,6 +90,29 @@ TEST(BinaryFileReopenTest, EachOpenSeesItsOwnFileAndAbandonedBytesGoNowhere) {
   EXPECT_EQ(again, "first file");
   ASSERT_TRUE(file.close());
   EXPECT_EQ(readFile(second), "second's own bytes");
+}
+
+// A file written front to back in runs, each sent on to the disk, is synced
+// in the background every few megabytes while the runs go on: the file's
+// sync and close wait for those syncs, and the file holds every run.
+TEST(BinaryFileWritebackTest, RunsSyncedInTheBackgroundLandWhole) {
+  const TempDir dir;
+  const std::string path = dir.file("runs.bin");
+  constexpr size_t kRun = size_t{1} << 20;
+  constexpr int kRuns = 13;
+  std::string expected;
+  BinaryFile file;
+  ASSERT_TRUE(file.open(path, "wb+"));
+  for (int r = 0; r < kRuns; ++r) {
+    std::string run(kRun, static_cast<char>('A' + r));
+    run.replace(0, 4, std::to_string(1000 + r));
+    ASSERT_TRUE(file.writeAt(static_cast<int64_t>(expected.size()), run.data(), run.size()));
+    ASSERT_TRUE(file.startWriteback());
+    expected += run;
+  }
+  ASSERT_TRUE(file.sync());
+  ASSERT_TRUE(file.close());
+  EXPECT_TRUE(readFile(path) == expected);
 }
 
 }  // namespace
