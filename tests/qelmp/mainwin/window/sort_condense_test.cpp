@@ -4,7 +4,8 @@
 // the command restores: the header and data files come out as the import
 // wrote them, byte for byte, the inventory the command writes holds what
 // the public file gives for the section, and the screen shows the current
-// station by its new number.
+// station by its new number. A collection of some megabytes, scrambled the
+// same way, comes back as its writer wrote it.
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -12,12 +13,14 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cnumeric.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
@@ -197,6 +200,31 @@ TEST_F(SortAndCondenseWindowTest, StationFilesThatAreLinksStayLinksToTheSortedFi
   EXPECT_EQ(folderListing(elsewhere), (std::vector<std::string>{"stations.dob", "stations.hob"}));
   EXPECT_EQ(hiddenFiles(fs::path(base).parent_path()), hiddenBefore) << "no temporary left beside the links";
   EXPECT_EQ(window->session().collection.stationCount, static_cast<int>(count));
+}
+
+// A collection of some megabytes, its header records scrambled: the sort
+// writes its files back as the collection's own writer wrote them, while
+// the new files are synced in the background as they grow.
+TEST_F(SortAndCondenseWindowTest, LargeScrambledCollectionComesBackAsWritten) {
+  constexpr int kStations = 60000;
+  const std::string base = root.file("large");
+  makeCollection(temp, base, kStations, {}, [](int n) {
+    return std::pair<float, float>(static_cast<float>(n % 360), static_cast<float>(n % 160) - 80.0f);
+  });
+  const std::string writtenHob = readFile(base + ".hob"), writtenDob = readFile(base + ".dob");
+  ASSERT_GT(writtenHob.size(), size_t{4} << 20) << "enough records for a sync in the background";
+  const std::string scrambled = scrambledRecords(writtenHob, kStations);
+  writeFile(base + ".hob", scrambled);
+  ASSERT_EQ(window->session().collection.openFile(base + ".var"), 0);
+
+  const size_t asked = prompter.prompts().size();
+  ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Coll, {kSortAndCondense}));
+  ASSERT_TRUE(pumpUntil([&] { return readFile(base + ".hob") != scrambled; }));
+  for (size_t k = asked; k < prompter.prompts().size(); ++k)
+    ADD_FAILURE() << "asked: " << prompter.prompts()[k].caption << ": " << prompter.prompts()[k].text;
+  EXPECT_EQ(window->session().collection.stationCount, kStations);
+  EXPECT_TRUE(readFile(base + ".hob") == writtenHob) << "the header file as it was written";
+  EXPECT_TRUE(readFile(base + ".dob") == writtenDob) << "the data file as it was written";
 }
 
 }  // namespace
