@@ -10,8 +10,9 @@
 
 // A block of sixteen floats or eight doubles to a register, in AVX-512
 // intrinsics: lane masks, masked loads (a partial block reads no memory
-// beyond its points) and table gathers. The compiler contracts nothing into
-// fused multiply-adds: the kernel fuses where it means to.
+// beyond its points) and table look-ups in registers. The compiler
+// contracts nothing into fused multiply-adds: the kernel fuses where it
+// means to.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 #if defined(__clang__)
@@ -28,12 +29,22 @@ namespace bromlet::oa_detail {
 // (Named: a unity build puts other files' helpers beside these.)
 namespace gauss_blocks {
 
-// The weight table as the blocks gather it, in double (the products below
-// then need no conversion of their own): e^(-t/10) = below[i] + slope[i]
-// (t - i) for i = trunc(t), t in 0..100. Entry 100 is 0.
+// The weight table as the blocks look it up, sixteen entries to a register:
+// e^(-t/10) = below[i] + slope[i] (t - i) for i = trunc(t), t in 0..100.
+// Entry 100 and those beyond are 0. Every entry is a float, and so is every
+// slope (neighbouring entries lie within a factor 2: their difference is
+// exact), so the lanes take them as floats and widen them to double
+// exactly. In registers rather than gathered from memory: a gather loads
+// lane by lane, and on some processors took a third of the sums' time.
+constexpr int kTableRegisters = 8;
+struct WeightRegisters {
+  __m512 below[kTableRegisters];
+  __m512 slope[kTableRegisters];
+};
+
 struct WeightColumns {
-  double below[101] = {};
-  double slope[101] = {};
+  alignas(64) float below[16 * kTableRegisters] = {};
+  alignas(64) float slope[16 * kTableRegisters] = {};
 };
 
 const WeightColumns& weightColumns() {
@@ -41,12 +52,37 @@ const WeightColumns& weightColumns() {
     WeightColumns c;
     for (int i = 0; i < 100; ++i) {
       c.below[i] = ExpValue[i];
-      // Neighbouring entries lie within a factor 2: the difference is exact.
       c.slope[i] = ExpValue[i + 1] - ExpValue[i];
     }
     return c;
   }();
   return columns;
+}
+
+WeightRegisters weightRegisters() {
+  const WeightColumns& c = weightColumns();
+  WeightRegisters r;
+  for (int k = 0; k < kTableRegisters; ++k) {
+    r.below[k] = _mm512_load_ps(c.below + 16 * k);
+    r.slope[k] = _mm512_load_ps(c.slope + 16 * k);
+  }
+  return r;
+}
+
+// Entry i of each lane (0 <= i < 128) of a table of eight registers: each
+// pair of registers gives thirty-two entries, bits 5 and 6 of i choose the
+// pair.
+struct TableIndex {
+  __m512i i;
+  __mmask16 bit5, bit6;
+};
+[[gnu::always_inline]] inline __m512 lookUp(const __m512 (&table)[kTableRegisters], const TableIndex& at) {
+  const __m512 first = _mm512_permutex2var_ps(table[0], at.i, table[1]);
+  const __m512 second = _mm512_permutex2var_ps(table[2], at.i, table[3]);
+  const __m512 third = _mm512_permutex2var_ps(table[4], at.i, table[5]);
+  const __m512 fourth = _mm512_permutex2var_ps(table[6], at.i, table[7]);
+  return _mm512_mask_mov_ps(_mm512_mask_mov_ps(first, at.bit5, second), at.bit6,
+                            _mm512_mask_mov_ps(third, at.bit5, fourth));
 }
 
 // Eight lanes of double sums (lane j takes points j and j + 8 of every
@@ -74,11 +110,6 @@ struct Constants {
   typedef float Sixteen __attribute__((vector_size(64)));
   const Sixteen all = reinterpret_cast<Sixteen>(v);
   return reinterpret_cast<__m256>(__builtin_shufflevector(all, all, 0, 1, 2, 3, 4, 5, 6, 7));
-}
-[[gnu::always_inline]] inline __m256i lowerEight(__m512i v) {
-  typedef int32_t Sixteen __attribute__((vector_size(64)));
-  const Sixteen all = reinterpret_cast<Sixteen>(v);
-  return reinterpret_cast<__m256i>(__builtin_shufflevector(all, all, 0, 1, 2, 3, 4, 5, 6, 7));
 }
 [[gnu::always_inline]] inline __m512d lowHalf(__m512 v) { return toDoubles(lowerEight(v)); }
 [[gnu::always_inline]] inline __m256 upperEight(__m512 v) { return _mm512_maskz_extractf32x8_ps(0xff, v, 1); }
@@ -128,10 +159,6 @@ struct StitchedLanes {
   }
 };
 
-[[gnu::always_inline]] inline __m512d gather(const double* column, __m256i index) {
-  return _mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xff, index, column, 8);
-}
-
 // The table entries of eight points in a block, one to a lane.
 struct Entries {
   __m512d base, rate;
@@ -159,10 +186,9 @@ struct Entries {
 // the same number rounded the same way. Within entry 0, 1 - f rounds, and
 // below is 1: the sum is (1 - f) + above f. (Few blocks come that close to
 // the estimate: a branch costs less than the conversions.)
-[[gnu::always_inline]] inline void weighWithinFirstEntry(__mmask16 first, __m512 f, const WeightColumns& table,
-                                                         Entries& low, Entries& high) {
+[[gnu::always_inline]] inline void weighWithinFirstEntry(__mmask16 first, __m512 f, Entries& low, Entries& high) {
   const __m512 oneMinusF = _mm512_sub_ps(_mm512_set1_ps(1.0f), f);
-  const __m512d above = _mm512_set1_pd(table.below[1]);
+  const __m512d above = _mm512_set1_pd(ExpValue[1]);
   const __mmask8 firstLow = static_cast<__mmask8>(first), firstHigh = static_cast<__mmask8>(first >> 8);
   low.base = _mm512_mask_cvtps_pd(low.base, firstLow, lowerEight(oneMinusF));
   high.base = _mm512_mask_cvtps_pd(high.base, firstHigh, upperEight(oneMinusF));
@@ -173,7 +199,7 @@ struct Entries {
 // The points of one block, one to a lane.
 template <typename Lanes>
 [[gnu::always_inline]] inline void addBlock(const EstimatePoints& p, const Lanes& from, const Constants& k,
-                                            const WeightColumns& table, Sums& s) {
+                                            const WeightRegisters& table, Sums& s) {
   // (ax dx)^2 with dx = |xs - x| in the four lanes: the sign of dx does not
   // change the square.
   const __m512 px = _mm512_mul_ps(k.ax, _mm512_sub_ps(k.xs, from.floats(p.xScaled)));
@@ -188,11 +214,13 @@ template <typename Lanes>
   const __m512 t = _mm512_maskz_mul_ps(reach, d2, _mm512_set1_ps(10.0f));
   const __m512i i = _mm512_maskz_cvttps_epi32(0xffff, t);
   const __m512 f = _mm512_reduce_ps(t, _MM_FROUND_TO_ZERO);  // t - trunc(t), exact
-  const __m256i iLow = lowerEight(i), iHigh = _mm512_maskz_extracti64x4_epi64(0xf, i, 1);
-  Entries low{gather(table.below, iLow), gather(table.slope, iLow)};
-  Entries high{gather(table.below, iHigh), gather(table.slope, iHigh)};
+  const TableIndex at{i, _mm512_test_epi32_mask(i, _mm512_set1_epi32(32)),
+                      _mm512_test_epi32_mask(i, _mm512_set1_epi32(64))};
+  const __m512 below = lookUp(table.below, at), slope = lookUp(table.slope, at);
+  Entries low{lowHalf(below), lowHalf(slope)};
+  Entries high{highHalf(below), highHalf(slope)};
   const __mmask16 first = _mm512_mask_cmpeq_epi32_mask(reach, i, _mm512_setzero_si512());
-  if (first != 0) weighWithinFirstEntry(first, f, table, low, high);
+  if (first != 0) weighWithinFirstEntry(first, f, low, high);
   const __mmask8 reachLow = static_cast<__mmask8>(reach), reachHigh = static_cast<__mmask8>(reach >> 8);
   addHalf(reachLow, low, lowHalf(f), from.lowDoubles(p.value, reachLow), from.lowDoubles(p.weight, reachLow), s);
   addHalf(reachHigh, high, highHalf(f), from.highDoubles(p.value, reachHigh), from.highDoubles(p.weight, reachHigh),
@@ -218,7 +246,7 @@ template <typename Lanes>
 
 EstimateSums addGaussianBlocks(const EstimatePoints& p, const PointRun* runs, int nRuns, const EstimateQuery& q) {
   using namespace gauss_blocks;
-  const WeightColumns& table = weightColumns();
+  const WeightRegisters table = weightRegisters();
   // (dx / maxLength)^2 = (ax dx)^2 (invX / ax)^2.
   const double perAx = double(q.invX) / q.ax, perAy = double(q.invY) / q.ay;
   const Constants k{_mm512_set1_ps(q.xs),
