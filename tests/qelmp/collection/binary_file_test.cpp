@@ -94,7 +94,7 @@ TEST(BinaryFileReopenTest, EachOpenSeesItsOwnFileAndAbandonedBytesGoNowhere) {
 
 // A file written front to back in runs, each sent on to the disk, is synced
 // in the background every few megabytes while the runs go on: the file's
-// sync and close wait for those syncs, and the file holds every run.
+// own sync and its close still succeed, and the file holds every run.
 TEST(BinaryFileWritebackTest, RunsSyncedInTheBackgroundLandWhole) {
   const TempDir dir;
   const std::string path = dir.file("runs.bin");
