@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <latch>
 #include <vector>
 
@@ -36,8 +37,11 @@ bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBy
   if (!buffer_ || bufferBytes_ != bufferBytes) {
     buffer_ = std::make_unique_for_overwrite<char[]>(bufferBytes);
     bufferBytes_ = bufferBytes;
+    readAhead_.reset();  // made again at the new width
   }
   std::setvbuf(file_, buffer_.get(), _IOFBF, bufferBytes);
+  readAheadLength_ = 0;
+  wrote_ = false;
   pos_ = 0;
   last_ = Access::None;
   writebackEnd_ = 0;
@@ -48,6 +52,7 @@ bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBy
 
 bool BinaryFile::failed(const char* step) {
   noteFileFailure(step, path_, errno);
+  readAheadLength_ = 0;
   pos_ = -1;  // forces a seek next time; also clears the end-of-file state
   last_ = Access::None;
   if (file_) std::clearerr(file_);
@@ -70,6 +75,7 @@ bool BinaryFile::close() {
   }
   file_ = nullptr;
   unflushed_ = false;
+  readAheadLength_ = 0;
   pos_ = -1;
   last_ = Access::None;
   return ok;
@@ -83,11 +89,13 @@ void BinaryFile::abandon() {
   }
   file_ = nullptr;
   unflushed_ = false;
+  readAheadLength_ = 0;
   pos_ = -1;
   last_ = Access::None;
 }
 
 void BinaryFile::discardBuffer() {
+  readAheadLength_ = 0;
   pos_ = -1;
   last_ = Access::None;
 }
@@ -104,7 +112,31 @@ bool BinaryFile::seekFor(int64_t pos, Access access) {
   return true;
 }
 
+const unsigned char* BinaryFile::readAheadFrom(int64_t pos, size_t bytes) {
+  const auto width = static_cast<int64_t>(bufferBytes_);
+  const auto end = pos + static_cast<int64_t>(bytes);
+  // What the handle has written may still be in the stream's buffer, not yet
+  // in the file; a handle that writes reads through the stream.
+  if (!file_ || wrote_ || pos < 0 || bytes == 0 || static_cast<int64_t>(bytes) > width / 2) return nullptr;
+  if (!readAhead_) readAhead_ = std::make_unique_for_overwrite<unsigned char[]>(bufferBytes_);
+  // From a boundary of the width, as long as the bytes fit: a reader going
+  // backwards finds as many of them held as one going forwards.
+  const int64_t start = end <= pos / width * width + width ? pos / width * width : pos;
+  readAheadLength_ = 0;
+  const int64_t got = platform::readAt(fileno(file_), start, readAhead_.get(), bufferBytes_);
+  if (got < end - start) return nullptr;
+  readAheadStart_ = start;
+  readAheadLength_ = got;
+  // The stream is left where it was: its next access seeks.
+  streamBehind_ = true;
+  return readInPlace(pos, bytes);
+}
+
 bool BinaryFile::readAt(int64_t pos, void* buffer, size_t bytes) {
+  if (const unsigned char* held = wrote_ ? nullptr : readInPlace(pos, bytes)) {
+    std::memcpy(buffer, held, bytes);
+    return true;
+  }
   if (!file_ || pos < 0 || !seekFor(pos, Access::Read)) return false;
   if (bytes == 0) return true;
   // A file is used by one thread at a time: the stream's lock is not needed,
@@ -127,6 +159,8 @@ int64_t BinaryFile::readDirect(int64_t pos, void* buffer, size_t bytes) {
 
 bool BinaryFile::writeAt(int64_t pos, const void* buffer, size_t bytes) {
   if (!file_ || pos < 0) return false;
+  wrote_ = true;
+  readAheadLength_ = 0;
   if (!fileStep("write", path_)) return false;
   if (!seekFor(pos, Access::Write)) return false;
   if (bytes == 0) return true;
@@ -139,6 +173,8 @@ bool BinaryFile::writeAt(int64_t pos, const void* buffer, size_t bytes) {
 
 bool BinaryFile::writeGathered(int64_t pos, std::span<iovec> pieces) {
   if (!file_ || pos < 0) return false;
+  wrote_ = true;
+  readAheadLength_ = 0;
   if (!fileStep("write", path_) || !flush()) return false;
   int64_t at = pos;
   for (;;) {

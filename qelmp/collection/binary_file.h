@@ -41,6 +41,18 @@ class BinaryFile {
   const std::string& path() const { return path_; }
 
   bool readAt(int64_t pos, void* buffer, size_t bytes);
+  // The bytes [pos, pos + bytes) where the handle holds them read ahead,
+  // valid until its next call: for a reader that only looks at them. Null
+  // when the handle has written, or they are more than it reads ahead or
+  // cannot be read; readAt then reads them, or says why not. Inline: a
+  // reader of record after record mostly finds them held.
+  const unsigned char* readInPlace(int64_t pos, size_t bytes) {
+    if (pos < readAheadStart_ || pos + static_cast<int64_t>(bytes) > readAheadStart_ + readAheadLength_)
+      return readAheadFrom(pos, bytes);
+    pos_ = pos + static_cast<int64_t>(bytes);
+    last_ = Access::Read;
+    return readAhead_.get() + (pos - readAheadStart_);
+  }
   // Up to bytes from pos straight into buffer, past this handle's buffer:
   // for large reads of a file that this handle has not written to since
   // its last flush. The bytes read (fewer at the end of the file), -1 on
@@ -77,6 +89,9 @@ class BinaryFile {
  private:
   enum class Access { None, Read, Write };
   bool seekFor(int64_t pos, Access access);
+  // readInPlace of bytes not held: read ahead from about pos when the
+  // handle has not written and they are few enough.
+  const unsigned char* readAheadFrom(int64_t pos, size_t bytes);
   bool failed(const char* step);
   std::FILE* file_ = nullptr;
   // Given to the C library, which would otherwise pick a block of its own.
@@ -93,6 +108,14 @@ class BinaryFile {
   // at once would make the C library read back a buffer of what was just
   // written.
   bool streamBehind_ = false;
+  // The file's bytes from readAheadStart_ on, as read straight from the
+  // file (readAheadLength_ of them; 0: none held), for reads of a few bytes:
+  // a copy instead of the C library's calls for each. Dropped whenever the
+  // handle writes or is told the file changed (discardBuffer).
+  std::unique_ptr<unsigned char[]> readAhead_;
+  int64_t readAheadStart_ = 0;
+  int64_t readAheadLength_ = 0;
+  bool wrote_ = false;  // since it was opened: reads then go through the stream
   int64_t writebackEnd_ = 0;  // where startWriteback has reached
   // Waited for before the file is closed or synced, and its failure is
   // the sync's.

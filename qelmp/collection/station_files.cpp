@@ -292,10 +292,16 @@ int RCollection::readStationHeaderOutOfLine(int n, StationHeader* header, int16_
     return emulated_->readStationHeader(n, scratch, counts);
   }
   // Through the header file's buffer: one record read alone would cost a
-  // system call, and callers reading station after station need none.
-  unsigned char record[kStationHeaderSize + 2 * kMaxVariables];
+  // system call, and callers reading station after station need none. The
+  // record is decoded where the buffer holds it; in a change, or where the
+  // handle cannot hold it, from a copy.
+  unsigned char copy[kStationHeaderSize + 2 * kMaxVariables];
+  const auto recordSize = static_cast<size_t>(fileFormat.hobRecordSize);
+  const unsigned char* record =
+      change_ ? nullptr : hob_.readInPlace(headerRecordPosition(n, fileFormat.hobRecordSize), recordSize);
+  if (!record && hob_.isOpen() && readRecord(n, copy)) record = copy;
   StationHeader h;
-  if (!hob_.isOpen() || !readRecord(n, record) || headerFromRecord(record, fileByteOrder(), h, counts) != 0) return 1;
+  if (!record || headerFromRecord(record, fileByteOrder(), h, counts) != 0) return 1;
   if (header) *header = h;
   return 0;
 }

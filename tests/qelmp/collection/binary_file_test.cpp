@@ -1,14 +1,18 @@
 // Gathered writes: pieces from many places laid out one after the other in
 // the file, mixed with the handle's own buffered writes before and after;
-// handles reopened on other files; runs written out and synced as they go.
+// reads in every order, and what they see after writes; handles reopened on
+// other files; runs written out and synced as they go.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <sys/uio.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qelmp/collection/binary_file.h"
@@ -64,6 +68,122 @@ INSTANTIATE_TEST_SUITE_P(
       for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+// n bytes in which no stretch of 251 (a prime) repeats within a read's
+// reach: bytes read from the wrong place show.
+std::string patterned(size_t n) {
+  std::string bytes(n, '\0');
+  for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i % 251) ^ (i / 251 % 256));
+  return bytes;
+}
+
+using Read = std::pair<int64_t, size_t>;  // position, bytes
+struct ReadOrderCase {
+  const char* what;
+  std::function<std::vector<Read>(int64_t fileBytes)> reads;  // in order
+};
+
+// Header records of 88 bytes after a 6-byte start, as a collection's.
+std::vector<Read> records(int64_t fileBytes, bool backwards) {
+  std::vector<Read> reads;
+  for (int64_t at = 6; at + 88 <= fileBytes; at += 88) reads.emplace_back(at, 88);
+  if (backwards) std::reverse(reads.begin(), reads.end());
+  return reads;
+}
+
+class ReadOrderTest : public ::testing::TestWithParam<ReadOrderCase> {};
+
+// Whatever the order and size of the reads, each gives the file's bytes at
+// its place, copied or looked at in place; a read past the end fails, and
+// the reads after it still succeed.
+TEST_P(ReadOrderTest, EachReadGivesTheBytesAtItsPlace) {
+  const TempDir dir;
+  const std::string path = dir.file("read.bin");
+  const std::string bytes = patterned(3 * BinaryFile::kDefaultBuffer + 1000);
+  writeFile(path, bytes);
+  const auto fileBytes = static_cast<int64_t>(bytes.size());
+  BinaryFile file;
+  ASSERT_TRUE(file.open(path, "rb"));
+  for (const auto& [pos, n] : GetParam().reads(fileBytes)) {
+    SCOPED_TRACE("read of " + std::to_string(n) + " bytes at " + std::to_string(pos));
+    std::string read(n, '\0');
+    if (pos + static_cast<int64_t>(n) > fileBytes) {
+      EXPECT_FALSE(file.readAt(pos, read.data(), n));
+      EXPECT_EQ(file.readInPlace(pos, n), nullptr);
+      continue;
+    }
+    const std::string expected = bytes.substr(static_cast<size_t>(pos), n);
+    ASSERT_TRUE(file.readAt(pos, read.data(), n));
+    EXPECT_TRUE(read == expected);
+    EXPECT_EQ(file.position(), pos + static_cast<int64_t>(n));
+    if (const unsigned char* held = file.readInPlace(pos, n)) {
+      EXPECT_TRUE(std::string(reinterpret_cast<const char*>(held), n) == expected);
+    } else {
+      EXPECT_GT(n, BinaryFile::kDefaultBuffer / 2) << "a small read is held in place";
+    }
+  }
+}
+
+constexpr auto kBuffer = static_cast<int64_t>(BinaryFile::kDefaultBuffer);
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ReadOrderTest,
+    ::testing::Values(
+        ReadOrderCase{"records front to back", [](int64_t bytes) { return records(bytes, false); }},
+        ReadOrderCase{"records back to front", [](int64_t bytes) { return records(bytes, true); }},
+        ReadOrderCase{"across the edges of what is read ahead",
+                      [](int64_t) {
+                        return std::vector<Read>{{kBuffer - 44, 88}, {kBuffer - 1, 2}, {2 * kBuffer - 88, 88},
+                                                 {2 * kBuffer - 87, 88}, {kBuffer, 1}, {kBuffer - 1, 1}};
+                      }},
+        ReadOrderCase{"larger than what is read ahead",
+                      [](int64_t) {
+                        return std::vector<Read>{{100, 88}, {188, kBuffer}, {60, 88}, {5, 2 * kBuffer}, {7, 88}};
+                      }},
+        ReadOrderCase{"past the end, then within", [](int64_t bytes) {
+                        return std::vector<Read>{{bytes - 100, 88}, {bytes - 10, 20}, {bytes - 88, 88},
+                                                 {bytes + 5, 1}, {0, 88}, {bytes - 1, 1}};
+                      }}),
+    [](const ::testing::TestParamInfo<ReadOrderCase>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+// A handle reads what the file holds now: its own writes, flushed or not,
+// and another handle's once told that the file changed; and a write after
+// reads lands where it is asked to, not where the reads left the stream.
+TEST(BinaryFileReadAheadTest, ReadsSeeEveryWriteAndWritesLandWhereAsked) {
+  const TempDir dir;
+  const std::string path = dir.file("shared.bin");
+  std::string expected = patterned(2 * BinaryFile::kDefaultBuffer);
+  writeFile(path, expected);
+  const auto readBack = [](BinaryFile& file, int64_t pos, size_t n) {
+    std::string read(n, '\0');
+    return file.readAt(pos, read.data(), n) ? read : std::string("(failed)");
+  };
+  BinaryFile reader, writer;
+  ASSERT_TRUE(reader.open(path, "rb"));
+  ASSERT_TRUE(writer.open(path, "rb+"));
+  EXPECT_EQ(readBack(reader, 1000, 88), expected.substr(1000, 88));
+  EXPECT_EQ(readBack(writer, 3000, 88), expected.substr(3000, 88));
+
+  ASSERT_TRUE(writer.writeAt(3088, "next", 4));
+  expected.replace(3088, 4, "next");
+  EXPECT_EQ(readBack(writer, 3050, 88), expected.substr(3050, 88)) << "unflushed";
+  const std::string own = "written through the handle";
+  ASSERT_TRUE(writer.writeAt(1010, own.data(), own.size()));
+  expected.replace(1010, own.size(), own);
+  ASSERT_TRUE(writer.flush());
+  EXPECT_EQ(readBack(writer, 1000, 88), expected.substr(1000, 88)) << "flushed";
+
+  reader.discardBuffer();
+  EXPECT_EQ(readBack(reader, 1000, 88), expected.substr(1000, 88));
+  const unsigned char* held = reader.readInPlace(1005, 40);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(held), 40), expected.substr(1005, 40));
+  ASSERT_TRUE(writer.close());
+  EXPECT_TRUE(readFile(path) == expected);
+}
 
 // One handle opened on file after file keeps its buffer: what a file shows
 // is its own bytes, never what the buffer held of the one before, and what
