@@ -75,4 +75,10 @@ void runOnWorkerThread(std::function<void()> task) {
   w.wake.notify_one();
 }
 
+bool workerThreadsIdle() {
+  Workers& w = workers();
+  const std::lock_guard<std::mutex> lock(w.mutex);
+  return w.tasks.empty() && w.waiting == w.threads;
+}
+
 }  // namespace qel::platform

@@ -13,4 +13,9 @@ namespace qel::platform {
 // are not there) and when the system refuses a new thread.
 void runOnWorkerThread(std::function<void()> task);
 
+// Whether every kept thread waits for a task. A thread that has just run
+// one is busy until it waits again, a moment after the task ended: a caller
+// that hands out the next task before then starts a new thread.
+bool workerThreadsIdle();
+
 }  // namespace qel::platform

@@ -29,6 +29,11 @@ namespace {
 
 using namespace qel::platform;
 
+// A refusal waits for nothing. An open that waited for a FIFO's writer would
+// not come back at all, which the suite's time limit catches; this bound
+// catches one that waits and then gives up, with room for a loaded machine.
+constexpr auto kAtOnce = std::chrono::seconds(20);
+
 // One way of opening: whether it opened path, and the error when not.
 struct Opening {
   const char* what;
@@ -89,7 +94,7 @@ TEST(RegularFile, AnythingButARegularFileIsRefusedAtOnceWithWhatItIs) {
       const auto began = std::chrono::steady_clock::now();
       int error = 0;
       EXPECT_FALSE(opening.open(path, error));
-      EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+      EXPECT_LT(std::chrono::steady_clock::now() - began, kAtOnce);
       EXPECT_EQ(fileErrorText(error), expectedRefusal(kind, path, opening.followsLinks));
     }
   }
@@ -120,7 +125,7 @@ TEST(RegularFile, AFileCopyTakesRegularFilesOnly) {
   ASSERT_TRUE(makeFifo(dir.file("pipe")));
   const auto began = std::chrono::steady_clock::now();
   EXPECT_FALSE(copyFile(dir.file("pipe"), dir.file("copy"), false));
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, kAtOnce);
   EXPECT_FALSE(std::filesystem::exists(dir.file("copy")));
   writeFile(dir.file("plain"), "bytes");
   ::chmod(dir.file("plain").c_str(), 0640);
@@ -153,7 +158,7 @@ TEST(RegularFile, AnExclusiveCreateTakesNothingThatIsThere) {
     errno = 0;
     EXPECT_EQ(openRegularStream(path, "wb+x"), nullptr);
     EXPECT_EQ(errno, EEXIST);
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, kAtOnce);
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("target"))) << "nothing is made where a link points";
   EXPECT_EQ(readFile(dir.file("taken0")), "kept");

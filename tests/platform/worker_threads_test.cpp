@@ -10,10 +10,12 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/worker_threads.h"
 
 using qel::platform::runOnWorkerThread;
+using qel::platform::workerThreadsIdle;
 
 namespace {
 
@@ -31,6 +33,17 @@ struct TaskLog {
     return changed.wait_for(lock, std::chrono::seconds(10), [&] { return finished >= n; });
   }
 };
+
+// Waits until every kept thread waits for a task again (false after 10 s):
+// one that has just finished a task is still on its way back.
+bool waitForIdleThreads() {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!workerThreadsIdle()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -54,9 +67,12 @@ TEST(WorkerThreads, WaitsOverlapAndLaterOnesStartNoThread) {
   EXPECT_EQ(log.threads.size(), size_t{kAtOnce}) << "each on a thread of its own";
   EXPECT_EQ(log.threads.count(::gettid()), 0u);
 
-  // One at a time, as the commits of a collection hand them out: the kept threads run them all.
+  // One at a time, as the commits of a collection hand them out, each when
+  // the threads wait again (a commit comes long after the one before): the
+  // kept threads run them all.
   const std::set<pid_t> kept = log.threads;
   for (int i = 1; i <= 50; ++i) {
+    ASSERT_TRUE(waitForIdleThreads());
     runOnWorkerThread([&log] {
       std::lock_guard<std::mutex> lock(log.mutex);
       log.threads.insert(::gettid());
