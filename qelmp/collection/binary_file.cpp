@@ -127,8 +127,6 @@ const unsigned char* BinaryFile::readAheadFrom(int64_t pos, size_t bytes) {
   if (got < end - start) return nullptr;
   readAheadStart_ = start;
   readAheadLength_ = got;
-  // The stream is left where it was: its next access seeks.
-  streamBehind_ = true;
   return readInPlace(pos, bytes);
 }
 

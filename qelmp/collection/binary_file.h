@@ -51,6 +51,8 @@ class BinaryFile {
       return readAheadFrom(pos, bytes);
     pos_ = pos + static_cast<int64_t>(bytes);
     last_ = Access::Read;
+    // The stream stays where its own last access left it: its next one seeks.
+    streamBehind_ = true;
     return readAhead_.get() + (pos - readAheadStart_);
   }
   // Up to bytes from pos straight into buffer, past this handle's buffer:

@@ -139,6 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                       [](int64_t) {
                         return std::vector<Read>{{100, 88}, {188, kBuffer}, {60, 88}, {5, 2 * kBuffer}, {7, 88}};
                       }},
+        ReadOrderCase{"held and not held in turn",
+                      [](int64_t) {
+                        return std::vector<Read>{{0, 88}, {100000, kBuffer}, {100, 88}, {188, kBuffer}, {276, 88}};
+                      }},
         ReadOrderCase{"past the end, then within", [](int64_t bytes) {
                         return std::vector<Read>{{bytes - 100, 88}, {bytes - 10, 20}, {bytes - 88, 88},
                                                  {bytes + 5, 1}, {0, 88}, {bytes - 1, 1}};
