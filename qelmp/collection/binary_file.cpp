@@ -131,11 +131,12 @@ const unsigned char* BinaryFile::readAheadFrom(int64_t pos, size_t bytes) {
 }
 
 bool BinaryFile::readAt(int64_t pos, void* buffer, size_t bytes) {
+  if (!file_ || pos < 0) return false;
   if (const unsigned char* held = wrote_ ? nullptr : readInPlace(pos, bytes)) {
     std::memcpy(buffer, held, bytes);
     return true;
   }
-  if (!file_ || pos < 0 || !seekFor(pos, Access::Read)) return false;
+  if (!seekFor(pos, Access::Read)) return false;
   if (bytes == 0) return true;
   // A file is used by one thread at a time: the stream's lock is not needed,
   // and it costs as much as copying a header record.
