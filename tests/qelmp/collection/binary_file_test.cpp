@@ -69,11 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// n bytes in which no stretch of 251 (a prime) repeats within a read's
-// reach: bytes read from the wrong place show.
+// n bytes, each a well-mixed hash of its place: in files of these sizes no
+// stretch of eight repeats, so bytes read from the wrong place show, however
+// far off.
 std::string patterned(size_t n) {
   std::string bytes(n, '\0');
-  for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i % 251) ^ (i / 251 % 256));
+  for (size_t i = 0; i < n; ++i) {
+    auto x = static_cast<uint32_t>(i);
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    bytes[i] = static_cast<char>(x);
+  }
   return bytes;
 }
 
