@@ -35,6 +35,16 @@ void startWriteback(int fd, int64_t offset, int64_t bytes) {
   if (syncEnabled && bytes > 0) ::sync_file_range(fd, offset, bytes, SYNC_FILE_RANGE_WRITE);
 }
 
+bool reserveFileBlocks(int fd, int64_t offset, int64_t bytes) {
+  return bytes > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(bytes)) == 0;
+}
+
+// A cut to the file's own size drops whatever lies beyond it.
+bool releaseBlocksBeyondEnd(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && ::ftruncate(fd, status.st_size) == 0;
+}
+
 void dropCachedPages(int fd, int64_t offset, int64_t bytes) {
   if (bytes > 0) ::posix_fadvise(fd, static_cast<off_t>(offset), static_cast<off_t>(bytes), POSIX_FADV_DONTNEED);
 }

@@ -57,6 +57,14 @@ bool syncsToDisk();
 // the disk, without waiting: a later syncToDisk then waits only for what is
 // left. A hint, nothing when syncing is turned off.
 void startWriteback(int fd, int64_t offset, int64_t bytes);
+// Asks the system to take the disk's blocks for bytes of the open file fd
+// from offset on at once, the file's size kept: a file then filled front
+// to back takes no blocks page by page. A hint: false where the file
+// system cannot, or has no room (the writes then say so themselves).
+bool reserveFileBlocks(int fd, int64_t offset, int64_t bytes);
+// Gives back the blocks taken beyond the end of the open file fd
+// (reserveFileBlocks); false when the system refuses.
+bool releaseBlocksBeyondEnd(int fd);
 // Tells the system that bytes of the open file fd from offset on will not
 // be read again soon: their pages in its cache go back to it at once, for
 // the writes that follow to take. A hint; a later read takes them from the

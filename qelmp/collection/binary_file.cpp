@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <latch>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -45,6 +46,7 @@ bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBy
   pos_ = 0;
   last_ = Access::None;
   writebackEnd_ = 0;
+  reserved_ = false;
   backgroundSyncEnd_ = 0;
   streamBehind_ = false;
   return true;
@@ -67,6 +69,7 @@ bool BinaryFile::close() {
     // drops it, as a failing write would.
     const bool refused = unflushed_ && !fileStep("close", path_);
     if (refused) __fpurge(file_);
+    if (reserved_ && !refused && std::fflush(file_) == 0) releaseReserved();
     if (std::fclose(file_) != 0 && unflushed_ && !refused) {
       noteFileFailure("close", path_, errno);
       ok = false;
@@ -85,6 +88,7 @@ void BinaryFile::abandon() {
   if (file_) {
     backgroundSync_.finish();
     __fpurge(file_);
+    releaseReserved();
     std::fclose(file_);
   }
   file_ = nullptr;
@@ -232,8 +236,17 @@ bool BinaryFile::startWriteback() {
   return true;
 }
 
+void BinaryFile::reserve(int64_t pos, int64_t bytes) {
+  if (file_ && platform::reserveFileBlocks(fileno(file_), pos, bytes)) reserved_ = true;
+}
+
+void BinaryFile::releaseReserved() {
+  if (std::exchange(reserved_, false)) platform::releaseBlocksBeyondEnd(fileno(file_));
+}
+
 bool BinaryFile::sync() {
   if (!flush()) return false;
+  releaseReserved();
   if (!fileStep("sync", path_)) return false;
   if (const int early = backgroundSync_.finish(); early != 0) {
     noteFileFailure("sync", path_, early);
@@ -255,6 +268,7 @@ bool BinaryFile::syncTogether(std::span<BinaryFile* const> files) {
   for (BinaryFile* f : files) {
     if (!f || !f->isOpen()) continue;
     if (!f->flush() || !fileStep("sync", f->path_)) return false;
+    f->releaseReserved();
     pending.push_back({f, f->backgroundSync_.finish()});
   }
   auto syncOne = [](Pending& p) {

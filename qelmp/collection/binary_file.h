@@ -72,6 +72,13 @@ class BinaryFile {
   // sync in the background: a sync after many megabytes then waits for the
   // last of them only. For a file written front to back.
   bool startWriteback();
+  // Takes the disk's blocks for [pos, pos + bytes) at once, for a file
+  // about to be filled that far: taken page by page as the writes come,
+  // each take waited for the file's block map whenever the system was
+  // putting earlier pages on the disk. What lies beyond the file's end at
+  // its next sync or close goes back then. A hint, nothing where the file
+  // system cannot.
+  void reserve(int64_t pos, int64_t bytes);
   // Flushes and asks the system to put the file's data on the disk.
   bool sync();
   // sync() of every open file among files, the waits for the disk
@@ -95,6 +102,8 @@ class BinaryFile {
   // handle has not written and they are few enough.
   const unsigned char* readAheadFrom(int64_t pos, size_t bytes);
   bool failed(const char* step);
+  // After a flush: the blocks reserved beyond the end go back.
+  void releaseReserved();
   std::FILE* file_ = nullptr;
   // Given to the C library, which would otherwise pick a block of its own.
   // Kept from one open to the next while the size stays: a collection
@@ -119,6 +128,7 @@ class BinaryFile {
   int64_t readAheadLength_ = 0;
   bool wrote_ = false;  // since it was opened: reads then go through the stream
   int64_t writebackEnd_ = 0;  // where startWriteback has reached
+  bool reserved_ = false;     // blocks taken by reserve since the last sync or close
   // Waited for before the file is closed or synced, and its failure is
   // the sync's.
   platform::BackgroundSync backgroundSync_;

@@ -72,8 +72,11 @@ bool RCollection::beginChange(bool journaled) {
   return true;
 }
 
-void RCollection::expectAppends(int stations) {
-  if (change_ && stations > 0) change_->stations.reserve(stations);
+void RCollection::expectAppends(int stations, int64_t values) {
+  if (!change_ || stations <= 0) return;
+  change_->stations.reserve(stations);
+  change_->expectedStations = stations;
+  change_->expectedValues = values;
 }
 
 bool RCollection::failChange() {
@@ -134,7 +137,10 @@ int64_t RCollection::addPatch(char target, int64_t offset, const void* bytes, ui
 bool RCollection::dataWriterOpen() {
   StationChange& c = *change_;
   if (!touchChange()) return false;
-  return c.dataWriter.isOpen() || c.dataWriter.open(paths.basePath + ".dob", "rb+", kNewDataBuffer) || failChange();
+  if (c.dataWriter.isOpen()) return true;
+  if (!c.dataWriter.open(paths.basePath + ".dob", "rb+", kNewDataBuffer)) return failChange();
+  c.dataWriter.reserve(appendOffset(), 5 * c.expectedValues);
+  return true;
 }
 
 bool RCollection::writeNewData(int64_t offset, const unsigned char* blocks, size_t bytes) {
@@ -154,7 +160,11 @@ bool RCollection::writeNewData(int64_t offset, std::span<iovec> pieces) {
 bool RCollection::writeSlots(int slot, const unsigned char* records, int count) {
   StationChange& c = *change_;
   if (!touchChange()) return false;
-  if (!c.slotWriter.isOpen() && !c.slotWriter.open(paths.basePath + ".hob", "rb+")) return failChange();
+  if (!c.slotWriter.isOpen()) {
+    if (!c.slotWriter.open(paths.basePath + ".hob", "rb+")) return failChange();
+    c.slotWriter.reserve(headerRecordPosition(c.stations.committedCount() + 1, fileFormat.hobRecordSize),
+                         int64_t{fileFormat.hobRecordSize} * c.expectedStations);
+  }
   const int64_t at = headerRecordPosition(c.stations.committedCount() + 1 + slot, fileFormat.hobRecordSize);
   if (!c.slotWriter.writeAt(at, records, static_cast<size_t>(fileFormat.hobRecordSize) * count)) return failChange();
   c.slotsUnread = true;

@@ -299,9 +299,10 @@ class RCollection {
   bool commitChange(const std::string& caption, ReplacedJournal* replaced = nullptr);
   // The collection as before the change.
   void rollbackChange();
-  // The open change is about to append that many stations: room for their
-  // bookkeeping at once.
-  void expectAppends(int stations);
+  // The open change is about to append that many stations holding that
+  // many values: room for their bookkeeping at once, and for their records
+  // and blocks in the files when the first write opens them.
+  void expectAppends(int stations, int64_t values);
   bool changeOpen() const { return change_ != nullptr; }
   // How many changes became the collection's since the object was made: a
   // command that leaves it as it was has nothing to show anew.

@@ -164,7 +164,9 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   host_.runStatus().startProgress(std::string(kCaption) + "     ESC aborts");
   std::vector<NumberedStation> order = sortedStations();
   const size_t members = order.size();
-  target->expectAppends(static_cast<int>(members));
+  int64_t values = 0;
+  for (const NumberedStation& s : order) values += std::max(s.station.valueCount, 0);
+  target->expectAppends(static_cast<int>(members), values);
   // The new inventory from the stations as they are written: the new files
   // need not be read back for it.
   InventoryBuilder inventory(variables().storedVarCount, static_cast<int>(members));

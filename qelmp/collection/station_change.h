@@ -44,6 +44,9 @@ struct StationChange {
   // apart from the collection's readers so that reading never flushes them.
   BinaryFile slotWriter;
   BinaryFile dataWriter;
+  // The stations and values the change expects to append (expectAppends).
+  int expectedStations = 0;
+  int64_t expectedValues = 0;
   bool slotsUnread = false;  // written since the reader last dropped its buffer
   bool dataUnread = false;
   // Blocks of committed stations rewritten in place wait in the patch file

@@ -1,10 +1,12 @@
 // Gathered writes: pieces from many places laid out one after the other in
 // the file, mixed with the handle's own buffered writes before and after;
 // reads in every order, and what they see after writes; handles reopened on
-// other files; runs written out and synced as they go.
+// other files; runs written out and synced as they go; blocks reserved
+// ahead of the writes and given back beyond the end.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sys/stat.h>
 #include <sys/uio.h>
 
 #include <algorithm>
@@ -247,6 +249,51 @@ TEST(BinaryFileWritebackTest, RunsSyncedInTheBackgroundLandWhole) {
   ASSERT_TRUE(file.close());
   EXPECT_TRUE(readFile(path) == expected);
 }
+
+// The disk's blocks taken for more than is then written: the file holds
+// what was written, and however the handle ends, what it took beyond the
+// file's end goes back.
+struct ReserveCase {
+  const char* name;
+  std::function<void(BinaryFile&)> end;
+};
+
+class ReserveTest : public ::testing::TestWithParam<ReserveCase> {};
+
+int64_t allocatedBytes(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? int64_t{status.st_blocks} * 512 : -1;
+}
+
+TEST_P(ReserveTest, WrittenBytesStayAndTheRestGoesBack) {
+  const TempDir dir;
+  const std::string path = dir.file("reserved.bin");
+  constexpr int64_t kReserved = int64_t{8} << 20;
+  std::string written(300000, '\0');
+  for (size_t i = 0; i < written.size(); ++i) written[i] = static_cast<char>('a' + i % 23);
+  BinaryFile file;
+  ASSERT_TRUE(file.open(path, "wb+"));
+  ASSERT_TRUE(file.writeAt(0, "head", 4));
+  file.reserve(4, kReserved);
+  ASSERT_TRUE(file.writeAt(4, written.data(), written.size()));
+  GetParam().end(file);
+  file.close();
+  EXPECT_TRUE(readFile(path) == "head" + written);
+  // The file's blocks, a few of the file system's own at most beside them.
+  EXPECT_LT(allocatedBytes(path), static_cast<int64_t>(written.size()) + (int64_t{1} << 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BinaryFile, ReserveTest,
+    ::testing::Values(ReserveCase{"Sync", [](BinaryFile& f) { ASSERT_TRUE(f.sync()); }},
+                      ReserveCase{"SyncTogether", [](BinaryFile& f) { ASSERT_TRUE(BinaryFile::syncTogether({&f})); }},
+                      ReserveCase{"Close", [](BinaryFile& f) { ASSERT_TRUE(f.close()); }},
+                      ReserveCase{"FlushAndAbandon",
+                                  [](BinaryFile& f) {
+                                    ASSERT_TRUE(f.flush());
+                                    f.abandon();
+                                  }}),
+    [](const ::testing::TestParamInfo<ReserveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qel::test

@@ -7,7 +7,10 @@
 // station by its new number. A collection of some megabytes, scrambled the
 // same way, comes back as its writer wrote it.
 #include <QTest>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -202,9 +205,16 @@ TEST_F(SortAndCondenseWindowTest, StationFilesThatAreLinksStayLinksToTheSortedFi
   EXPECT_EQ(window->session().collection.stationCount, static_cast<int>(count));
 }
 
+// The disk space a file holds, its own blocks and the file system's.
+int64_t allocatedBytes(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? int64_t{status.st_blocks} * 512 : -1;
+}
+
 // A collection of some megabytes, its header records scrambled: the sort
 // writes its files back as the collection's own writer wrote them, while
-// the new files are synced in the background as they grow.
+// the new files are synced in the background as they grow, and they hold
+// no more of the disk than their bytes need.
 TEST_F(SortAndCondenseWindowTest, LargeScrambledCollectionComesBackAsWritten) {
   constexpr int kStations = 60000;
   const std::string base = root.file("large");
@@ -225,6 +235,8 @@ TEST_F(SortAndCondenseWindowTest, LargeScrambledCollectionComesBackAsWritten) {
   EXPECT_EQ(window->session().collection.stationCount, kStations);
   EXPECT_TRUE(readFile(base + ".hob") == writtenHob) << "the header file as it was written";
   EXPECT_TRUE(readFile(base + ".dob") == writtenDob) << "the data file as it was written";
+  for (const auto& [ext, bytes] : {std::pair{".hob", writtenHob.size()}, std::pair{".dob", writtenDob.size()}})
+    EXPECT_LT(allocatedBytes(base + ext), static_cast<int64_t>(bytes) + (int64_t{1} << 20)) << ext;
 }
 
 }  // namespace
