@@ -246,8 +246,8 @@ void BinaryFile::releaseReserved() {
 
 bool BinaryFile::sync() {
   if (!flush()) return false;
-  releaseReserved();
   if (!fileStep("sync", path_)) return false;
+  releaseReserved();
   if (const int early = backgroundSync_.finish(); early != 0) {
     noteFileFailure("sync", path_, early);
     return false;

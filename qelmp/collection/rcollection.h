@@ -300,8 +300,9 @@ class RCollection {
   // The collection as before the change.
   void rollbackChange();
   // The open change is about to append that many stations holding that
-  // many values: room for their bookkeeping at once, and for their records
-  // and blocks in the files when the first write opens them.
+  // many values: room for their bookkeeping at once, and the disk's blocks
+  // for their records and blocks when the first write opens the files (a
+  // disk without that much room gives them as the writes come).
   void expectAppends(int stations, int64_t values);
   bool changeOpen() const { return change_ != nullptr; }
   // How many changes became the collection's since the object was made: a
