@@ -240,6 +240,8 @@ void BinaryFile::reserve(int64_t pos, int64_t bytes) {
   if (file_ && platform::reserveFileBlocks(fileno(file_), pos, bytes)) reserved_ = true;
 }
 
+// A refusal leaves blocks taken beyond the end, never the file's bytes
+// changed: nothing to report.
 void BinaryFile::releaseReserved() {
   if (std::exchange(reserved_, false)) platform::releaseBlocksBeyondEnd(fileno(file_));
 }

@@ -2,6 +2,7 @@
 // Where tests find the public sample data and put their scratch files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace qel::test {
@@ -33,6 +34,9 @@ class TempDir {
 void writeFile(const std::string& path, const std::string& bytes);
 // The whole content of a file; empty when unreadable.
 std::string readFile(const std::string& path);
+// The disk space a file holds, its own blocks and the file system's; -1
+// when it cannot be told.
+int64_t allocatedBytes(const std::string& path);
 
 }  // namespace qel::test
 

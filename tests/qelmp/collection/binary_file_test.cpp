@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sys/stat.h>
 #include <sys/uio.h>
 
 #include <algorithm>
@@ -259,11 +258,6 @@ struct ReserveCase {
 };
 
 class ReserveTest : public ::testing::TestWithParam<ReserveCase> {};
-
-int64_t allocatedBytes(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 ? int64_t{status.st_blocks} * 512 : -1;
-}
 
 TEST_P(ReserveTest, WrittenBytesStayAndTheRestGoesBack) {
   const TempDir dir;

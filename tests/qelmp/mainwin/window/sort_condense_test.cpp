@@ -7,8 +7,6 @@
 // station by its new number. A collection of some megabytes, scrambled the
 // same way, comes back as its writer wrote it.
 #include <QTest>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -203,12 +201,6 @@ TEST_F(SortAndCondenseWindowTest, StationFilesThatAreLinksStayLinksToTheSortedFi
   EXPECT_EQ(folderListing(elsewhere), (std::vector<std::string>{"stations.dob", "stations.hob"}));
   EXPECT_EQ(hiddenFiles(fs::path(base).parent_path()), hiddenBefore) << "no temporary left beside the links";
   EXPECT_EQ(window->session().collection.stationCount, static_cast<int>(count));
-}
-
-// The disk space a file holds, its own blocks and the file system's.
-int64_t allocatedBytes(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 ? int64_t{status.st_blocks} * 512 : -1;
 }
 
 // A collection of some megabytes, its header records scrambled: the sort
