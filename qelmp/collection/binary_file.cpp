@@ -116,6 +116,18 @@ bool BinaryFile::seekFor(int64_t pos, Access access) {
   return true;
 }
 
+int64_t BinaryFile::readAheadStart(int64_t pos, int64_t end, int64_t width) const {
+  const int64_t heldEnd = readAheadStart_ + readAheadLength_;
+  // Bytes that reach past either edge of what is held: the next stretch
+  // goes on from that edge the way the reader goes. From a boundary of the
+  // width, it would mostly hold again what was held.
+  if (readAheadLength_ > 0 && pos < heldEnd && end > heldEnd) return pos;
+  if (readAheadLength_ > 0 && pos < readAheadStart_ && end > readAheadStart_) return std::max<int64_t>(0, end - width);
+  // Elsewhere from a boundary of the width, as long as the bytes fit: a
+  // reader going backwards finds as many of them held as one going forwards.
+  return end <= pos / width * width + width ? pos / width * width : pos;
+}
+
 const unsigned char* BinaryFile::readAheadFrom(int64_t pos, size_t bytes) {
   const auto width = static_cast<int64_t>(bufferBytes_);
   const auto end = pos + static_cast<int64_t>(bytes);
@@ -123,9 +135,7 @@ const unsigned char* BinaryFile::readAheadFrom(int64_t pos, size_t bytes) {
   // in the file; a handle that writes reads through the stream.
   if (!file_ || wrote_ || pos < 0 || bytes == 0 || static_cast<int64_t>(bytes) > width / 2) return nullptr;
   if (!readAhead_) readAhead_ = std::make_unique_for_overwrite<unsigned char[]>(bufferBytes_);
-  // From a boundary of the width, as long as the bytes fit: a reader going
-  // backwards finds as many of them held as one going forwards.
-  const int64_t start = end <= pos / width * width + width ? pos / width * width : pos;
+  const int64_t start = readAheadStart(pos, end, width);
   readAheadLength_ = 0;
   const int64_t got = platform::readAt(fileno(file_), start, readAhead_.get(), bufferBytes_);
   if (got < end - start) return nullptr;

@@ -101,6 +101,8 @@ class BinaryFile {
   // readInPlace of bytes not held: read ahead from about pos when the
   // handle has not written and they are few enough.
   const unsigned char* readAheadFrom(int64_t pos, size_t bytes);
+  // Where to read ahead from for the bytes [pos, end), width at most.
+  int64_t readAheadStart(int64_t pos, int64_t end, int64_t width) const;
   bool failed(const char* step);
   // After a flush: the blocks reserved beyond the end go back.
   void releaseReserved();

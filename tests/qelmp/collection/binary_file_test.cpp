@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -162,6 +163,42 @@ INSTANTIATE_TEST_SUITE_P(
       for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+// The bytes this process has had from read calls so far (/proc/self/io);
+// -1 where the system does not tell.
+int64_t bytesReadByProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// Records read one by one, front to back or back to front, most of them
+// across neither edge of what is read ahead: the file is read about once,
+// each stretch going on from where the last one ended, not read again from
+// a boundary that the last one had passed.
+TEST(BinaryFileReadAheadTest, RecordsInEitherOrderReadTheFileOnce) {
+  const TempDir dir;
+  const std::string path = dir.file("records.bin");
+  const std::string bytes = patterned(40 * BinaryFile::kDefaultBuffer + 1000);
+  writeFile(path, bytes);
+  const auto fileBytes = static_cast<int64_t>(bytes.size());
+  for (const bool backwards : {false, true}) {
+    SCOPED_TRACE(backwards ? "back to front" : "front to back");
+    BinaryFile file;
+    ASSERT_TRUE(file.open(path, "rb"));
+    const int64_t before = bytesReadByProcess();
+    if (before < 0) GTEST_SKIP() << "the system does not tell the bytes read";
+    for (const auto& [pos, n] : records(fileBytes, backwards)) {
+      const unsigned char* held = file.readInPlace(pos, n);
+      ASSERT_NE(held, nullptr);
+      ASSERT_EQ(held[0], static_cast<unsigned char>(bytes[static_cast<size_t>(pos)]));
+    }
+    EXPECT_LE(bytesReadByProcess() - before, fileBytes + 2 * static_cast<int64_t>(BinaryFile::kDefaultBuffer));
+  }
+}
 
 // A handle reads what the file holds now: its own writes, flushed or not,
 // and another handle's once told that the file changed; and a write after
