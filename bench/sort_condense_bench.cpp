@@ -11,8 +11,9 @@
 // shuffled500000, shuffled2000000). Reported with the process's peak
 // resident memory during the sort (the peak reset before it) beside the
 // size of the two station files: the sort holds a bounded part of them,
-// not the whole files; with the bytes the sort read, as passes over the
-// station files (whatever the order, a bounded number); and with the first
+// not the whole files; with the bytes the sort read of the station files,
+// as passes over them (whatever the order, a bounded number), and those of
+// every read, its temporary copy's with them; and with the first
 // run's CPU time and page faults. Beside it, the least that any sort
 // holding a bounded part of the files moves (BM_SortDataMovement), against
 // the same peer: how near the sort may come to it at all.
@@ -27,12 +28,15 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_collections.h"
+#include "bench/file_reads.h"
 #include "bench/gui_benchmark_main.h"
 #include "bench/process_io.h"
 #include "bench/resident_memory.h"
@@ -106,7 +110,7 @@ void BM_SortAndCondense(benchmark::State& state) {
   qel::RStation station;
   int64_t stations = 0;
   double peak = 0.0, before = 0.0;
-  int64_t readBytes = 0, diskBytes = 0;
+  int64_t readBytes = 0, diskBytes = 0, stationFileBytes = 0;
   Usage first{}, start{};
   bool firstRun = true;
   for (auto _ : state) {
@@ -124,10 +128,13 @@ void BM_SortAndCondense(benchmark::State& state) {
     before = residentMB("VmRSS:");
     start = usageNow();
     const int64_t readBefore = processIoBytes("rchar:"), diskBefore = processIoBytes("read_bytes:");
+    std::optional<FileReads> stationFileReads(std::in_place, std::vector<std::string>{work + ".hob", work + ".dob"});
     state.ResumeTiming();
     if (c.sortAndCondense(&station) != 1) state.SkipWithError("sort and condense failed");
     stations += c.stationCount;
     state.PauseTiming();
+    stationFileBytes = std::max(stationFileBytes, stationFileReads->bytes());
+    stationFileReads.reset();
     readBytes = std::max(readBytes, processIoBytes("rchar:") - readBefore);
     diskBytes = std::max(diskBytes, processIoBytes("read_bytes:") - diskBefore);
     if (firstRun) {
@@ -148,9 +155,10 @@ void BM_SortAndCondense(benchmark::State& state) {
   state.counters["first faults"] = first.faults;
   const auto fileBytes = static_cast<double>(fs::file_size(shuffled + ".hob") + fs::file_size(shuffled + ".dob"));
   state.counters["station files MB"] = fileBytes / (1024.0 * 1024.0);
-  // Every byte the read calls gave (the most of any run), the station
-  // files' and the sort's own temporary file's, and those of them that came
-  // from the disk rather than the page cache.
+  // The bytes read of the station files (the most of any run); every byte
+  // the read calls gave, the sort's own temporary file's with them; and
+  // those that came from the disk rather than the page cache.
+  state.counters["station file read passes"] = static_cast<double>(stationFileBytes) / fileBytes;
   state.counters["read MB"] = static_cast<double>(readBytes) / (1024.0 * 1024.0);
   state.counters["read passes"] = static_cast<double>(readBytes) / fileBytes;
   state.counters["disk read MB"] = static_cast<double>(diskBytes) / (1024.0 * 1024.0);
