@@ -28,11 +28,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "bench/bench_collections.h"
@@ -128,13 +126,14 @@ void BM_SortAndCondense(benchmark::State& state) {
     before = residentMB("VmRSS:");
     start = usageNow();
     const int64_t readBefore = processIoBytes("rchar:"), diskBefore = processIoBytes("read_bytes:");
-    std::optional<FileReads> stationFileReads(std::in_place, std::vector<std::string>{work + ".hob", work + ".dob"});
-    state.ResumeTiming();
-    if (c.sortAndCondense(&station) != 1) state.SkipWithError("sort and condense failed");
+    {
+      const FileReads stationFileReads({work + ".hob", work + ".dob"});
+      state.ResumeTiming();
+      if (c.sortAndCondense(&station) != 1) state.SkipWithError("sort and condense failed");
+      state.PauseTiming();
+      stationFileBytes = std::max(stationFileBytes, stationFileReads.bytes());
+    }
     stations += c.stationCount;
-    state.PauseTiming();
-    stationFileBytes = std::max(stationFileBytes, stationFileReads->bytes());
-    stationFileReads.reset();
     readBytes = std::max(readBytes, processIoBytes("rchar:") - readBefore);
     diskBytes = std::max(diskBytes, processIoBytes("read_bytes:") - diskBefore);
     if (firstRun) {
