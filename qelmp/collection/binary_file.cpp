@@ -24,6 +24,10 @@ namespace {
 // a file is synced in the background again: on a virtual machine, a
 // commit of 16 MB then waited 3 ms for its syncs instead of 10.
 constexpr int64_t kBackgroundSyncStep = int64_t{4} << 20;
+// The first begins sooner: the disk then works on the new data while the
+// rest of it is put together, not from the fourth megabyte on, which left
+// the disk idle through most of a sort of 16 MB (that ended 2-3 ms later).
+constexpr int64_t kFirstBackgroundSync = int64_t{1} << 20;
 }  // namespace
 
 bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBytes) {
@@ -240,8 +244,8 @@ bool BinaryFile::startWriteback() {
   // Written out is not yet on the disk where the disk is a virtual
   // machine's: its host keeps the writes until a sync, which then waits
   // for all of them at once.
-  if (platform::syncsToDisk() && end - backgroundSyncEnd_ >= kBackgroundSyncStep &&
-      backgroundSync_.start(fileno(file_)))
+  const int64_t step = backgroundSyncEnd_ == 0 ? kFirstBackgroundSync : kBackgroundSyncStep;
+  if (platform::syncsToDisk() && end - backgroundSyncEnd_ >= step && backgroundSync_.start(fileno(file_)))
     backgroundSyncEnd_ = end;
   return true;
 }

@@ -112,6 +112,10 @@ OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<
     mapFiles();
   else if (batchEnds_.size() > 1 && !followsFiles() && !spillBatches(std::move(byNumber)))
     spill_.reset();
+  // What the caller's pass found lies in order_ (and the spill) now. Its
+  // memory goes back before the copy's runs ask for theirs, which then need
+  // no memory new to the process (a fault a page, dear on a virtual machine).
+  std::vector<NumberedStation>().swap(byNumber);
 }
 
 std::vector<StoredStation> OrderedStationReader::inPlaceOrder(const std::vector<NumberedStation>& byNumber) {

@@ -54,7 +54,8 @@ class OrderedStationReader {
   // The order given by its stations sorted by number (equal numbers by
   // place), as a pass over the header file finds them, each with its place
   // (every place of the order once): the reader need not sort them to read
-  // the files front to back, nor look up each far off in the order.
+  // the files front to back, nor look up each far off in the order. The
+  // reader takes byNumber's memory and gives it back.
   OrderedStationReader(RCollection& collection, std::vector<NumberedStation>&& byNumber, size_t batchBytes)
       : OrderedStationReader(collection, inPlaceOrder(byNumber), std::move(byNumber), batchBytes) {}
   ~OrderedStationReader();
@@ -83,6 +84,9 @@ class OrderedStationReader {
   bool batchEndsHere() const { return next_ >= batchEnd_ && next_ < order_.size(); }
   // The stations of the order.
   size_t size() const { return order_.size(); }
+  // Whether what nextStored gives lies in mappings of the station files
+  // (one batch) rather than in the reader's own memory.
+  bool mapsFiles() const { return mapped_ != nullptr; }
   // Whether another program cut the station files short while they were
   // read through their mappings: what the reader gave before may hold
   // zeros in place of what the files lost, and is not to be kept.

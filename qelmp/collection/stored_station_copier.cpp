@@ -24,6 +24,16 @@ namespace {
 // virtual machine's host took back, which costs many times the copy.
 constexpr size_t kRunBytes = size_t{1} << 20;
 constexpr int kRunStations = 8192;
+// Blocks the reader takes where the files lie (its mappings of them) are
+// copied into memory of the run's own and written from there. Written
+// straight from the mappings, each of their pages is read by the system for
+// the first time, which on a virtual machine that maps a process's memory
+// in software costs a trap per page besides the one our own reading paid:
+// 5 ms more for a data file of 12 MB, several times the copy. Half a
+// megabyte: about what the sort's order gave back before the copy began,
+// memory the process has touched (fresh memory costs a fault per page).
+constexpr size_t kCopiedRunBytes = size_t{512} << 10;
+static_assert(kCopiedRunBytes >= 5 * size_t{kStationCapacity}, "a run of copies holds the largest block");
 
 float valueAt(const unsigned char* values, int i) {
   float v;
@@ -61,6 +71,8 @@ int presentValues(const unsigned char* values, int samples) {
 
 StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& target, OrderedStationReader& stations)
     : source_(source), target_(target), stations_(stations), deepestColumn_(target.deepestDepthColumn()) {
+  // Before the run's other memory: it takes what the reader gave back.
+  if (stations.mapsFiles()) copiedBlocks_ = std::make_unique_for_overwrite<unsigned char[]>(kCopiedRunBytes);
   records_.reserve(kRunStations * static_cast<size_t>(target.fileFormat.hobRecordSize));
   blocks_.reserve(kRunStations);
 }
@@ -94,15 +106,19 @@ StoredStationCopier::Result StoredStationCopier::addToRun(StationHeader& h, cons
                                                         const unsigned char* block) {
   const size_t bytes = 5 * static_cast<size_t>(h.valueCount);
   const auto recordSize = static_cast<size_t>(target_.fileFormat.hobRecordSize);
-  if ((runBytes_ >= kRunBytes || runStations_ == kRunStations) && !flush()) return {0, kDataNotWritten};
+  const bool full = copiedBlocks_ ? runBytes_ + bytes > kCopiedRunBytes : runBytes_ >= kRunBytes;
+  if ((full || runStations_ == kRunStations) && !flush()) return {0, kDataNotWritten};
   const int64_t offset = target_.appendOffset() + static_cast<int64_t>(runBytes_);
   // As appending the station alone would refuse it.
   if (offset + static_cast<int64_t>(bytes) > INT32_MAX) return {0, kDataNotWritten};
   h.dataOffset = static_cast<int32_t>(offset);
-  // A batch in memory holds its blocks in the order: those of the stations
-  // copied one after the other are one piece (blocks taken where the files
-  // lie mostly are not).
+  // A batch in memory holds its blocks in the order, as the copies hold
+  // theirs: those of the stations copied one after the other are one piece.
   auto* at = const_cast<unsigned char*>(block);  // only read: the system writes from it
+  if (copiedBlocks_) {
+    at = copiedBlocks_.get() + runBytes_;
+    std::memcpy(at, block, bytes);
+  }
   if (!blocks_.empty() && static_cast<unsigned char*>(blocks_.back().iov_base) + blocks_.back().iov_len == at)
     blocks_.back().iov_len += bytes;
   else

@@ -6,12 +6,14 @@
 // batch; a run goes to the rebuilt files in one large sequential write of
 // each, the blocks gathered by the system straight from the batch's
 // memory, so that the memory held stays that of one batch however large
-// the collection. A station that needs more than a copy (damaged, a
+// the collection (blocks the reader takes from mappings of the files are
+// copied into the run first). A station that needs more than a copy (damaged, a
 // variable without values to drop) goes the way of readStation and
 // writeStation, with the same results and reports.
 #include <sys/uio.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "qelmp/collection/ordered_station_reader.h"
@@ -61,9 +63,11 @@ class StoredStationCopier {
   OrderedStationReader& stations_;
   const int deepestColumn_;  // the target's, looked up once: its variables stay
   // The run: stations copied, not yet written; their blocks in the batch,
-  // those that follow one another there as one piece.
+  // or copied when the reader maps the files, those that follow one another
+  // as one piece.
   std::vector<unsigned char> records_;
   std::vector<iovec> blocks_;
+  std::unique_ptr<unsigned char[]> copiedBlocks_;  // the run's blocks; null when they stay in the batch
   size_t runBytes_ = 0;
   int runStations_ = 0;
 };
