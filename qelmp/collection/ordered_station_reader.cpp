@@ -157,6 +157,8 @@ bool OrderedStationReader::MappedFiles::pageLost() const {
   return recordsGuard->cutShort() || blocksGuard->cutShort();
 }
 
+size_t OrderedStationReader::mappedDataBytes() const { return mapped_ ? mapped_->blocks.size() : 0; }
+
 bool OrderedStationReader::filesCutShort() const {
   // A file cut within a page leaves the page's end in the mapping, as zeros.
   return mapped_ && (mapped_->pageLost() || collection_.hob_.size() < static_cast<int64_t>(mapped_->records.size()) ||

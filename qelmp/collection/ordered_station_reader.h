@@ -84,9 +84,9 @@ class OrderedStationReader {
   bool batchEndsHere() const { return next_ >= batchEnd_ && next_ < order_.size(); }
   // The stations of the order.
   size_t size() const { return order_.size(); }
-  // Whether what nextStored gives lies in mappings of the station files
-  // (one batch) rather than in the reader's own memory.
-  bool mapsFiles() const { return mapped_ != nullptr; }
+  // The bytes of the data file that nextStored takes from a mapping of it
+  // (one batch); 0 where it takes the stations from the reader's own memory.
+  size_t mappedDataBytes() const;
   // Whether another program cut the station files short while they were
   // read through their mappings: what the reader gave before may hold
   // zeros in place of what the files lost, and is not to be kept.

@@ -34,6 +34,10 @@ constexpr int kRunStations = 8192;
 // memory the process has touched (fresh memory costs a fault per page).
 constexpr size_t kCopiedRunBytes = size_t{512} << 10;
 static_assert(kCopiedRunBytes >= 5 * size_t{kStationCapacity}, "a run of copies holds the largest block");
+// Copies pay where the data file is many times their memory: where the
+// order gave back less, that memory costs a fault a page, several times
+// the trap a page of the file costs (a sort of 1.5 MB took 8 % longer).
+constexpr size_t kCopiedFromDataBytes = 8 * kCopiedRunBytes;
 
 float valueAt(const unsigned char* values, int i) {
   float v;
@@ -72,7 +76,7 @@ int presentValues(const unsigned char* values, int samples) {
 StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& target, OrderedStationReader& stations)
     : source_(source), target_(target), stations_(stations), deepestColumn_(target.deepestDepthColumn()) {
   // Before the run's other memory: it takes what the reader gave back.
-  if (stations.mapsFiles()) copiedBlocks_ = std::make_unique_for_overwrite<unsigned char[]>(kCopiedRunBytes);
+  if (stations.mappedDataBytes() >= kCopiedFromDataBytes) copiedBlocks_ = std::make_unique_for_overwrite<unsigned char[]>(kCopiedRunBytes);
   records_.reserve(kRunStations * static_cast<size_t>(target.fileFormat.hobRecordSize));
   blocks_.reserve(kRunStations);
 }

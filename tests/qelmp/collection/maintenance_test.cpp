@@ -495,15 +495,16 @@ int64_t bytesReadSoFar() {
   return 0;
 }
 
-// 1500 stations of 30 to 59 samples in random order of their labels:
-// station files of over a megabyte. labels: room for their labels.
-std::vector<StationData> scatteredStations(std::vector<std::string>& labels) {
+// 1500 stations of fewestSamples to 29 more samples in random order of
+// their labels: station files of over a megabyte (30), of over four (180).
+// labels: room for their labels.
+std::vector<StationData> scatteredStations(std::vector<std::string>& labels, int fewestSamples = 30) {
   std::mt19937 random(7);
   std::vector<StationData> stations;
   labels.resize(1500);
   for (size_t n = 0; n < labels.size(); ++n) {
     labels[n] = std::to_string(random() % 1000);
-    const int samples = 30 + static_cast<int>(random() % 30);
+    const int samples = fewestSamples + static_cast<int>(random() % 30);
     StationData s{n % 2 ? "AB12" : "P16", labels[n].c_str(), "B", {{}, {}, {}}};
     for (int i = 0; i < samples; ++i)
       for (auto& column : s.columns) column.push_back(static_cast<float>(10 * i + n % 7));
@@ -572,23 +573,29 @@ TEST_F(MaintenanceTest, SortKeepsTheSourceWhenItsDataFileIsCutShortWhileItReads)
 // Batches of a few stations, batches large enough for their stations to be
 // taken from the temporary file where the system holds them, and the whole
 // collection at once.
+// A sort that holds the files whole writes their blocks from where they
+// lie, or from copies where the data file is several megabytes.
 TEST_F(MaintenanceTest, SortWritesTheSameFilesInSmallAndLargeBatches) {
-  std::vector<std::string> labels;
-  const std::vector<StationData> stations = scatteredStations(labels);
-  const size_t held[] = {16384, size_t{384} << 10, RCollection::kSortHeldBytes};
-  std::map<std::string, std::string> sorted[std::size(held)];
-  for (size_t k = 0; k < std::size(held); ++k) {
-    const std::string name = "batches" + std::to_string(k);
-    makeCollection(name, stations);
-    RCollection c(*host, host->currentStation());
-    ASSERT_EQ(c.openFile(base(name) + ".var"), 0);
-    RStation work;
-    ASSERT_EQ(c.sortAndCondense(&work, held[k]), 1) << held[k];
-    c.close(true);
-    for (const char* ext : {".hob", ".dob", ".inv", ".cid"}) sorted[k][ext] = readFile(base(name) + ext);
+  for (const int fewestSamples : {30, 180}) {
+    std::vector<std::string> labels;
+    const std::vector<StationData> stations = scatteredStations(labels, fewestSamples);
+    const size_t held[] = {16384, size_t{384} << 10, RCollection::kSortHeldBytes};
+    std::map<std::string, std::string> sorted[std::size(held)];
+    for (size_t k = 0; k < std::size(held); ++k) {
+      const std::string name = "batches" + std::to_string(fewestSamples) + "_" + std::to_string(k);
+      makeCollection(name, stations);
+      RCollection c(*host, host->currentStation());
+      ASSERT_EQ(c.openFile(base(name) + ".var"), 0);
+      RStation work;
+      ASSERT_EQ(c.sortAndCondense(&work, held[k]), 1) << held[k];
+      c.close(true);
+      for (const char* ext : {".hob", ".dob", ".inv", ".cid"}) sorted[k][ext] = readFile(base(name) + ext);
+    }
+    if (fewestSamples > 30) ASSERT_GT(sorted[0][".dob"].size(), size_t{4} << 20);
+    for (size_t k = 1; k < std::size(held); ++k)
+      for (const auto& [ext, bytes] : sorted[0])
+        EXPECT_TRUE(bytes == sorted[k][ext]) << ext << ", held " << held[k] << ", " << fewestSamples << " samples";
   }
-  for (size_t k = 1; k < std::size(held); ++k)
-    for (const auto& [ext, bytes] : sorted[0]) EXPECT_TRUE(bytes == sorted[k][ext]) << ext << ", held " << held[k];
 }
 
 TEST_F(MaintenanceTest, SortKeepsTheSourceWhenAStationWouldBeLost) {
