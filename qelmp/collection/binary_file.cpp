@@ -27,7 +27,8 @@ constexpr int64_t kBackgroundSyncStep = int64_t{4} << 20;
 // The first begins sooner: the disk then works on the new data while the
 // rest of it is put together, not from the fourth megabyte on, which left
 // the disk idle through most of a sort of 16 MB (that ended 2-3 ms later).
-constexpr int64_t kFirstBackgroundSync = int64_t{1} << 20;
+// Files of a megabyte or two are synced once, at the end.
+constexpr int64_t kFirstBackgroundSync = int64_t{2} << 20;
 }  // namespace
 
 bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBytes) {
