@@ -591,7 +591,9 @@ TEST_F(MaintenanceTest, SortWritesTheSameFilesInSmallAndLargeBatches) {
       c.close(true);
       for (const char* ext : {".hob", ".dob", ".inv", ".cid"}) sorted[k][ext] = readFile(base(name) + ext);
     }
-    if (fewestSamples > 30) ASSERT_GT(sorted[0][".dob"].size(), size_t{4} << 20);
+    if (fewestSamples > 30) {
+      ASSERT_GT(sorted[0][".dob"].size(), size_t{4} << 20);
+    }
     for (size_t k = 1; k < std::size(held); ++k)
       for (const auto& [ext, bytes] : sorted[0])
         EXPECT_TRUE(bytes == sorted[k][ext]) << ext << ", held " << held[k] << ", " << fewestSamples << " samples";
