@@ -76,7 +76,8 @@ int presentValues(const unsigned char* values, int samples) {
 StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& target, OrderedStationReader& stations)
     : source_(source), target_(target), stations_(stations), deepestColumn_(target.deepestDepthColumn()) {
   // Before the run's other memory: it takes what the reader gave back.
-  if (stations.mappedDataBytes() >= kCopiedFromDataBytes) copiedBlocks_ = std::make_unique_for_overwrite<unsigned char[]>(kCopiedRunBytes);
+  if (stations.mappedDataBytes() >= kCopiedFromDataBytes)
+    copiedBlocks_ = std::make_unique_for_overwrite<unsigned char[]>(kCopiedRunBytes);
   records_.reserve(kRunStations * static_cast<size_t>(target.fileFormat.hobRecordSize));
   blocks_.reserve(kRunStations);
 }

@@ -6,10 +6,10 @@
 // batch; a run goes to the rebuilt files in one large sequential write of
 // each, the blocks gathered by the system straight from the batch's
 // memory, so that the memory held stays that of one batch however large
-// the collection (blocks the reader takes from mappings of the files are
-// copied into the run first). A station that needs more than a copy (damaged, a
-// variable without values to drop) goes the way of readStation and
-// writeStation, with the same results and reports.
+// the collection (blocks the reader takes from a mapping of a large data
+// file are copied into the run first). A station that needs more than a
+// copy (damaged, a variable without values to drop) goes the way of
+// readStation and writeStation, with the same results and reports.
 #include <sys/uio.h>
 
 #include <cstdint>
@@ -62,12 +62,12 @@ class StoredStationCopier {
   RCollection& target_;
   OrderedStationReader& stations_;
   const int deepestColumn_;  // the target's, looked up once: its variables stay
-  // The run: stations copied, not yet written; their blocks in the batch,
-  // or copied when the reader maps the files, those that follow one another
-  // as one piece.
+  // The run: stations copied, not yet written; their blocks where the
+  // reader holds them, or in copiedBlocks_, those that follow one another as
+  // one piece.
   std::vector<unsigned char> records_;
   std::vector<iovec> blocks_;
-  std::unique_ptr<unsigned char[]> copiedBlocks_;  // the run's blocks; null when they stay in the batch
+  std::unique_ptr<unsigned char[]> copiedBlocks_;  // null: the blocks are written from where they lie
   size_t runBytes_ = 0;
   int runStations_ = 0;
 };
