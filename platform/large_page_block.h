@@ -52,6 +52,7 @@ class LargePageBlock {
 
   unsigned char* data_ = nullptr;
   size_t size_ = 0;
+  size_t mappedBytes_ = 0;  // size_ in whole large pages where it is one or more
 };
 
 }  // namespace qel::platform

@@ -265,8 +265,10 @@ bool OrderedStationReader::spillBatches(std::vector<NumberedStation> byNumber) {
   spill_ = std::make_unique<BatchSpill>(collection_.host_.temporaryDirectory(), partBytes, bytes_.data(),
                                         bytes_.size());
   planBatchLookup();
-  platform::resizeInLargePages(recordArrivals_, order_.size());
-  platform::resizeInLargePages(blockArrivals_, order_.size());
+  arrivals_ = platform::LargePageBlock(2 * order_.size() * sizeof(uint32_t));
+  if (!arrivals_.data()) throw std::bad_alloc();
+  recordArrivals_ = reinterpret_cast<uint32_t*>(arrivals_.data());
+  blockArrivals_ = recordArrivals_ + order_.size();
 
   if (byNumber.size() != order_.size()) byNumber = numberedStations();
   Window records(readDroppingPassed(collection_.hob_), collection_.hob_.size());
@@ -319,8 +321,7 @@ size_t OrderedStationReader::batchOf(size_t i) const {
 
 size_t OrderedStationReader::batchStart(size_t batch) const { return batch == 0 ? 0 : batchEnds_[batch - 1]; }
 
-void OrderedStationReader::arrive(std::vector<uint32_t>& arrivals, uint32_t& count, size_t batch, size_t i,
-                                  Read read) {
+void OrderedStationReader::arrive(uint32_t* arrivals, uint32_t& count, size_t batch, size_t i, Read read) {
   const size_t begin = batchStart(batch);
   arrivals[begin + count++] = static_cast<uint32_t>(i - begin) | uint32_t{static_cast<uint8_t>(read)} << kReadShift;
 }
@@ -402,7 +403,7 @@ bool OrderedStationReader::placeSpilledBatch(size_t batch) {
   bool beyondEnd = false;
   // Each part holds its stations in the order they arrived, the order the
   // arrivals list: read front to back, each station stored at its place.
-  const uint32_t* records = recordArrivals_.data() + batchBegin_;
+  const uint32_t* records = recordArrivals_ + batchBegin_;
   int64_t from = spill_->partStart(2 * batch);
   const uint32_t recordCount = arrived_[batch].records;
   for (uint32_t k = 0; k < recordCount; ++k) {
@@ -423,7 +424,7 @@ bool OrderedStationReader::placeSpilledBatch(size_t batch) {
   }
   // The blocks' part follows that of the records, sized for every record.
   from = spill_->partStart(2 * batch + 1);
-  const uint32_t* blocks = blockArrivals_.data() + batchBegin_;
+  const uint32_t* blocks = blockArrivals_ + batchBegin_;
   const uint32_t blockCount = arrived_[batch].blocks;
   for (uint32_t k = 0; k < blockCount; ++k) {
     if (k + kPlacedAhead < blockCount) {

@@ -120,7 +120,7 @@ class OrderedStationReader {
   size_t batchStart(size_t batch) const;
   // Station index of order_, of batch, noted as the next to arrive in the
   // batch's part (count: how many have) with how its reading went.
-  void arrive(std::vector<uint32_t>& arrivals, uint32_t& count, size_t batch, size_t index, Read read);
+  void arrive(uint32_t* arrivals, uint32_t& count, size_t batch, size_t index, Read read);
   // The records, then the blocks, of the stations packed in the order of
   // their files into the spill; false when it failed.
   // records, blocks: windows over the files for these passes alone.
@@ -182,8 +182,11 @@ class OrderedStationReader {
   std::unique_ptr<BatchSpill> spill_;
   std::unique_ptr<Window> partWindow_;  // over the spill
   std::vector<uint32_t> batchAtStride_;  // the batch of every 2^kStrideShift-th station of order_
-  std::vector<uint32_t> recordArrivals_;
-  std::vector<uint32_t> blockArrivals_;
+  // The records' lists, then the blocks', an entry a station each, written
+  // as the stations arrive (not filled in advance).
+  platform::LargePageBlock arrivals_;
+  uint32_t* recordArrivals_ = nullptr;
+  uint32_t* blockArrivals_ = nullptr;
   struct ArrivalCounts {
     uint32_t records = 0;
     uint32_t blocks = 0;

@@ -65,6 +65,21 @@ TEST(LargePageBlock, FilledWholeItMayTakeLargePagesAndHoldsItsBytes) {
     ASSERT_EQ(block.data()[i], static_cast<unsigned char>(i * 7 + i / 4096)) << "byte " << i;
 }
 
+TEST(LargePageBlock, ABlockOfAnySizeStartsAtALargePageAndMayTakeThemAll) {
+  // Neither a multiple of a large page nor placed at one by the system.
+  constexpr size_t kBytes = 4'000'000;
+  LargePageBlock block(kBytes);
+  ASSERT_NE(block.data(), nullptr);
+  EXPECT_EQ(block.size(), kBytes);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(block.data()) % (2 * kMiB), 0u);
+  if (largePagesOnRequest()) {
+    EXPECT_EQ(largePagesAllowedAt(block.data()), 1);
+    EXPECT_EQ(largePagesAllowedAt(block.data() + kBytes - 1), 1);
+  }
+  for (size_t i = 0; i < kBytes; i += 4096) block.data()[i] = static_cast<unsigned char>(i / 4096);
+  for (size_t i = 0; i < kBytes; i += 4096) ASSERT_EQ(block.data()[i], static_cast<unsigned char>(i / 4096));
+}
+
 TEST(LargePageBlock, AVectorsRoomMayTakeLargePagesAndItsElementsStay) {
   std::vector<uint32_t> numbers{7, 8, 9};
   constexpr size_t kCount = 4 * kMiB;
