@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vector_upper_state.h"
+
 namespace qel::platform {
 namespace {
 
@@ -53,6 +55,8 @@ NestedEvents::~NestedEvents() {
 void processNestedEvents(QEventLoop::ProcessEventsFlags flags) {
   const NestedEvents nested;
   QCoreApplication::processEvents(flags);
+  // The command goes on computing after whatever the events painted.
+  clearVectorUpperState();
 }
 
 void afterNestedEvents(QObject* context, std::function<void()> work) {

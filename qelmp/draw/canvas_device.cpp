@@ -28,6 +28,7 @@
 #include "bromlet/drawing/viewport_state.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
+#include "platform/vector_upper_state.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/map_drawing.h"
@@ -219,6 +220,7 @@ class CanvasDevice final : public bromlet::drawing::Device {
         count = appendNewPixel(line, count, QPoint(farClamped(pixelXs_[k]), farClamped(pixelYs_[k])));
     setLayerDrawing(LayerDrawing::Fills);
     p_->drawPolygon(line, count, Qt::OddEvenFill);
+    platform::clearVectorUpperState();  // for the next record's placing
   }
   // Smoothed as smoothLines does; fills stay exact. A point on the pixel of
   // the one before is left out, as for the fills.
@@ -228,6 +230,7 @@ class CanvasDevice final : public bromlet::drawing::Device {
     for (int k = 0; k < n; ++k) count = appendNewPixel(line, count, QPoint(pixelXs_[k], pixelYs_[k]));
     setLayerDrawing(LayerDrawing::Lines);
     p_->drawPolyline(line, count);
+    platform::clearVectorUpperState();
   }
   void psPathDrawn(float* x, float* y, int n, bool fill) override {
     DrawPoly(nullptr, ps_, x, y, n, 0, fill ? kPolyFill : kPolyOutline);

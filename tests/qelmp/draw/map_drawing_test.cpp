@@ -22,6 +22,7 @@
 #include "qelmp/draw/postscript.h"
 #include "tests/qelmp/draw/canvas_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/vector_upper_state.h"
 
 namespace qel::test {
 namespace {
@@ -91,6 +92,23 @@ TEST_F(MapDrawingTest, BigEndianFileDrawsAsItsLittleEndianTwin) {
   EXPECT_EQ(image.pixel(VX.pixel(15), VY.pixel(10)), entry(4));
   EXPECT_EQ(image.pixel(VX.pixel(25), VY.pixel(12)), qRgb(255, 255, 255));
   EXPECT_EQ(image.pixel(VX.pixel(25), VY.pixel(10)), entry(4));
+}
+
+// Qt's AVX2 fills leave the vector registers' upper halves marked in use,
+// which slows every SSE instruction after them: each record is placed and
+// converted to pixels after the one before was painted, so a layer clears
+// the mark after each record it paints, filled or outlined.
+TEST_F(MapDrawingTest, PaintedRecordsLeaveNoVectorUpperHalvesInUse) {
+  if (!vectorUpperStateReadable()) GTEST_SKIP() << "the processor does not tell whether the halves are in use";
+  const std::string path = file("island.cdt", {kIsland, kCoastLine});
+  for (const auto& [fill, outline] : {std::pair{1, 0}, std::pair{0, 1}}) {
+    SCOPED_TRACE(fill ? "filled" : "outlined");
+    QPainter p(&image);
+    putVectorUpperHalvesInUse();
+    drawWorld(&p, nullptr, path, fill, outline);
+    EXPECT_FALSE(vectorUpperHalvesInUse());
+  }
+  EXPECT_EQ(image.pixel(VX.pixel(15), VY.pixel(10)), entry(4)) << "the island drawn";
 }
 
 TEST_F(MapDrawingTest, ReadingStopsAtARecordThatFitsNeitherByteOrder) {
