@@ -7,7 +7,8 @@ namespace qel::platform {
 // times per redraw. Served from the heap and kept there when freed, each
 // reuses pages already in place instead of mapping fresh ones, whose first
 // touches cost more than the drawing into them. The heap grows by at least
-// 64 MB at a time and keeps up to 64 MB free at its top.
+// 64 MB at a time and keeps up to 64 MB free at its top; the 64 MB it grows
+// by at the start are asked for in large pages.
 void keepFreedBlocksInHeap();
 
 }  // namespace qel::platform

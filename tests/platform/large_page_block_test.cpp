@@ -5,52 +5,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/large_page_block.h"
+#include "tests/support/large_pages.h"
 
 using qel::platform::LargePageBlock;
+using qel::test::firstLargePageIn;
+using qel::test::largePagesAllowedAt;
+using qel::test::largePagesOnRequest;
 
 namespace {
 
 constexpr size_t kMiB = size_t{1} << 20;
-
-// Whether the system makes large pages where a program asks for them.
-bool largePagesOnRequest() {
-  std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
-  std::string text;
-  std::getline(mode, text);
-  return text.find("[always]") != std::string::npos || text.find("[madvise]") != std::string::npos;
-}
-
-// Whether the mapping that holds at may take large pages, from the
-// system's own account of the process's mappings; -1 when no mapping holds it.
-int largePagesAllowedAt(const void* at) {
-  std::ifstream maps("/proc/self/smaps");
-  const auto where = reinterpret_cast<uintptr_t>(at);
-  bool inside = false;
-  for (std::string line; std::getline(maps, line);) {
-    unsigned long long begin = 0, end = 0;
-    if (std::sscanf(line.c_str(), "%llx-%llx ", &begin, &end) == 2) {
-      if (inside) return 0;
-      inside = where >= begin && where < end;
-      continue;
-    }
-    int eligible = 0;
-    if (inside && std::sscanf(line.c_str(), "THPeligible: %d", &eligible) == 1) return eligible;
-  }
-  return inside ? 0 : -1;
-}
-
-// The first address of a whole large page within [data, data + bytes).
-const void* firstLargePageIn(const void* data) {
-  constexpr uintptr_t kLarge = 2 * kMiB;
-  return reinterpret_cast<const void*>((reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1));
-}
 
 TEST(LargePageBlock, FilledWholeItMayTakeLargePagesAndHoldsItsBytes) {
   // Large enough for several large pages, wherever it starts.
