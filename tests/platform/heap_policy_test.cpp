@@ -1,10 +1,11 @@
 // The program's heap at its start: blocks the size of a canvas come from
 // the heap, and where the system makes large pages on request they may be
-// held in them. Set for the whole process, so each case runs in one of its
-// own.
+// held in them. Set for the whole process at its start, so each case runs
+// in a new process of its own, whose heap no other case has used.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/heap_policy.h"
 #include "tests/support/large_pages.h"
@@ -30,6 +31,8 @@ constexpr bool kLibraryAllocator = true;
 TEST(HeapPolicyDeathTest, ACanvasSizedBlockMayTakeLargePages) {
   if (!kLibraryAllocator) GTEST_SKIP() << "the sanitizer's allocator takes no heap settings";
   if (!largePagesOnRequest()) GTEST_SKIP() << "the system makes no large pages on request";
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         keepFreedBlocksInHeap();
@@ -40,6 +43,7 @@ TEST(HeapPolicyDeathTest, ACanvasSizedBlockMayTakeLargePages) {
         std::exit(allowed == 1 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
